@@ -1,0 +1,29 @@
+// Textures as generators make them: RGBA8 pixels on the CPU side; the renderer uploads them and
+// keeps its GPU copy in `gpu`. A cube map holds six faces in the order +X, -X, +Y, -Y, +Z, -Z.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ws {
+
+class Texture {
+public:
+    static constexpr const char* assetKind = "texture";
+    enum class Kind { Flat, Cube };
+    enum class Filter { Nearest, Linear, Mipmapped };
+    enum class Wrap { Repeat, Clamp };
+
+    Kind kind = Kind::Flat;
+    Filter filter = Filter::Mipmapped;
+    Wrap wrap = Wrap::Repeat;
+    int width = 0, height = 0;
+    // width * height * 4 bytes, row 0 at the top; for a cube, six faces one after the other.
+    std::vector<uint8_t> rgba;
+    // Bumped when the pixels change after upload (a font atlas that grows, say).
+    uint64_t revision = 0;
+    mutable std::shared_ptr<void> gpu;
+};
+
+}  // namespace ws

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace ws {
+class Registry;
+class Engine;
+// Registers every component type of this folder.
+void registerSceneTypes(Registry& r);
+// Adds this folder's scene systems, services and asset loaders to the engine.
+void installScene(Engine& e);
+}  // namespace ws
