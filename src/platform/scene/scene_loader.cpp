@@ -74,7 +74,6 @@ std::unique_ptr<Scene> SceneLoader::prepare(const std::string& name, const std::
     buildSceneFile(*scene, j, path, [&](float f) { setProgress(0.1f + 0.6f * f); });
     setProgress(0.7f);
     scene->prepareSystems();
-    setProgress(0.9f);
     return scene;
 }
 
@@ -122,6 +121,7 @@ std::shared_ptr<LoadOperation> SceneLoader::loadAsync(const std::string& name) {
         try {
             raw->scene_ = prepare(raw->name_, raw->file_, raw);
             raw->prepared_ = true;
+            raw->progress_ = 0.9f;  // only once the scene can really be handed over
         } catch (const std::exception& err) {
             raw->error_ = err.what();
             raw->failed_ = true;
