@@ -72,7 +72,6 @@ std::unique_ptr<Scene> SceneLoader::prepare(const std::string& name, const std::
     Json j = readJsonFile(path);
     setProgress(0.1f);
     buildSceneFile(*scene, j, path, [&](float f) { setProgress(0.1f + 0.6f * f); });
-    setProgress(0.7f);
     scene->prepareSystems();
     return scene;
 }
