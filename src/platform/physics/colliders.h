@@ -10,6 +10,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/physics/physics_world.h"
 
 namespace ws {
 
@@ -35,6 +36,10 @@ public:
 
     // The backend's record of this collider; owned by the world.
     void* backend = nullptr;
+
+private:
+    friend struct PhysicsWorld::Impl;
+    bool moves_ = false;  // seen moving once: kinematic from then on, even when rebuilt
 };
 
 class BoxCollider : public Collider {

@@ -237,7 +237,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         const bool controller = dynamic_cast<CharacterController*>(c) != nullptr;
         const bool terrain = dynamic_cast<TerrainCollider*>(c) != nullptr;
         b.motion = rb ? (rb->isKinematic || controller || terrain ? Motion::Kinematic : Motion::Dynamic)
-                      : (controller ? Motion::Kinematic : Motion::Static);
+                      : (controller || (c && c->moves_) ? Motion::Kinematic : Motion::Static);
         if (c) {
             if (!makeShape(b, b.motion == Motion::Dynamic)) return nullptr;
         } else {
@@ -361,6 +361,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 // It moves after all: from now on it is kinematic, and it must meet the zones
                 // and bodies it already overlaps.
                 b.motion = Motion::Kinematic;
+                if (b.collider) b.collider->moves_ = true;
                 setMotionFlags(b);
                 world.removeCollisionObject(o);
                 add(b);
