@@ -7,6 +7,7 @@
 
 #define GLM_FORCE_SILENT_WARNINGS
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -14,6 +15,7 @@
 
 namespace ws {
 
+using glm::mat3;
 using glm::mat4;
 using glm::quat;
 using glm::vec2;

@@ -111,6 +111,7 @@ public:
     void componentBecameLive(Component& c, bool live);
 
 private:
+    friend class Transform;
     void refreshSubtree(SceneObject& o, bool parentActive);
     void markRemoval(SceneObject& o);
     void finishRemoval(SceneObject& o);

@@ -82,6 +82,7 @@ public:
     uint64_t version() const { return version_; }
 
 private:
+    friend class Scene;
     void markDirty();
 
     SceneObject* owner_;
