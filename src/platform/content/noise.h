@@ -93,18 +93,19 @@ inline float fbm(float x, float y, uint32_t seed, int octaves, float lacunarity 
     return sum / norm;
 }
 
-// Tileable value noise over a period of `period` cells, for textures that repeat.
+// Tileable value noise over a period of `period` cells (a power of two), for textures that repeat.
 inline float tileValue(float x, float y, int period, uint32_t seed) {
     const float fx = std::floor(x), fy = std::floor(y);
     const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-    auto w = [period](int i) { return ((i % period) + period) % period; };
+    auto w = [mask = period - 1](int i) { return i & mask; };
     const float tx = fade(x - fx), ty = fade(y - fy);
     const float a = hash01(w(ix), w(iy), seed), b = hash01(w(ix + 1), w(iy), seed);
     const float c = hash01(w(ix), w(iy + 1), seed), d = hash01(w(ix + 1), w(iy + 1), seed);
     return lerp(lerp(a, b, tx), lerp(c, d, tx), ty) * 2.0f - 1.0f;
 }
 
-// Tileable fractal value noise: u, v in [0, 1) repeat exactly; `cells` is the coarsest lattice.
+// Tileable fractal value noise: u, v in [0, 1) repeat exactly; `cells` (a power of two) is the
+// coarsest lattice.
 inline float tileFbm(float u, float v, int cells, uint32_t seed, int octaves, float gain = 0.5f) {
     float sum = 0, amp = 1, norm = 0;
     for (int i = 0; i < octaves; ++i) {
