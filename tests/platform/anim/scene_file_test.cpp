@@ -26,7 +26,8 @@ TEST(AnimSceneFile, ClipsAndMachinesWrittenInAFileRun) {
                            {"name": "Bark", "clip": {"length": 0.2}}],
                 "transitions": [{"from": "*", "to": "Bark", "trigger": "Bark"},
                                 {"from": "Bark", "to": "Idle", "exitTime": 1}]}}]}
-    ]})", [](Engine& e) { installAnim(e); });
+    ]})",
+                [](Engine& e) { installAnim(e); });
 
     auto& anim = t.get<Animation>("Rifle");
     EXPECT_TRUE(anim.animateWhenOffscreen);
