@@ -86,6 +86,8 @@ TEST_F(AnimatorTest, UnknownTriggerIsIgnoredAndTriggersCanBeReset) {
 }
 
 TEST(AnimatorController, BadControllersNameTheFileAndPlace) {
+    Engine engine;
+    installAnim(engine);  // the clip loader
     const char* clip = R"({"length": 1})";
     struct Case {
         std::string json;
