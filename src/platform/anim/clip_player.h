@@ -1,9 +1,10 @@
 // The clip player shared by Animation and Animator: named states over clips, cross-fades by weight,
 // sampling the blended pose onto the animated object's children, and clip events.
 //
-// All states share one layer: playing or cross-fading to a state stops the others (cross-fades let
-// them fade out first). Where several states animate the same property, the values are averaged by
-// weight, so a cross-fade from A to B moves smoothly from A's pose to B's.
+// All states share one layer: playing a state stops the others, and a cross-fade fades them out
+// unless told to leave them playing. Where several states animate the same property, the values are
+// averaged by weight, so a cross-fade from A to B moves smoothly from A's pose to B's. Events fire
+// only for states played forward that are not fading out.
 #pragma once
 
 #include <memory>
