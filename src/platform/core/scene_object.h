@@ -117,6 +117,10 @@ private:
 namespace ws {
 template <class T>
 T& SceneObject::addComponent() {
-    return static_cast<T&>(addComponent(Registry::global().of<T>()));
+    // Types made only from code need no registration; they are described on first use.
+    Registry& r = Registry::global();
+    const TypeInfo* t = r.find(std::type_index(typeid(T)));
+    if (!t) t = &r.add<T>(typeid(T).name());
+    return static_cast<T&>(addComponent(*t));
 }
 }  // namespace ws

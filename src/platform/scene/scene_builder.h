@@ -1,0 +1,26 @@
+// Builds objects and components from scene and template files through the registry.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/json.h"
+
+namespace ws {
+
+class Scene;
+class SceneObject;
+class Transform;
+
+// Builds every root of a scene file into `scene` (which is not live yet). Progress runs from 0 to 1
+// over the objects built. Throws ContentError naming the file and JSON pointer.
+void buildSceneFile(Scene& scene, const Json& file, const std::string& fileName,
+                    const std::function<void(float)>& progress = {});
+
+// Builds one object node (and its children) under `parent`; returns the new root. References in the
+// node resolve against the node's own tree, named from its root.
+SceneObject& buildObjectTree(Scene& scene, const Json& node, const std::string& fileName, const std::string& pointer,
+                             Transform* parent);
+
+}  // namespace ws

@@ -1,0 +1,63 @@
+#include "platform/scene/template.h"
+
+#include "platform/core/codec.h"
+#include "platform/core/engine.h"
+#include "platform/core/paths.h"
+#include "platform/scene/scene_builder.h"
+
+namespace ws {
+
+namespace {
+std::shared_ptr<void> readTemplate(const Json& spec, ReadContext& ctx) {
+    if (!spec.is_string()) ctx.fail("a template name such as \"animals/stag\"");
+    const std::string name = spec.get<std::string>();
+    if (name.empty() || name.find("..") != std::string::npos || name[0] == '/')
+        ctx.fail("a template name inside content/templates; \"" + name + "\" is not one");
+    auto t = std::make_shared<Template>();
+    t->name = name;
+    t->file = contentPath("templates/" + name + ".json");
+    Json file = readJsonFile(t->file);
+    ReadContext fc(t->file, "");
+    if (!file.is_object() || !file.contains("object") || file.size() != 1)
+        fc.fail("a template file of the form {\"object\": {...}}");
+    t->root = std::move(file["object"]);
+    // Build it once into a scratch scene, so a bad template fails when it is loaded rather than
+    // when a controller first copies it in the middle of play.
+    Scene scratch(Engine::current(), "template check");
+    buildObjectTree(scratch, t->root, t->file, "/object", nullptr);
+    return t;
+}
+}  // namespace
+
+void installTemplateLoader() { AssetLibrary::global().addLoader(Template::assetKind, readTemplate); }
+
+std::shared_ptr<Template> loadTemplate(const std::string& name) {
+    ReadContext ctx(contentPath("templates/" + name + ".json"), "");
+    return AssetLibrary::global().load<Template>(Json(name), ctx);
+}
+
+namespace {
+// The copy is built with its lifecycle held back, placed, then woken in one go.
+SceneObject& instantiateAt(const Template& t, Transform* parent, const vec3* position, const quat* rotation) {
+    Scene& s = Engine::current().scene();
+    s.beginBuild();
+    SceneObject* root = nullptr;
+    try {
+        root = &buildObjectTree(s, t.root, t.file, "/object", parent);
+    } catch (...) {
+        s.endBuild({});
+        throw;
+    }
+    if (position) root->transform().setPositionAndRotation(*position, *rotation);
+    s.endBuild({root});
+    return *root;
+}
+}  // namespace
+
+SceneObject& instantiate(const Template& t, Transform* parent) { return instantiateAt(t, parent, nullptr, nullptr); }
+
+SceneObject& instantiate(const Template& t, const vec3& position, const quat& rotation, Transform* parent) {
+    return instantiateAt(t, parent, &position, &rotation);
+}
+
+}  // namespace ws

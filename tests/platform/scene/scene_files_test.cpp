@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/paths.h"
+#include "platform/core/probe.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/scene/template.h"
+#include "support/test_scene.h"
+
+namespace ws::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A content folder of its own for each test, with a build list and the files a test writes.
+class SceneFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerProbe();
+        hookLog().clear();
+        root_ = fs::temp_directory_path() / ("ws_scene_" + std::to_string(::getpid()) + "_" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "scenes");
+        fs::create_directories(root_ / "templates");
+        saved_ = contentRoot();
+        setContentRoot(root_.string());
+        AssetLibrary::global().clearCache();
+        write("build.json", R"({"scenes": [{"name": "First", "file": "scenes/first.json"},
+                                           {"name": "Second", "file": "scenes/second.json"},
+                                           {"name": "Bad", "file": "scenes/bad.json"}]})");
+        write("scenes/first.json", R"({"objects": [{"name": "One", "components": [{"type": "Probe", "label": "one"}]}]})");
+        write("scenes/second.json", R"({"objects": [
+            // comments are allowed in content files
+            {"name": "Two", "components": [{"type": "Probe", "label": "two", "target": "@Three"}]},
+            {"name": "Three"}]})");
+    }
+    void TearDown() override {
+        setContentRoot(saved_);
+        AssetLibrary::global().clearCache();
+        fs::remove_all(root_);
+    }
+    void write(const std::string& rel, const std::string& text) { std::ofstream(root_ / rel) << text; }
+
+    fs::path root_;
+    std::string saved_;
+};
+
+TEST_F(SceneFiles, MalformedFilesAreRefusedWithFileAndPointer) {
+    struct Case {
+        const char* json;
+        const char* pointer;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "X",)", "/", "syntax error at line 1"},
+        {R"({"objects": {}})", "/objects", "a list of root objects"},
+        {R"({"objects": [], "extra": 1})", "/extra", "only \"objects\""},
+        {R"({"objects": [{"nmae": "X"}]})", "/objects/0/nmae", "\"nmae\" is not an object key"},
+        {R"({"objects": [{"components": [{"type": "Nope"}]}]})", "/objects/0/components/0/type", "\"Nope\" is not one"},
+        {R"({"objects": [{"components": [{"type": "Probe", "cuont": 1}]}]})", "/objects/0/components/0/cuont",
+         "a field of Probe"},
+        {R"({"objects": [{"components": [{"type": "Probe", "count": "three"}]}]})",
+         "/objects/0/components/0/count", "a whole number, got a string"},
+        {R"({"objects": [{"components": [{"type": "Probe", "numbers": [1, 2.5]}]}]})",
+         "/objects/0/components/0/numbers/1", "a whole number"},
+        {R"({"objects": [{"components": [{"type": "Probe", "target": "@Missing"}]}]})",
+         "/objects/0/components/0/target", "nothing is at \"Missing\""},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "partner": "@A"}]}]}]})",
+         "/objects/0/children/0/components/0/partner", "A has none"},
+        {R"({"objects": [{"position": [1, 2]}]})", "/objects/0/position", "[x, y, z]"},
+        {R"({"objects": [{"layer": 40}]})", "/objects/0/layer", "a layer from 0 to 31"},
+        {R"({"objects": [{"template": "nothere"}]})", "/objects/0/template", "a template that loads"},
+    };
+    Engine engine;
+    installScene(engine);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        write("scenes/bad.json", c.json);
+        EXPECT_FALSE(SceneLoader::get().load("Bad"));
+        const std::string err = SceneLoader::get().lastError();
+        EXPECT_NE(err.find("bad.json"), std::string::npos) << err;
+        EXPECT_NE(err.find(std::string("at ") + c.pointer + ":"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.expected), std::string::npos) << err;
+    }
+    EXPECT_FALSE(SceneLoader::get().load("Nowhere"));
+    EXPECT_NE(SceneLoader::get().lastError().find("First, Second, Bad"), std::string::npos);
+}
+
+TEST_F(SceneFiles, BadLoadLeavesTheCurrentSceneRunning) {
+    Engine engine;
+    installScene(engine);
+    SceneLoader::get().loadNow("First");
+    write("scenes/bad.json", R"({"objects": [{"components": [{"type": "Probe", "speed": true}]}]})");
+    EXPECT_FALSE(SceneLoader::get().load("Bad"));
+    engine.frame(1 / 60.f);
+    EXPECT_EQ(engine.scene().name(), "First");
+    EXPECT_NE(engine.scene().find("One"), nullptr);
+}
+
+TEST_F(SceneFiles, ForwardReferencesResolve) {
+    Engine engine;
+    installScene(engine);
+    SceneLoader::get().loadNow("Second");
+    Probe* p = engine.scene().find("Two")->getComponent<Probe>();
+    ASSERT_TRUE(p->target);
+    EXPECT_EQ(p->target->name, "Three");
+}
+
+TEST_F(SceneFiles, TemplateCopyRunsCreateInsideTheCallAndBeginBeforeItsFirstFrame) {
+    write("templates/pair.json", R"({"object": {"name": "Pair", "components": [{"type": "Probe", "label": "top",
+        "partner": "@Pair/Low"}], "children": [{"name": "Low", "components": [{"type": "Probe", "label": "low"}]}]}})");
+    Engine engine;
+    installScene(engine);
+    SceneLoader::get().loadNow("First");
+    engine.frame(1 / 60.f);
+    hookLog().clear();
+    auto t = loadTemplate("pair");
+    SceneObject& copy = instantiate(*t, vec3(1, 2, 3), quat(1, 0, 0, 0));
+    EXPECT_EQ(copy.name, "Pair");
+    EXPECT_EQ(hookLog(), (std::vector<std::string>{"top.create", "top.activate", "low.create", "low.activate"}));
+    EXPECT_EQ(copy.getComponent<Probe>()->partner.get(), copy.transform().find("Low")->object().getComponent<Probe>())
+        << "a template's references point into the copy";
+    SceneObject& second = instantiate(*t);
+    EXPECT_NE(second.getComponent<Probe>()->partner.get(), copy.getComponent<Probe>()->partner.get());
+    engine.frame(1 / 60.f);
+    EXPECT_EQ(hookLog().size(), 12u);
+    EXPECT_EQ(copy.getComponent<Probe>()->frames, 1);
+}
+
+TEST_F(SceneFiles, TemplateInstanceInASceneTakesOverrides) {
+    write("templates/thing.json", R"({"object": {"name": "Thing", "tag": "Enemy", "components": [{"type": "Probe", "count": 4}]}})");
+    write("scenes/first.json", R"({"objects": [{"template": "thing", "name": "Renamed", "position": [5, 0, 0]}]})");
+    Engine engine;
+    installScene(engine);
+    SceneLoader::get().loadNow("First");
+    SceneObject* o = engine.scene().find("Renamed");
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->tag, "Enemy");
+    EXPECT_EQ(o->getComponent<Probe>()->count, 4);
+    EXPECT_FLOAT_EQ(o->transform().position().x, 5.0f);
+}
+
+TEST_F(SceneFiles, BackgroundLoadReportsProgressAndHoldsActivation) {
+    std::string big = R"({"objects": [)";
+    for (int i = 0; i < 3000; ++i) big += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"(", "components": [{"type": "Probe"}]})";
+    write("scenes/second.json", big + "]}");
+    Engine engine;
+    installScene(engine);
+    SceneLoader::get().loadNow("First");
+    auto op = SceneLoader::get().loadAsync("Second");
+    op->allowSceneActivation = false;
+    float last = 0;
+    for (int i = 0; i < 2000 && op->progress() < 0.9f; ++i) {
+        engine.frame(1 / 60.f);
+        EXPECT_GE(op->progress(), last);
+        last = op->progress();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f) << op->error();
+    for (int i = 0; i < 5; ++i) engine.frame(1 / 60.f);
+    EXPECT_EQ(engine.scene().name(), "First") << "held back until released";
+    EXPECT_FALSE(op->isDone());
+    op->allowSceneActivation = true;
+    engine.frame(1 / 60.f);
+    EXPECT_EQ(engine.scene().name(), "Second");
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(engine.scene().objectCount(), 3000u);
+}
+
+TEST_F(SceneFiles, LoadByBuildPosition) {
+    Engine engine;
+    installScene(engine);
+    SceneLoader::get().loadNow("First");
+    EXPECT_TRUE(SceneLoader::get().load(1));
+    engine.frame(1 / 60.f);
+    EXPECT_EQ(engine.scene().name(), "Second");
+    EXPECT_FALSE(SceneLoader::get().load(9));
+}
+
+}  // namespace
+}  // namespace ws::test
