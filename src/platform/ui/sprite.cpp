@@ -101,7 +101,7 @@ Shape iconShape(const std::string& name, float thickness) {
     if (name == "restart")
         return [](vec2 p) {
             static const vec2 gap[] = {{0, 0}, {0, 1.5f}, {1.5f, 1.5f}};
-            static const vec2 head[] = {{0.05f, 0.9f}, {0.05f, 0.2f}, {-0.35f, 0.55f}};
+            static const vec2 head[] = {{-0.05f, 0.9f}, {-0.05f, 0.2f}, {0.35f, 0.55f}};  // clockwise, into the gap
             return unite(cut(ring(p, vec2(0), 0.55f, 0.1f), polygon(p, gap)), polygon(p, head));
         };
     if (name == "crosshair")
