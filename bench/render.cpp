@@ -117,7 +117,10 @@ void Gl(benchmark::State& state, bool finish) {
     report(state, s);
 }
 BENCHMARK_CAPTURE(Gl, submit, false)->Name("Renderer/GlSubmit")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Gl, finished, true)->Name("Renderer/GlFinished")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(Gl, finished, true)
+    ->Name("Renderer/GlFinished")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 }  // namespace
 }  // namespace ws

@@ -13,7 +13,7 @@ namespace ws::test {
 namespace {
 
 class RenderAssets : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         installRenderAssetLoaders();
         AssetLibrary::global().clearCache();
@@ -74,11 +74,13 @@ TEST_F(RenderAssets, BadDescriptionsNameTheFileAndPlace) {
 }
 
 TEST(MeshGenerators, ShapesFaceOutward) {
-    for (const MeshData& m : {makeBox(vec3(1, 2, 3)), makeSphere(1, 12), makeCylinder(0.5f, 2, 10), makePlane({4, 4}, 2)}) {
+    for (const MeshData& m :
+         {makeBox(vec3(1, 2, 3)), makeSphere(1, 12), makeCylinder(0.5f, 2, 10), makePlane({4, 4}, 2)}) {
         ASSERT_FALSE(m.indices.empty());
         const vec3 centre = m.bounds().centre() - vec3(0, 1e-3f, 0);  // below the plane, for the plane
         for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-            const vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+            const vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                       c = m.positions[m.indices[t + 2]];
             const vec3 f = glm::cross(b - a, c - a);
             if (glm::length(f) < 1e-6f) continue;  // collapsed at a pole
             EXPECT_GT(glm::dot(f, (a + b + c) / 3.0f - centre), 0) << "triangle " << t / 3;

@@ -25,15 +25,17 @@ struct Rgb {
 };
 
 inline ::testing::AssertionResult near(Rgb got, Rgb want, int tolerance = 6) {
-    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance && std::abs(got.b - want.b) <= tolerance)
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r
-                                         << ", " << want.g << ", " << want.b << ") within " << tolerance;
+    return ::testing::AssertionFailure()
+           << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r << ", " << want.g
+           << ", " << want.b << ") within " << tolerance;
 }
 
 // `gl` false: the null device, for headless checks of culling and batching.
 class RenderedScene {
-public:
+  public:
     static constexpr int kWidth = 160, kHeight = 90;
 
     explicit RenderedScene(const std::string& json, bool gl = true, bool gles = false) {
@@ -79,7 +81,7 @@ public:
     std::unique_ptr<GlSurface> surface;  // declared first: the context outlives the scene
     std::unique_ptr<TestScene> scene;
 
-private:
+  private:
     std::vector<uint8_t> pixels_;
 };
 

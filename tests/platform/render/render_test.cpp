@@ -19,23 +19,28 @@ const Rgb kSky{51, 102, 204};  // #3366cc
 const Rgb kRed{255, 0, 0};
 
 // A camera at the origin looking along +Z under a plain sky, plus `objects` (JSON object nodes).
-std::string sceneWith(const std::string& objects, const std::string& cameraExtra = "", const std::string& settings = "") {
+std::string sceneWith(const std::string& objects, const std::string& cameraExtra = "",
+                      const std::string& settings = "") {
     return R"({"objects": [
         {"name": "Settings", "components": [{"type": "RenderSettings", "skybox":
             {"shader": "sky", "colour": "#3366cc", "horizonColour": "#3366cc", "groundColour": "#3366cc"})" +
            settings + R"(}]},
-        {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 60)" + cameraExtra +
-           R"(}]})" + (objects.empty() ? "" : ",\n" + objects) + "]}";
+        {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 60)" +
+           cameraExtra + R"(}]})" + (objects.empty() ? "" : ",\n" + objects) + "]}";
 }
 
-std::string box(const std::string& name, const std::string& position, const std::string& colour, float size = 2,
-                const std::string& extra = "") {
-    return R"({"name": ")" + name + R"(", "position": )" + position + R"(, "components": [{"type": "MeshRenderer",
-        "mesh": {"gen": "box", "size": [)" + std::to_string(size) + "," + std::to_string(size) + "," + std::to_string(size) +
+std::string box(const std::string& name, const std::string& position, const std::string& colour,
+                float size = 2, const std::string& extra = "") {
+    return R"({"name": ")" + name + R"(", "position": )" + position +
+           R"(, "components": [{"type": "MeshRenderer",
+        "mesh": {"gen": "box", "size": [)" +
+           std::to_string(size) + "," + std::to_string(size) + "," + std::to_string(size) +
            R"(]}, "materials": [{"shader": "unlit", "colour": ")" + colour + "\"}]" + extra + "}]}";
 }
 
-bool isRed(Rgb c) { return c.r > 200 && c.g < 40 && c.b < 40; }
+bool isRed(Rgb c) {
+    return c.r > 200 && c.g < 40 && c.b < 40;
+}
 
 // The same picture on desktop GL and on GLES 3.0.
 class BothContexts : public ::testing::TestWithParam<bool> {};
@@ -72,7 +77,8 @@ TEST(Render, CameraWithoutSkyClearsToItsBackground) {
 
 TEST(Render, FogThickensWithDistance) {
     // Two white boxes filling the same part of the view, one near, one far, in grey fog.
-    const std::string objects = box("Near", "[-2, 0, 10]", "#ffffff", 2) + "," + box("Far", "[12, 0, 60]", "#ffffff", 12);
+    const std::string objects =
+        box("Near", "[-2, 0, 10]", "#ffffff", 2) + "," + box("Far", "[12, 0, 60]", "#ffffff", 12);
     RenderedScene s(sceneWith(objects, "", R"(, "fog": true, "fogColour": "#404040", "fogDensity": 0.02)"));
     s.draw();
     const Camera& cam = s.scene->get<Camera>("Camera");
@@ -148,9 +154,11 @@ TEST(Render, CameraCullingMaskHidesOtherLayers) {
 
 TEST(Render, OverlayCameraDrawsOverTheMainOne) {
     // A second camera, drawn later by depth, keeps the picture and adds its own objects.
-    RenderedScene s(sceneWith(R"({"name": "Overlay", "components": [{"type": "Camera", "depth": 1, "clearMode": "depth",
-        "cullingMask": 256}]},)" + box("Gun", "[0, 0, 10]", "#ff0000").replace(1, 0, R"("layer": 8, )"),
-                              R"(, "cullingMask": -257)"));
+    RenderedScene s(
+        sceneWith(R"({"name": "Overlay", "components": [{"type": "Camera", "depth": 1, "clearMode": "depth",
+        "cullingMask": 256}]},)" +
+                      box("Gun", "[0, 0, 10]", "#ff0000").replace(1, 0, R"("layer": 8, )"),
+                  R"(, "cullingMask": -257)"));
     s.draw();
     EXPECT_TRUE(near(s.centre(), kRed));
     EXPECT_TRUE(near(s.at(2, 2), kSky));

@@ -50,7 +50,8 @@ TEST(Skinning, MeshFollowsItsBone) {
 
 TEST(Particles, BurstLivesForItsLifetimeAndFalls) {
     RenderedScene s(R"({"objects": [{"name": "Dust", "components": [{"type": "ParticleSystem", "burst": 30,
-        "emissionRate": 0, "lifetime": 1, "speed": 0, "gravity": 1, "space": "world"}]}]})", false);
+        "emissionRate": 0, "lifetime": 1, "speed": 0, "gravity": 1, "space": "world"}]}]})",
+                    false);
     auto& p = s.scene->get<ParticleSystem>("Dust");
     EXPECT_EQ(p.particleCount(), 30u);
     p.simulate(0.5f);
@@ -66,9 +67,11 @@ TEST(Particles, BurstLivesForItsLifetimeAndFalls) {
 TEST(Batching, StaticSceneryDrawsInAFewCalls) {
     std::string objects;
     for (int i = 0; i < 400; ++i)
-        objects += R"(,{"name": "Rock)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i % 20) + ", 0, " +
-                   std::to_string(20 + i / 20) + R"(], "components": [{"type": "MeshRenderer", "batchStatic": true,
-            "mesh": {"gen": "box"}, "materials": [")" + (i % 2 ? "material:a" : "material:b") + R"("]}]})";
+        objects += R"(,{"name": "Rock)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i % 20) +
+                   ", 0, " + std::to_string(20 + i / 20) +
+                   R"(], "components": [{"type": "MeshRenderer", "batchStatic": true,
+            "mesh": {"gen": "box"}, "materials": [")" +
+                   (i % 2 ? "material:a" : "material:b") + R"("]}]})";
     AssetLibrary::global().put("material", "a", std::make_shared<Material>());
     AssetLibrary::global().put("material", "b", std::make_shared<Material>());
     RenderedScene s(R"({"objects": [)" + kCamera + objects + "]}", false);
@@ -92,7 +95,8 @@ TEST(Visibility, ObjectLeavingEveryCameraIsToldOnce) {
     RenderedScene s(R"({"objects": [)" + kCamera + R"(,
         {"name": "Stag", "position": [0, 0, 10], "components": [{"type": "LeaveViewCounter"},
             {"type": "MeshRenderer", "mesh": {"gen": "sphere"}, "materials": [{"shader": "lit"}]},
-            {"type": "MeshRenderer", "mesh": {"gen": "box"}, "materials": [{"shader": "lit"}]}]}]})", false);
+            {"type": "MeshRenderer", "mesh": {"gen": "box"}, "materials": [{"shader": "lit"}]}]}]})",
+                    false);
     s.scene->step();
     auto& counter = s.scene->get<LeaveViewCounter>("Stag");
     EXPECT_TRUE(s.scene->get<MeshRenderer>("Stag").isVisible());
@@ -104,10 +108,12 @@ TEST(Visibility, ObjectLeavingEveryCameraIsToldOnce) {
 
 TEST(CameraPoints, ScreenAndWorldPointsRoundTrip) {
     RenderedScene s(R"({"objects": [{"name": "Camera", "position": [1, 2, 3], "rotation": [10, 30, 0],
-        "components": [{"type": "Camera", "fieldOfView": 40}]}]})", false);
+        "components": [{"type": "Camera", "fieldOfView": 40}]}]})",
+                    false);
     s.scene->step();
     const Camera& cam = s.scene->get<Camera>("Camera");
-    const vec3 centre = cam.screenToWorldPoint({RenderedScene::kWidth / 2.0f, RenderedScene::kHeight / 2.0f, 10});
+    const vec3 centre =
+        cam.screenToWorldPoint({RenderedScene::kWidth / 2.0f, RenderedScene::kHeight / 2.0f, 10});
     const vec3 ahead = cam.transform().position() + cam.transform().forward() * 10.0f;
     EXPECT_LT(glm::distance(centre, ahead), 1e-3f);
     for (vec3 p : {vec3(0, 0, 5), vec3(12, 40, 30), vec3(150, 80, 1)}) {
