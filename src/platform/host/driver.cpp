@@ -139,9 +139,11 @@ Json Driver::dispatch(const Json& req) {
                 if (match) found.push_back(o);
             }
         }
-        if (!all && found.size() > 1) found.resize(1);
         Json list = Json::array();
-        for (SceneObject* o : found) list.push_back(describe(*o));
+        for (SceneObject* o : found) {
+            list.push_back(describe(*o));
+            if (!all) break;
+        }
         return {{"objects", list}};
     }
     if (cmd == "get" || cmd == "set") {

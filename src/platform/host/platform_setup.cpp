@@ -12,6 +12,7 @@
 #include "platform/physics/register_types.h"
 #include "platform/render/register_types.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/services/app_services.h"
 #include "platform/services/register_types.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/register_types.h"
@@ -36,7 +37,7 @@ void registerPlatformTypes(Registry& r) {
 void installPlatform(Engine& e, const HostOptions& o) {
     const std::string data = dataDirectory(o.dataDir);
     installStore(e, data);
-    installServices(e);
+    installServices(e, data, !o.headless);
     installScene(e);
     installPhysics(e);
     installNav(e);
@@ -49,6 +50,9 @@ void installPlatform(Engine& e, const HostOptions& o) {
     installKit(e);
 }
 
-bool appQuitRequested() { return false; }
+bool appQuitRequested() {
+    const App* a = Engine::exists() ? Engine::current().service<App>() : nullptr;
+    return a && a->quitRequested();
+}
 
 }  // namespace ws
