@@ -1,0 +1,131 @@
+#include "platform/kit/as_bullet.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/kit/as_action_camera.h"
+#include "platform/kit/as_bullet_hiter.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/template.h"
+
+namespace ws {
+
+namespace {
+bool tagged(const SceneObject& o, const std::vector<std::string>& tags) {
+    return std::find(tags.begin(), tags.end(), o.tag) != tags.end();
+}
+// Strike effects face along the struck surface and go after 7 seconds.
+void spawnEffect(Scene& scene, const std::shared_ptr<Template>& fx, const RaycastHit& hit) {
+    if (!fx) return;
+    SceneObject& o = instantiate(*fx, hit.point, lookRotation(hit.normal));
+    scene.destroy(o, 7.0f);
+}
+}  // namespace
+
+void AS_Bullet::reflect(TypeBuilder<AS_Bullet>& t) {
+    t.field("Damage", &AS_Bullet::Damage)
+        .field("DamageMethodName", &AS_Bullet::DamageMethodName)
+        .field("DoHitMethodName", &AS_Bullet::DoHitMethodName)
+        .field("MuzzleVelocity", &AS_Bullet::MuzzleVelocity)
+        .field("LifeTime", &AS_Bullet::LifeTime)
+        .field("HitForce", &AS_Bullet::HitForce)
+        .field("HitCountMax", &AS_Bullet::HitCountMax)
+        .field("DestroyWhenHit", &AS_Bullet::DestroyWhenHit)
+        .field("IgnoreTag", &AS_Bullet::IgnoreTag)
+        .field("DestroyerTag", &AS_Bullet::DestroyerTag)
+        .field("ParticleHit", &AS_Bullet::ParticleHit)
+        .field("LookAheadDistance", &AS_Bullet::LookAheadDistance)
+        .field("LayerMask", &AS_Bullet::LayerMask)
+        .field("preset", &AS_Bullet::preset);
+}
+
+// Enabling the component fires the bullet; the template keeps it disabled until then.
+void AS_Bullet::onActivate() {
+    if (flying_) return;
+    flying_ = true;
+    RigidBody* body = object().getComponent<RigidBody>();
+    if (!body) {
+        body = &object().addComponent<RigidBody>();
+        body->useGravity = false;
+    }
+    body->mass = 1.0f;
+    body->drag = 0.0f;
+    body->setEnabled(true);
+    body->setVelocity(transform().forward() * MuzzleVelocity);
+    shootPosition_ = lastPosition_ = transform().position();
+    if (!preset)
+        if (auto* cam = scene().findComponent<AS_ActionCamera>()) preset = cam->presetForBullet();
+    if (preset) preset->Shoot(object());
+    scene().destroy(object(), float(LifeTime));
+}
+
+void AS_Bullet::onPhysicsStep() {
+    if (!flying_ || done_) return;
+    RigidBody* body = object().getComponent<RigidBody>();
+    const vec3 here = transform().position();
+    const vec3 velocity = body ? body->velocity() : transform().forward() * MuzzleVelocity;
+    const float speed = glm::length(velocity);
+    if (speed > 1e-4f) transform().setRotation(lookRotation(velocity / speed));
+    const vec3 dir = speed > 1e-4f ? velocity / speed : transform().forward();
+
+    // What lay on the stretch flown since the last step, nearest first.
+    const vec3 flown = here - lastPosition_;
+    const float len = glm::length(flown);
+    if (len > 1e-5f) {
+        auto hits = Physics::raycastAll(lastPosition_, flown / len, len, LayerMask);
+        std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+        for (const RaycastHit& h : hits) {
+            if (!h.object || tagged(*h.object, IgnoreTag)) continue;
+            strike(h, flown / len);
+            if (done_) return;
+        }
+    }
+    lastPosition_ = here;
+
+    // Looking ahead: the first target on the path is reported once, and again as the strike
+    // nears (within the next step's reach).
+    if (preset && !done_) {
+        if (auto ahead = Physics::raycast(here, dir, LookAheadDistance, LayerMask); ahead && ahead->collider) {
+            if (auto* zone = ahead->collider->object().getComponent<AS_BulletHiter>()) {
+                if (!detected_) {
+                    detected_ = true;
+                    preset->FirstDetected(object(), *zone, ahead->point);
+                }
+                if (!targetReported_ && ahead->distance <= speed * gameClock().fixedDeltaTime * 2.0f) {
+                    targetReported_ = true;
+                    if (preset) preset->TargetDetected(object(), *zone, ahead->point);
+                }
+            }
+        }
+    }
+}
+
+void AS_Bullet::strike(const RaycastHit& hit, const vec3& dir) {
+    SceneObject& struck = *hit.object;
+    if (auto* rb = struck.getComponent<RigidBody>()) rb->addForce(dir * float(HitForce));
+    AS_BulletHiter* zone = hit.collider ? hit.collider->object().getComponent<AS_BulletHiter>() : nullptr;
+    ++hitCount_;
+    if (zone) {
+        spawnEffect(scene(), zone->ParticleHit, hit);
+        if (preset) preset->TargetHited(object(), *zone, hit.point);
+        transform().setPosition(hit.point);
+        zone->OnHit(hit, *this);
+        struck.sendMessageUpwards(DamageMethodName, float(Damage));
+        object().sendMessageUpwards(DoHitMethodName);
+    } else {
+        spawnEffect(scene(), ParticleHit, hit);
+    }
+    if (DestroyWhenHit || hitCount_ >= HitCountMax || tagged(struck, DestroyerTag)) finish();
+}
+
+void AS_Bullet::finish() {
+    done_ = true;
+    if (preset) preset->OnBulletDestroy();
+    // The bullet rests where it struck, so the follow camera stays on the strike.
+    if (RigidBody* body = object().getComponent<RigidBody>()) body->setEnabled(false);
+    scene().destroy(object(), 3.0f);
+}
+
+}  // namespace ws
