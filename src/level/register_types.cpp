@@ -1,9 +1,16 @@
 #include "level/register_types.h"
 
+#include "level/Game_Controller_GZ1.h"
+#include "level/LevelsContoller_B.h"
+#include "level/TimerF.h"
 #include "platform/core/registry.h"
 
 namespace ws {
 
-void registerLevelTypes(Registry& /*r*/) {}
+void registerLevelTypes(Registry& r) {
+    r.add<Game_Controller_GZ1>("Game_Controller_GZ1");
+    r.add<TimerF>("TimerF");
+    r.add<LevelsContoller_B>("LevelsContoller_B");
+}
 
 }  // namespace ws
