@@ -8,7 +8,9 @@
 namespace ws {
 
 namespace {
-PointerHandler* asHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+PointerHandler* asHandler(Component* c) {
+    return c ? dynamic_cast<PointerHandler*>(c) : nullptr;
+}
 }  // namespace
 
 Component* EventSystem::handlerAt(vec2 pixel, bool* hitWidget) {
@@ -25,7 +27,8 @@ Component* EventSystem::handlerAt(vec2 pixel, bool* hitWidget) {
 
 bool EventSystem::route(const PointerEvent& e) {
     if (UiSystem* ui = scene_.system<UiSystem>()) {
-        if (const Input* in = scene_.engine().service<Input>()) ui->setScreenSize(in->screenWidth(), in->screenHeight());
+        if (const Input* in = scene_.engine().service<Input>())
+            ui->setScreenSize(in->screenWidth(), in->screenHeight());
     }
     PointerEventData data;
     data.finger = e.finger;

@@ -8,7 +8,9 @@
 
 namespace ws {
 
-void UiSystem::setScreenSize(int width, int height) { screen_ = vec2(std::max(width, 1), std::max(height, 1)); }
+void UiSystem::setScreenSize(int width, int height) {
+    screen_ = vec2(std::max(width, 1), std::max(height, 1));
+}
 
 void UiSystem::addCanvas(Canvas& c) {
     removeCanvas(c);
@@ -19,7 +21,8 @@ void UiSystem::removeCanvas(Canvas& c) {
     std::erase_if(canvases_, [&](const Ref<Canvas>& r) { return !r || r.get() == &c; });
 }
 
-void UiSystem::visit(const Canvas& canvas, SceneObject& o, const UiPlacement& placement, const GraphicVisitor& f) {
+void UiSystem::visit(const Canvas& canvas, SceneObject& o, const UiPlacement& placement,
+                     const GraphicVisitor& f) {
     for (auto& comp : o.components())
         if (comp->isActiveAndEnabled())
             if (auto* g = dynamic_cast<Graphic*>(comp.get())) f(*g, placement, canvas);
@@ -38,7 +41,8 @@ void UiSystem::forEachGraphic(const GraphicVisitor& f) {
         const Transform* parent = c->object().transform().parent();
         if (!parent || !canvasOf(parent->object())) order.push_back(c);  // nested ones draw with their parent
     }
-    std::stable_sort(order.begin(), order.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : order) visit(*c, c->object(), canvasPlacement(*c), f);
 }
 

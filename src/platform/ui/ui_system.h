@@ -18,7 +18,7 @@ class Canvas;
 class Graphic;
 
 class UiSystem : public SceneSystem {
-public:
+  public:
     explicit UiSystem(Scene& scene) : scene_(scene) {}
 
     // Window pixels; the event system keeps it in step with Input, buildDrawList with its caller.
@@ -34,7 +34,7 @@ public:
     void addCanvas(Canvas& c);
     void removeCanvas(Canvas& c);
 
-private:
+  private:
     using GraphicVisitor = std::function<void(Graphic&, const UiPlacement&, const Canvas&)>;
     // Calls f for every active, enabled graphic in draw order with its placement and canvas.
     void forEachGraphic(const GraphicVisitor& f);
