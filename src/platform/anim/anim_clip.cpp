@@ -37,15 +37,18 @@ ClipProperty readProperty(const Json& j, ReadContext& c) {
 }
 
 ClipKey readKey(const Json& j, ClipProperty prop, ReadContext& c) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number())
-        c.fail("a key [time in seconds, value]");
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number()) c.fail("a key [time in seconds, value]");
     ClipKey k;
     k.time = j[0].get<float>();
     ReadContext::Scope s(c, size_t{1});
     switch (prop) {
         case ClipProperty::LocalPosition:
-        case ClipProperty::LocalScale: Codec<vec3>::read(j[1], k.v, c); break;
-        case ClipProperty::LocalRotation: Codec<quat>::read(j[1], k.q, c); break;
+        case ClipProperty::LocalScale:
+            Codec<vec3>::read(j[1], k.v, c);
+            break;
+        case ClipProperty::LocalRotation:
+            Codec<quat>::read(j[1], k.q, c);
+            break;
         case ClipProperty::Active: {
             bool on = false;
             Codec<bool>::read(j[1], on, c);

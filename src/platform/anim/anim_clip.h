@@ -68,7 +68,7 @@ struct ClipEvent {
 };
 
 class AnimationClip {
-public:
+  public:
     static constexpr const char* assetKind = "animclip";
 
     std::string name;

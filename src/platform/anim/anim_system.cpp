@@ -27,8 +27,12 @@ void updateAll(std::vector<Ref<T>>& list, float seconds) {
 
 }  // namespace
 
-void AnimationSystem::track(Animation& a) { addOnce(animations_, a); }
-void AnimationSystem::track(Animator& a) { addOnce(animators_, a); }
+void AnimationSystem::track(Animation& a) {
+    addOnce(animations_, a);
+}
+void AnimationSystem::track(Animator& a) {
+    addOnce(animators_, a);
+}
 
 void AnimationSystem::lateFrame(float seconds) {
     updateAll(animations_, seconds);

@@ -15,7 +15,7 @@ class Animation;
 class Animator;
 
 class AnimationSystem : public SceneSystem {
-public:
+  public:
     // Called by the components when they become active; they drop out once inactive or removed.
     void track(Animation& a);
     void track(Animator& a);
@@ -24,7 +24,7 @@ public:
 
     static AnimationSystem* of(Scene& s) { return s.system<AnimationSystem>(); }
 
-private:
+  private:
     std::vector<Ref<Animation>> animations_;
     std::vector<Ref<Animator>> animators_;
 };

@@ -70,12 +70,14 @@ void Animation::update(float seconds) {
 // Content bindings name states in text, so a name that is not one is reported rather than ignored.
 void Animation::opPlay(std::string name) {
     if (!(name.empty() ? play() : play(name)))
-        std::fprintf(stderr, "Animation on %s: nothing to play under \"%s\"\n", transform().path().c_str(), name.c_str());
+        std::fprintf(stderr, "Animation on %s: nothing to play under \"%s\"\n", transform().path().c_str(),
+                     name.c_str());
 }
 
 void Animation::opCrossFade(std::string name) {
     if (!crossFade(name))
-        std::fprintf(stderr, "Animation on %s: no state \"%s\" to cross-fade to\n", transform().path().c_str(), name.c_str());
+        std::fprintf(stderr, "Animation on %s: no state \"%s\" to cross-fade to\n",
+                     transform().path().c_str(), name.c_str());
 }
 
 }  // namespace ws

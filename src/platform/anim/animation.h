@@ -24,7 +24,7 @@ template <class T>
 class TypeBuilder;
 
 class Animation : public Component {
-public:
+  public:
     static constexpr float kDefaultFadeSeconds = 0.3f;
 
     std::shared_ptr<AnimationClip> clip;  // the default clip, played by play() and on activation
@@ -58,7 +58,7 @@ public:
     void onCreate() override;
     void onActivate() override;
 
-private:
+  private:
     void opPlay(std::string name);
     void opCrossFade(std::string name);
 

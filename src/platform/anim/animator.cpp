@@ -128,12 +128,15 @@ void Codec<AnimatorController>::read(const Json& j, AnimatorController& v, ReadC
                     ReadContext::Scope sk(c, k);
                     t.conditions.push_back(readCondition(ws[k], c));
                     const std::string& p = t.conditions.back().parameter;
-                    if (std::none_of(out.floats.begin(), out.floats.end(), [&](auto& f) { return f.first == p; }))
+                    if (std::none_of(out.floats.begin(), out.floats.end(),
+                                     [&](auto& f) { return f.first == p; }))
                         out.floats.emplace_back(p, 0.0f);
                 }
             }
             if (t.trigger.empty() && t.conditions.empty() && t.exitTime < 0)
-                c.fail("a transition with a trigger, conditions (\"when\") or an exit time; this one would fire at once");
+                c.fail(
+                    "a transition with a trigger, conditions (\"when\") or an exit time; this one would fire "
+                    "at once");
             if (!t.trigger.empty() &&
                 std::find(out.triggers.begin(), out.triggers.end(), t.trigger) == out.triggers.end())
                 out.triggers.push_back(t.trigger);
@@ -180,14 +183,17 @@ void Animator::warnOnce(const std::string& what) {
 }
 
 void Animator::setTrigger(std::string_view name) {
-    if (std::find(controller.triggers.begin(), controller.triggers.end(), name) == controller.triggers.end()) {
+    if (std::find(controller.triggers.begin(), controller.triggers.end(), name) ==
+        controller.triggers.end()) {
         warnOnce("no transition uses the trigger \"" + std::string(name) + "\"");
         return;
     }
     if (!isTriggerSet(name)) setTriggers_.emplace_back(name);
 }
 
-void Animator::resetTrigger(std::string_view name) { std::erase(setTriggers_, name); }
+void Animator::resetTrigger(std::string_view name) {
+    std::erase(setTriggers_, name);
+}
 
 bool Animator::isTriggerSet(std::string_view name) const {
     return std::find(setTriggers_.begin(), setTriggers_.end(), name) != setTriggers_.end();

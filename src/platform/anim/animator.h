@@ -78,7 +78,7 @@ struct Codec<AnimatorController> {
 };
 
 class Animator : public Component {
-public:
+  public:
     AnimatorController controller;
     float speed = 1;  // playback rate of every state
 
@@ -103,7 +103,7 @@ public:
     void onCreate() override;
     void onActivate() override;
 
-private:
+  private:
     void enter(const std::string& name, float fadeSeconds);
     bool fires(const AnimatorTransition& t) const;
     void warnOnce(const std::string& what);

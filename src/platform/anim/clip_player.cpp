@@ -99,7 +99,9 @@ void ClipPlayer::bind(SceneObject& owner, AnimationState& s) {
     s.bindings_.clear();
     for (const ClipCurve& c : s.clip->curves) {
         size_t ch = 0;
-        while (ch < channels_.size() && !(channels_[ch].path == c.path && channels_[ch].property == c.property)) ++ch;
+        while (ch < channels_.size() &&
+               !(channels_[ch].path == c.path && channels_[ch].property == c.property))
+            ++ch;
         if (ch == channels_.size()) {
             SceneObject* target = &owner;
             if (!c.path.empty()) {
@@ -108,7 +110,8 @@ void ClipPlayer::bind(SceneObject& owner, AnimationState& s) {
                     const std::string key = "path|" + s.clip->name + "|" + c.path;
                     if (std::find(warned_.begin(), warned_.end(), key) == warned_.end()) {
                         warned_.push_back(key);
-                        std::fprintf(stderr, "animation clip \"%s\": %s has no child \"%s\"; that curve is skipped\n",
+                        std::fprintf(stderr,
+                                     "animation clip \"%s\": %s has no child \"%s\"; that curve is skipped\n",
                                      s.clip->name.c_str(), owner.transform().path().c_str(), c.path.c_str());
                     }
                     continue;
@@ -204,7 +207,9 @@ void ClipPlayer::sampleAndApply() {
             const ClipCurve& c = *b.curve;
             switch (c.property) {
                 case ClipProperty::LocalPosition:
-                case ClipProperty::LocalScale: acc.v += c.sampleVec(t) * w; break;
+                case ClipProperty::LocalScale:
+                    acc.v += c.sampleVec(t) * w;
+                    break;
                 case ClipProperty::LocalRotation: {
                     const quat q = c.sampleRotation(t);
                     acc.q = acc.weight == 0 ? q : glm::slerp(acc.q, q, w / (acc.weight + w));
@@ -245,7 +250,9 @@ void ClipPlayer::sampleAndApply() {
                 if (q != t.localRotation()) t.setLocalRotation(q);
                 break;
             }
-            case ClipProperty::Active: o->setActive(acc.active); break;
+            case ClipProperty::Active:
+                o->setActive(acc.active);
+                break;
         }
     }
 }

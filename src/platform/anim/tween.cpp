@@ -13,19 +13,28 @@ float ease(Ease e, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     constexpr float pi = std::numbers::pi_v<float>;
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-        case Ease::InCubic: return t * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             const float u = 1 - t;
             return 1 - u * u * u;
         }
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - 4 * (1 - t) * (1 - t) * (1 - t);
-        case Ease::InSine: return 1 - std::cos(t * pi / 2);
-        case Ease::OutSine: return std::sin(t * pi / 2);
-        case Ease::InOutSine: return 0.5f * (1 - std::cos(t * pi));
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : 1 - 4 * (1 - t) * (1 - t) * (1 - t);
+        case Ease::InSine:
+            return 1 - std::cos(t * pi / 2);
+        case Ease::OutSine:
+            return std::sin(t * pi / 2);
+        case Ease::InOutSine:
+            return 0.5f * (1 - std::cos(t * pi));
         case Ease::OutBack: {
             constexpr float c1 = 1.70158f, c3 = c1 + 1;
             const float u = t - 1;
@@ -41,7 +50,9 @@ namespace {
 
 TweenSystem& systemOf(Transform& t) {
     TweenSystem* s = t.object().scene().system<TweenSystem>();
-    if (!s) throw std::logic_error("tweens need the anim scene systems (installAnim) in scene " + t.object().scene().name());
+    if (!s)
+        throw std::logic_error("tweens need the anim scene systems (installAnim) in scene " +
+                               t.object().scene().name());
     return *s;
 }
 
@@ -96,11 +107,19 @@ void TweenSystem::start(Transform& t, Spec spec) {
         if (!r.finished && r.object == &o && sameChannel(r.spec.kind, spec.kind)) r.finished = true;
     Running r{Ref<SceneObject>(&o), std::move(spec)};
     switch (r.spec.kind) {
-        case Kind::Move: r.fromV = t.position(); break;
-        case Kind::MoveLocal: r.fromV = t.localPosition(); break;
+        case Kind::Move:
+            r.fromV = t.position();
+            break;
+        case Kind::MoveLocal:
+            r.fromV = t.localPosition();
+            break;
         case Kind::Rotate:
-        case Kind::LookAt: r.fromQ = t.rotation(); break;
-        case Kind::RotateLocal: r.fromQ = t.localRotation(); break;
+        case Kind::LookAt:
+            r.fromQ = t.rotation();
+            break;
+        case Kind::RotateLocal:
+            r.fromQ = t.localRotation();
+            break;
     }
     running_.push_back(std::move(r));
 }
@@ -117,10 +136,18 @@ bool TweenSystem::isTweening(const SceneObject& o) const {
 
 void TweenSystem::apply(Transform& t, const Running& r, float k) {
     switch (r.spec.kind) {
-        case Kind::Move: t.setPosition(glm::mix(r.fromV, r.spec.v, k)); break;
-        case Kind::MoveLocal: t.setLocalPosition(glm::mix(r.fromV, r.spec.v, k)); break;
-        case Kind::Rotate: t.setRotation(glm::slerp(r.fromQ, r.spec.q, k)); break;
-        case Kind::RotateLocal: t.setLocalRotation(glm::slerp(r.fromQ, r.spec.q, k)); break;
+        case Kind::Move:
+            t.setPosition(glm::mix(r.fromV, r.spec.v, k));
+            break;
+        case Kind::MoveLocal:
+            t.setLocalPosition(glm::mix(r.fromV, r.spec.v, k));
+            break;
+        case Kind::Rotate:
+            t.setRotation(glm::slerp(r.fromQ, r.spec.q, k));
+            break;
+        case Kind::RotateLocal:
+            t.setLocalRotation(glm::slerp(r.fromQ, r.spec.q, k));
+            break;
         case Kind::LookAt: {
             const vec3 dir = r.spec.v - t.position();
             if (glm::length(dir) > 1e-6f) t.setRotation(glm::slerp(r.fromQ, lookRotation(dir, r.spec.up), k));
@@ -131,11 +158,21 @@ void TweenSystem::apply(Transform& t, const Running& r, float k) {
 
 void TweenSystem::applyEnd(Transform& t, const Running& r) {
     switch (r.spec.kind) {
-        case Kind::Move: t.setPosition(r.spec.v); break;
-        case Kind::MoveLocal: t.setLocalPosition(r.spec.v); break;
-        case Kind::Rotate: t.setRotation(r.spec.q); break;
-        case Kind::RotateLocal: t.setLocalRotation(r.spec.q); break;
-        case Kind::LookAt: t.lookAt(r.spec.v, r.spec.up); break;
+        case Kind::Move:
+            t.setPosition(r.spec.v);
+            break;
+        case Kind::MoveLocal:
+            t.setLocalPosition(r.spec.v);
+            break;
+        case Kind::Rotate:
+            t.setRotation(r.spec.q);
+            break;
+        case Kind::RotateLocal:
+            t.setLocalRotation(r.spec.q);
+            break;
+        case Kind::LookAt:
+            t.lookAt(r.spec.v, r.spec.up);
+            break;
     }
 }
 

@@ -40,17 +40,21 @@ enum class Ease {
 float ease(Ease e, float t);
 
 class Tween {
-public:
+  public:
     using Done = std::function<void()>;
     static constexpr Ease kDefaultEase = Ease::InOutQuad;
 
     // World position.
     static void move(Transform& t, const vec3& target, float seconds, Ease e = kDefaultEase, Done done = {});
-    static void moveLocal(Transform& t, const vec3& target, float seconds, Ease e = kDefaultEase, Done done = {});
+    static void moveLocal(Transform& t, const vec3& target, float seconds, Ease e = kDefaultEase,
+                          Done done = {});
     // World rotation, the shortest way; Euler targets are degrees.
-    static void rotate(Transform& t, const quat& target, float seconds, Ease e = kDefaultEase, Done done = {});
-    static void rotate(Transform& t, const vec3& eulerDegrees, float seconds, Ease e = kDefaultEase, Done done = {});
-    static void rotateLocal(Transform& t, const quat& target, float seconds, Ease e = kDefaultEase, Done done = {});
+    static void rotate(Transform& t, const quat& target, float seconds, Ease e = kDefaultEase,
+                       Done done = {});
+    static void rotate(Transform& t, const vec3& eulerDegrees, float seconds, Ease e = kDefaultEase,
+                       Done done = {});
+    static void rotateLocal(Transform& t, const quat& target, float seconds, Ease e = kDefaultEase,
+                            Done done = {});
     static void rotateLocal(Transform& t, const vec3& eulerDegrees, float seconds, Ease e = kDefaultEase,
                             Done done = {});
     // Turns the forward axis toward a world point, up as close to `up` as it can be. The facing is
@@ -64,7 +68,7 @@ public:
 
 // The scene system that runs the tweens of its scene.
 class TweenSystem : public SceneSystem {
-public:
+  public:
     enum class Kind { Move, MoveLocal, Rotate, RotateLocal, LookAt };
     struct Spec {
         Kind kind;
@@ -82,7 +86,7 @@ public:
 
     void lateFrame(float seconds) override;
 
-private:
+  private:
     struct Running {
         Ref<SceneObject> object;
         Spec spec;

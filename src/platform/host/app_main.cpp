@@ -3,12 +3,19 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <iostream>
+#include <mutex>
+#include <thread>
+
+#include <SDL.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/host/driver.h"
 #include "platform/host/platform_setup.h"
+#include "platform/host/screen.h"
+#include "platform/host/screen_commands.h"
 #include "platform/scene/scene_loader.h"
 
 namespace ws {
@@ -17,23 +24,128 @@ namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
-// Runs frames of fixed virtual length: the same seed gives the same run, and a test that waits
-// twenty seconds of real time takes milliseconds.
-int runHeadless(Engine& engine, const HostOptions& o) {
-    auto frame = [&] { engine.frame(kHeadlessFrame); };
+// Lines from standard input, read on their own thread so a windowed game keeps drawing while the
+// driver waits for its next command.
+class LineReader {
+public:
+    LineReader() : thread_([this] {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            std::lock_guard lock(mutex_);
+            lines_.push_back(line);
+        }
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+    }) {}
+    ~LineReader() { thread_.detach(); }  // a blocked read cannot be interrupted; the process ends
+    // Next line if one is waiting; false when none is (yet). `closed` turns true at end of input.
+    bool next(std::string& line, bool& closed) {
+        std::lock_guard lock(mutex_);
+        closed = closed_ && lines_.empty();
+        if (lines_.empty()) return false;
+        line = std::move(lines_.front());
+        lines_.pop_front();
+        return true;
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<std::string> lines_;
+    bool closed_ = false;
+    std::thread thread_;
+};
+
+bool blank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
+
+int run(Engine& engine, const HostOptions& o) {
+    // Headless runs use fixed virtual frames: the same seed gives the same run, and waiting twenty
+    // seconds of game time takes milliseconds. A picture needs GL, so a headless run that may be
+    // asked for one draws offscreen; otherwise it draws nothing at all.
+    std::unique_ptr<Screen> screen;
+    const bool wantsPicture = !o.headless || !o.screenshot.empty() || o.drive;
+    if (wantsPicture) {
+        try {
+            screen = std::make_unique<Screen>(engine, o, o.headless);
+        } catch (const std::exception& e) {
+            if (!o.headless || !o.screenshot.empty()) {
+                std::fprintf(stderr, "wildscope: cannot open the screen: %s\n", e.what());
+                return 1;
+            }
+            std::fprintf(stderr, "wildscope: drawing nothing (%s)\n", e.what());
+        }
+    }
+    if (screen) engine.addRenderHook([&] { screen->render(); });
+
+    bool closed = false;
+    Uint64 last = SDL_GetPerformanceCounter();
+    auto frame = [&] {
+        if (screen && !o.headless && !screen->pumpEvents()) closed = true;
+        float dt = kHeadlessFrame;
+        if (!o.headless) {
+            // Real time, capped at the frame rate asked for.
+            const double minFrame = 1.0 / o.fps;
+            Uint64 now = SDL_GetPerformanceCounter();
+            double elapsed = static_cast<double>(now - last) / SDL_GetPerformanceFrequency();
+            if (elapsed < minFrame) {
+                SDL_Delay(static_cast<Uint32>((minFrame - elapsed) * 1000.0));
+                now = SDL_GetPerformanceCounter();
+                elapsed = static_cast<double>(now - last) / SDL_GetPerformanceFrequency();
+            }
+            last = now;
+            dt = static_cast<float>(elapsed);
+        }
+        engine.frame(dt);
+        if (screen && !o.headless) screen->present();
+    };
+    auto finished = [&] { return closed || appQuitRequested(); };
+
     if (o.drive) {
         Driver driver(engine, frame, kHeadlessFrame);
-        std::string line;
-        while (!driver.quit() && std::getline(std::cin, line)) {
-            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-            std::cout << driver.handle(line) << std::endl;
+        if (screen) {
+            driver.addCommand("screenshot", [&](const Json& req) {
+                if (!req.contains("file") || !req["file"].is_string())
+                    throw std::runtime_error("missing \"file\" (a string)");
+                screen->render();
+                screen->screenshot(req["file"].get<std::string>());
+                int w = 0, h = 0;
+                screen->size(w, h);
+                return Json{{"width", w}, {"height", h}};
+            });
+        }
+        addScreenCommands(driver, engine, frame);
+        if (o.headless) {
+            std::string line;
+            while (!driver.quit() && !finished() && std::getline(std::cin, line))
+                if (!blank(line)) std::cout << driver.handle(line) << std::endl;
+            return 0;
+        }
+        LineReader reader;
+        while (!driver.quit() && !finished()) {
+            std::string line;
+            bool eof = false;
+            while (reader.next(line, eof))
+                if (!blank(line)) std::cout << driver.handle(line) << std::endl;
+            if (eof) break;
+            frame();
         }
         return 0;
     }
+
     long frames = o.frames;
-    if (frames < 0 && o.seconds >= 0) frames = static_cast<long>(o.seconds / kHeadlessFrame + 0.5);
-    if (frames < 0) frames = 600;  // ten virtual seconds when nothing says otherwise
-    for (long i = 0; i < frames && !appQuitRequested(); ++i) frame();
+    if (frames < 0 && o.seconds >= 0 && o.headless) frames = static_cast<long>(o.seconds / kHeadlessFrame + 0.5);
+    if (frames < 0 && o.headless) frames = 600;  // ten seconds when nothing says otherwise
+    for (long i = 0; (frames < 0 || i < frames) && !finished(); ++i) {
+        if (!o.headless && o.seconds >= 0 && engine.clock.realtimeSinceStartup >= o.seconds) break;
+        frame();
+    }
+    if (!o.screenshot.empty() && screen) {
+        try {
+            screen->screenshot(o.screenshot);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "wildscope: %s\n", e.what());
+            return 1;
+        }
+    }
     return 0;
 }
 
@@ -93,7 +205,7 @@ int appMain(int argc, char** argv, const GameHooks& game) {
         std::fprintf(stderr, "wildscope: %s\n", e.what());
         return 2;
     }
-    return runHeadless(engine, o);
+    return run(engine, o);
 }
 
 }  // namespace ws

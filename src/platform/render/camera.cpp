@@ -41,9 +41,11 @@ void Camera::setScreenSize(int width, int height) {
 
 glm::ivec4 Camera::pixelRect() const {
     const float x0 = std::clamp(viewport.x, 0.0f, 1.0f), y0 = std::clamp(viewport.y, 0.0f, 1.0f);
-    const float x1 = std::clamp(viewport.x + viewport.z, 0.0f, 1.0f), y1 = std::clamp(viewport.y + viewport.w, 0.0f, 1.0f);
+    const float x1 = std::clamp(viewport.x + viewport.z, 0.0f, 1.0f),
+                y1 = std::clamp(viewport.y + viewport.w, 0.0f, 1.0f);
     const int px = int(std::lround(x0 * screenW_)), py = int(std::lround(y0 * screenH_));
-    return {px, py, std::max(1, int(std::lround(x1 * screenW_)) - px), std::max(1, int(std::lround(y1 * screenH_)) - py)};
+    return {px, py, std::max(1, int(std::lround(x1 * screenW_)) - px),
+            std::max(1, int(std::lround(y1 * screenH_)) - py)};
 }
 
 float Camera::aspect() const {
@@ -59,7 +61,8 @@ mat4 Camera::viewMatrix() const {
 
 mat4 Camera::projectionMatrix() const {
     const float fov = glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f));
-    return glm::perspectiveLH_NO(fov, aspect(), std::max(nearClip, 1e-4f), std::max(farClip, nearClip + 1e-3f));
+    return glm::perspectiveLH_NO(fov, aspect(), std::max(nearClip, 1e-4f),
+                                 std::max(farClip, nearClip + 1e-3f));
 }
 
 vec3 Camera::worldToScreenPoint(const vec3& world) const {

@@ -30,14 +30,14 @@ struct ScreenRay {
 };
 
 class Camera : public Component {
-public:
-    float depth = 0;                 // drawing order
-    int cullingMask = -1;            // bit n set: objects of layer n are drawn
+  public:
+    float depth = 0;       // drawing order
+    int cullingMask = -1;  // bit n set: objects of layer n are drawn
     ClearMode clearMode = ClearMode::Skybox;
     Colour backgroundColour{0.19f, 0.3f, 0.47f, 1};  // the clear colour, also behind a missing sky
-    float fieldOfView = 60;          // vertical, degrees
-    float nearClip = 0.3f, farClip = 1000;  // metres
-    vec4 viewport{0, 0, 1, 1};       // x, y, width, height as fractions of the screen, from bottom-left
+    float fieldOfView = 60;                          // vertical, degrees
+    float nearClip = 0.3f, farClip = 1000;           // metres
+    vec4 viewport{0, 0, 1, 1};  // x, y, width, height as fractions of the screen, from bottom-left
 
     static void reflect(TypeBuilder<Camera>& t);
     void onActivate() override;
@@ -61,7 +61,7 @@ public:
     vec3 screenToWorldPoint(const vec3& screen) const;
     ScreenRay screenPointToRay(const vec2& screen) const;
 
-private:
+  private:
     friend class Renderer;
     int screenW_ = 1280, screenH_ = 720;
     int rosterIndex_ = -1;

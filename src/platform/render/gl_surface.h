@@ -20,12 +20,12 @@ struct GlSurfaceDef {
 
 // Thrown when no window or context can be made; the message says what SDL reported.
 class GlSurfaceError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class GlSurface {
-public:
+  public:
     virtual ~GlSurface() = default;
     virtual bool gles() const = 0;
     // Window size in screen coordinates, and the drawable size in pixels (larger on high-DPI).

@@ -7,14 +7,15 @@ namespace ws {
 namespace {
 
 class SdlGlSurface final : public GlSurface {
-public:
+  public:
     explicit SdlGlSurface(const GlSurfaceDef& def) : gles_(def.gles) {
         if (def.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             throw GlSurfaceError(std::string("cannot start SDL video: ") + SDL_GetError());
         videoStarted_ = true;
         SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, def.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            def.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, def.gles ? 0 : 3);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -27,11 +28,12 @@ public:
         if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
         if (def.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
         if (def.offscreen) flags |= SDL_WINDOW_HIDDEN;
-        window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
-                                   def.height, flags);
+        window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   def.width, def.height, flags);
         if (!window_) fail("cannot create the window");
         context_ = SDL_GL_CreateContext(window_);
-        if (!context_) fail(def.gles ? "cannot create a GLES 3.0 context" : "cannot create a GL 3.3 core context");
+        if (!context_)
+            fail(def.gles ? "cannot create a GLES 3.0 context" : "cannot create a GL 3.3 core context");
         if (SDL_GL_MakeCurrent(window_, context_) != 0) fail("cannot make the GL context current");
         // Some drivers refuse swap control offscreen; a missing vsync is not worth failing for.
         SDL_GL_SetSwapInterval(def.vsync ? 1 : 0);
@@ -47,7 +49,7 @@ public:
     void swap() override { SDL_GL_SwapWindow(window_); }
     void* nativeWindow() const override { return window_; }
 
-private:
+  private:
     [[noreturn]] void fail(const std::string& what) {
         std::string msg = what + ": " + SDL_GetError();
         release();
@@ -70,6 +72,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GlSurface> createGlSurface(const GlSurfaceDef& def) { return std::make_unique<SdlGlSurface>(def); }
+std::unique_ptr<GlSurface> createGlSurface(const GlSurfaceDef& def) {
+    return std::make_unique<SdlGlSurface>(def);
+}
 
 }  // namespace ws

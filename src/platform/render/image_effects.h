@@ -11,13 +11,13 @@ template <class T>
 class TypeBuilder;
 
 class ImageEffect : public Component {
-public:
+  public:
     virtual EffectPass pass() const = 0;
 };
 
 // The picture's brightness in `colour`, mixed in by `intensity` (0 none, 1 full).
 class ColourTintEffect : public ImageEffect {
-public:
+  public:
     Colour colour{1.0f, 0.45f, 0.1f, 1};
     float intensity = 1.0f;
     static void reflect(TypeBuilder<ColourTintEffect>& t);
@@ -26,7 +26,7 @@ public:
 
 // Blurs what lies away from `focusDistance`, more with `strength` (0 sharp, 1 widest).
 class FocusBlurEffect : public ImageEffect {
-public:
+  public:
     float focusDistance = 10.0f;  // metres
     float strength = 0.5f;
     static void reflect(TypeBuilder<FocusBlurEffect>& t);

@@ -17,16 +17,26 @@ std::shared_ptr<Material> Material::fromJson(const Json& j, ReadContext& ctx) {
         const std::string& k = it.key();
         ReadContext::Scope scope(ctx, k);
         const Json& v = it.value();
-        if (k == "shader") Codec<ShaderKind>::read(v, m->shader, ctx);
-        else if (k == "colour") Codec<Colour>::read(v, m->colour, ctx);
-        else if (k == "emission") Codec<Colour>::read(v, m->emission, ctx);
-        else if (k == "texture") Codec<std::shared_ptr<Texture>>::read(v, m->mainTexture, ctx);
-        else if (k == "tiling") Codec<vec2>::read(v, m->tiling, ctx);
-        else if (k == "offset") Codec<vec2>::read(v, m->offset, ctx);
-        else if (k == "blend") Codec<BlendMode>::read(v, m->blend, ctx);
-        else if (k == "alphaCutoff") Codec<float>::read(v, m->alphaCutoff, ctx);
-        else if (k == "horizonColour") Codec<Colour>::read(v, m->horizonColour, ctx);
-        else if (k == "groundColour") Codec<Colour>::read(v, m->groundColour, ctx);
+        if (k == "shader")
+            Codec<ShaderKind>::read(v, m->shader, ctx);
+        else if (k == "colour")
+            Codec<Colour>::read(v, m->colour, ctx);
+        else if (k == "emission")
+            Codec<Colour>::read(v, m->emission, ctx);
+        else if (k == "texture")
+            Codec<std::shared_ptr<Texture>>::read(v, m->mainTexture, ctx);
+        else if (k == "tiling")
+            Codec<vec2>::read(v, m->tiling, ctx);
+        else if (k == "offset")
+            Codec<vec2>::read(v, m->offset, ctx);
+        else if (k == "blend")
+            Codec<BlendMode>::read(v, m->blend, ctx);
+        else if (k == "alphaCutoff")
+            Codec<float>::read(v, m->alphaCutoff, ctx);
+        else if (k == "horizonColour")
+            Codec<Colour>::read(v, m->horizonColour, ctx);
+        else if (k == "groundColour")
+            Codec<Colour>::read(v, m->groundColour, ctx);
         else if (k == "textures") {
             if (!v.is_object()) ctx.fail(std::string("an object of texture properties, got ") + jsonKind(v));
             for (auto t = v.begin(); t != v.end(); ++t) {
@@ -34,8 +44,10 @@ std::shared_ptr<Material> Material::fromJson(const Json& j, ReadContext& ctx) {
                 Codec<std::shared_ptr<Texture>>::read(t.value(), m->textures[t.key()], ctx);
             }
         } else {
-            ctx.fail("a material property (shader, colour, emission, texture, tiling, offset, blend, "
-                     "alphaCutoff, horizonColour, groundColour, textures); \"" + k + "\" is not one");
+            ctx.fail(
+                "a material property (shader, colour, emission, texture, tiling, offset, blend, "
+                "alphaCutoff, horizonColour, groundColour, textures); \"" +
+                k + "\" is not one");
         }
     }
     return m;

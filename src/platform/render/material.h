@@ -32,7 +32,7 @@ enum class ShaderKind {
 enum class BlendMode { Opaque, Alpha, Additive };
 
 class Material {
-public:
+  public:
     static constexpr const char* assetKind = "material";
 
     ShaderKind shader = ShaderKind::Lit;
@@ -49,7 +49,9 @@ public:
     std::map<std::string, std::shared_ptr<Texture>> textures;
 
     const Texture* texture(const std::string& property) const;
-    void setTexture(const std::string& property, std::shared_ptr<Texture> t) { textures[property] = std::move(t); }
+    void setTexture(const std::string& property, std::shared_ptr<Texture> t) {
+        textures[property] = std::move(t);
+    }
     bool transparent() const { return blend != BlendMode::Opaque; }
 
     // Reads the file form above; a wrong value fails through ctx with the place named.

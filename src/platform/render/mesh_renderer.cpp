@@ -7,7 +7,9 @@
 
 namespace ws {
 
-void RenderComponent::reflect(TypeBuilder<RenderComponent>& t) { t.field("materials", &RenderComponent::materials); }
+void RenderComponent::reflect(TypeBuilder<RenderComponent>& t) {
+    t.field("materials", &RenderComponent::materials);
+}
 
 void RenderComponent::onActivate() {
     if (auto* r = scene().system<Renderer>()) r->track(*this, true);
@@ -17,8 +19,10 @@ void RenderComponent::onDeactivate() {
 }
 
 void RenderComponent::setMaterial(std::shared_ptr<Material> m) {
-    if (materials.empty()) materials.push_back(std::move(m));
-    else materials.front() = std::move(m);
+    if (materials.empty())
+        materials.push_back(std::move(m));
+    else
+        materials.front() = std::move(m);
 }
 
 Bounds transformBounds(const Bounds& b, const mat4& m) {
@@ -30,7 +34,9 @@ Bounds transformBounds(const Bounds& b, const mat4& m) {
 }
 
 void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
-    t.inherits<RenderComponent>().field("mesh", &MeshRenderer::mesh).field("batchStatic", &MeshRenderer::batchStatic);
+    t.inherits<RenderComponent>()
+        .field("mesh", &MeshRenderer::mesh)
+        .field("batchStatic", &MeshRenderer::batchStatic);
 }
 
 bool MeshRenderer::worldBounds(Bounds& out) const {
@@ -40,7 +46,9 @@ bool MeshRenderer::worldBounds(Bounds& out) const {
 }
 
 void SkinnedMeshRenderer::reflect(TypeBuilder<SkinnedMeshRenderer>& t) {
-    t.inherits<RenderComponent>().field("mesh", &SkinnedMeshRenderer::mesh).field("bones", &SkinnedMeshRenderer::bones);
+    t.inherits<RenderComponent>()
+        .field("mesh", &SkinnedMeshRenderer::mesh)
+        .field("bones", &SkinnedMeshRenderer::bones);
 }
 
 void SkinnedMeshRenderer::onCreate() {

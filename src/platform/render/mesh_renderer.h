@@ -18,7 +18,7 @@ class SceneObject;
 
 // What every drawn component shares: materials, world bounds for culling, visibility.
 class RenderComponent : public Component {
-public:
+  public:
     std::vector<std::shared_ptr<Material>> materials;
 
     static void reflect(TypeBuilder<RenderComponent>& t);
@@ -32,7 +32,7 @@ public:
     // Drawn by at least one camera in the last frame.
     bool isVisible() const { return visible_; }
 
-private:
+  private:
     friend class Renderer;
     int rosterIndex_ = -1;
     bool visible_ = false;
@@ -41,7 +41,7 @@ private:
 };
 
 class MeshRenderer : public RenderComponent {
-public:
+  public:
     std::shared_ptr<Mesh> mesh;
     // Scenery that never moves: merged with others of the same material into a few large draws.
     // Moving, disabling or re-materialing it later still works; its batch is rebuilt.
@@ -53,7 +53,7 @@ public:
 
 // A mesh bent by bones: child transforms listed in `bones`, matched by the mesh's bone indices.
 class SkinnedMeshRenderer : public RenderComponent {
-public:
+  public:
     std::shared_ptr<Mesh> mesh;
     std::vector<Ref<SceneObject>> bones;
     // For each bone, mesh space (this object's) to the bone's space at rest. Left empty, they are

@@ -47,7 +47,9 @@ void ParticleSystem::onDeactivate() {
     particles_.clear();
 }
 
-void ParticleSystem::onFrame() { simulate(gameClock().deltaTime); }
+void ParticleSystem::onFrame() {
+    simulate(gameClock().deltaTime);
+}
 
 void ParticleSystem::play() {
     if (!playing_) {
@@ -58,8 +60,12 @@ void ParticleSystem::play() {
     playing_ = true;
 }
 
-void ParticleSystem::stop() { playing_ = false; }
-void ParticleSystem::clear() { particles_.clear(); }
+void ParticleSystem::stop() {
+    playing_ = false;
+}
+void ParticleSystem::clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::simulate(float seconds) {
     if (seconds <= 0) return;
@@ -70,7 +76,8 @@ void ParticleSystem::simulate(float seconds) {
         p.velocity += fall * seconds;
         p.position += p.velocity * seconds;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                    [](const Particle& p) { return p.age >= p.life; }),
                      particles_.end());
     if (!playing_) return;
     cycleTime_ += seconds;

@@ -34,26 +34,26 @@ struct EnumNames<SimulationSpace> {
 };
 
 class ParticleSystem : public Component {
-public:
+  public:
     bool looping = true;
     bool playOnAwake = true;
-    float duration = 5;        // seconds of emission per cycle
-    float emissionRate = 10;   // particles a second
-    int burst = 0;             // particles emitted at once when a cycle starts
+    float duration = 5;       // seconds of emission per cycle
+    float emissionRate = 10;  // particles a second
+    int burst = 0;            // particles emitted at once when a cycle starts
     int maxParticles = 1000;
-    float lifetime = 5;        // seconds
-    float speed = 5;           // metres a second at emission
-    float size = 1;            // metres at birth
-    float endSize = 1;         // metres at death
+    float lifetime = 5;  // seconds
+    float speed = 5;     // metres a second at emission
+    float size = 1;      // metres at birth
+    float endSize = 1;   // metres at death
     Colour startColour = colours::white;
     Colour endColour = colours::white;  // the colour over life runs from start to end
-    float gravity = 0;         // multiples of 9.81 m/s^2, downwards in the world
+    float gravity = 0;                  // multiples of 9.81 m/s^2, downwards in the world
     EmitShape shape = EmitShape::Cone;
-    float angle = 25;          // cone: spread around the object's forward axis, degrees
-    float radius = 1;          // cone and sphere: metres
-    vec3 boxSize{1, 1, 1};     // box: metres, particles leave along forward
+    float angle = 25;                                // cone: spread around the object's forward axis, degrees
+    float radius = 1;                                // cone and sphere: metres
+    vec3 boxSize{1, 1, 1};                           // box: metres, particles leave along forward
     SimulationSpace space = SimulationSpace::Local;  // world: emitted particles stay behind
-    bool additive = false;     // glows add light instead of covering
+    bool additive = false;                           // glows add light instead of covering
     std::shared_ptr<Texture> texture;
 
     static void reflect(TypeBuilder<ParticleSystem>& t);
@@ -72,7 +72,7 @@ public:
     // Appends four vertices a live particle, in world space.
     void buildQuads(std::vector<ParticleVertex>& out) const;
 
-private:
+  private:
     friend class Renderer;
     struct Particle {
         vec3 position, velocity;  // in the simulation space

@@ -81,7 +81,8 @@ auto findGenerator(Table& table, const Json& spec, ReadContext& ctx, const char*
     auto fn = table.find(name);
     if (!fn) {
         ReadContext::Scope s(ctx, "gen");
-        ctx.fail(std::string("a ") + what + " generator (" + table.names() + "); \"" + name + "\" is not one");
+        ctx.fail(std::string("a ") + what + " generator (" + table.names() + "); \"" + name +
+                 "\" is not one");
     }
     return fn;
 }
@@ -100,7 +101,8 @@ std::shared_ptr<void> loadTexture(const Json& spec, ReadContext& ctx) {
     }
     const size_t faces = t->kind == Texture::Kind::Cube ? 6 : 1;
     if (t->width <= 0 || t->height <= 0 || t->rgba.size() != size_t(t->width) * t->height * 4 * faces)
-        ctx.fail("a generator that fills width x height RGBA pixels; \"" + spec["gen"].get<std::string>() + "\" did not");
+        ctx.fail("a generator that fills width x height RGBA pixels; \"" + spec["gen"].get<std::string>() +
+                 "\" did not");
     return t;
 }
 
@@ -192,7 +194,9 @@ void addGrid(MeshData& m, int cols, int rows, Pos pos, Normal normal) {
 void registerTextureGenerator(const std::string& name, TextureGenerator fn) {
     textureGenerators().add(name, std::move(fn));
 }
-void registerMeshGenerator(const std::string& name, MeshGenerator fn) { meshGenerators().add(name, std::move(fn)); }
+void registerMeshGenerator(const std::string& name, MeshGenerator fn) {
+    meshGenerators().add(name, std::move(fn));
+}
 
 float specFloat(const Json& spec, const char* key, float fallback, ReadContext& ctx) {
     if (!spec.contains(key)) return fallback;
@@ -227,8 +231,9 @@ MeshData makeBox(vec3 size) {
         for (float sign : {-1.0f, 1.0f}) {
             const vec3 n = axes[a] * sign;
             const vec3 u = axes[(a + 1) % 3], v = axes[(a + 2) % 3];
-            addGrid(m, 1, 1, [&](float s, float t) { return (n + u * (s * 2 - 1) + v * (t * 2 - 1)) * h; },
-                    [&](float, float) { return n; });
+            addGrid(
+                m, 1, 1, [&](float s, float t) { return (n + u * (s * 2 - 1) + v * (t * 2 - 1)) * h; },
+                [&](float, float) { return n; });
         }
     faceOutward(m);
     return m;
@@ -242,7 +247,8 @@ MeshData makeSphere(float radius, int segments) {
         const float phi = u * 6.2831853f, theta = v * 3.1415927f;
         return vec3(std::sin(theta) * std::cos(phi), -std::cos(theta), std::sin(theta) * std::sin(phi));
     };
-    addGrid(m, segments, rings, [&](float u, float v) { return dir(u, v) * radius; }, dir);
+    addGrid(
+        m, segments, rings, [&](float u, float v) { return dir(u, v) * radius; }, dir);
     faceOutward(m);
     // The poles collapse into zero-area triangles; harmless for drawing and physics alike.
     return m;
@@ -251,8 +257,9 @@ MeshData makeSphere(float radius, int segments) {
 MeshData makePlane(vec2 size, int cells) {
     MeshData m;
     cells = std::max(cells, 1);
-    addGrid(m, cells, cells, [&](float u, float v) { return vec3((u - 0.5f) * size.x, 0, (v - 0.5f) * size.y); },
-            [](float, float) { return kUp; });
+    addGrid(
+        m, cells, cells, [&](float u, float v) { return vec3((u - 0.5f) * size.x, 0, (v - 0.5f) * size.y); },
+        [](float, float) { return kUp; });
     faceOutward(m);
     return m;
 }
@@ -261,8 +268,9 @@ MeshData makeCylinder(float radius, float height, int segments) {
     MeshData m;
     segments = std::max(segments, 3);
     auto ring = [](float u) { return vec3(std::cos(u * 6.2831853f), 0, std::sin(u * 6.2831853f)); };
-    addGrid(m, segments, 1, [&](float u, float v) { return ring(u) * radius + kUp * ((v - 0.5f) * height); },
-            [&](float u, float) { return ring(u); });
+    addGrid(
+        m, segments, 1, [&](float u, float v) { return ring(u) * radius + kUp * ((v - 0.5f) * height); },
+        [&](float u, float) { return ring(u); });
     for (float sign : {-1.0f, 1.0f}) {
         const uint32_t centre = static_cast<uint32_t>(m.positions.size());
         m.positions.push_back(kUp * (sign * height * 0.5f));

@@ -68,7 +68,7 @@ struct EffectPass {
 };
 
 class RenderDevice {
-public:
+  public:
     virtual ~RenderDevice() = default;
     virtual bool drawsPixels() const = 0;
 
@@ -83,7 +83,8 @@ public:
     virtual void drawMesh(const MeshDraw& d) = 0;
     // Fills every pixel still at the far plane with the sky material.
     virtual void drawSky(const Material& sky) = 0;
-    virtual void drawParticles(const std::vector<ParticleVertex>& quads, const Texture* texture, bool additive) = 0;
+    virtual void drawParticles(const std::vector<ParticleVertex>& quads, const Texture* texture,
+                               bool additive) = 0;
     virtual void drawTrail(const std::vector<TrailVertex>& strip, bool additive) = 0;
     // Screen-space triangles on top of everything, over the whole target.
     virtual void drawOverlay(const DrawList2D& list) = 0;
@@ -100,7 +101,7 @@ public:
     // Draw calls since beginFrame.
     int drawCalls() const { return drawCalls_; }
 
-protected:
+  protected:
     int drawCalls_ = 0;
 };
 

@@ -66,16 +66,42 @@ uint64_t nextDeviceId() {
 // ---------------------------------------------------------------- [SECTION] Programs
 
 enum Uniform {
-    uViewProj, uModel, uNormalMatrix, uTiling, uBones, uColour, uEmission, uAlphaCutoff, uLightDir,
-    uLightColour, uAmbient, uCameraPos, uFogColour, uFogDensity, uInvViewProj, uHorizon, uGround, uUseCube,
-    uCameraRight, uCameraUp, uScreenSize, uAlphaOnly, uTexel, uClip, uFocusDistance, uStrength, uTint,
-    uIntensity, kUniformCount
+    uViewProj,
+    uModel,
+    uNormalMatrix,
+    uTiling,
+    uBones,
+    uColour,
+    uEmission,
+    uAlphaCutoff,
+    uLightDir,
+    uLightColour,
+    uAmbient,
+    uCameraPos,
+    uFogColour,
+    uFogDensity,
+    uInvViewProj,
+    uHorizon,
+    uGround,
+    uUseCube,
+    uCameraRight,
+    uCameraUp,
+    uScreenSize,
+    uAlphaOnly,
+    uTexel,
+    uClip,
+    uFocusDistance,
+    uStrength,
+    uTint,
+    uIntensity,
+    kUniformCount
 };
 const char* const kUniformNames[kUniformCount] = {
-    "uViewProj", "uModel", "uNormalMatrix", "uTiling", "uBones", "uColour", "uEmission", "uAlphaCutoff",
-    "uLightDir", "uLightColour", "uAmbient", "uCameraPos", "uFogColour", "uFogDensity", "uInvViewProj",
-    "uHorizon", "uGround", "uUseCube", "uCameraRight", "uCameraUp", "uScreenSize", "uAlphaOnly", "uTexel",
-    "uClip", "uFocusDistance", "uStrength", "uTint", "uIntensity"};
+    "uViewProj",      "uModel",       "uNormalMatrix", "uTiling",      "uBones",   "uColour",
+    "uEmission",      "uAlphaCutoff", "uLightDir",     "uLightColour", "uAmbient", "uCameraPos",
+    "uFogColour",     "uFogDensity",  "uInvViewProj",  "uHorizon",     "uGround",  "uUseCube",
+    "uCameraRight",   "uCameraUp",    "uScreenSize",   "uAlphaOnly",   "uTexel",   "uClip",
+    "uFocusDistance", "uStrength",    "uTint",         "uIntensity"};
 
 struct Program {
     GLuint name = 0;
@@ -94,7 +120,8 @@ GLuint compile(GLenum stage, const std::string& text, const char* name) {
         char log[2048] = {};
         glGetShaderInfoLog(s, sizeof log, nullptr, log);
         glDeleteShader(s);
-        throw std::runtime_error(std::string("shader ") + name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+        throw std::runtime_error(std::string("shader ") + name +
+                                 (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
                                  " does not compile: " + log);
     }
     return s;
@@ -154,7 +181,7 @@ struct DynamicBuffer {
 // ---------------------------------------------------------------- [SECTION] Device
 
 class GlRenderDevice final : public RenderDevice {
-public:
+  public:
     explicit GlRenderDevice(bool gles) : id_(nextDeviceId()), bin_(std::make_shared<GarbageBin>()) {
         for (int i = 0; i < static_cast<int>(ShaderProgram::Count); ++i)
             programs_[i] = link(shaderSource(static_cast<ShaderProgram>(i)), gles);
@@ -220,8 +247,10 @@ public:
         if (!bits) return;
         // The clear covers the camera's viewport only, as the scissor says.
         glEnable(GL_SCISSOR_TEST);
-        if (inEffects_) glScissor(0, 0, vp_[2], vp_[3]);
-        else glScissor(vp_[0], vp_[1], vp_[2], vp_[3]);
+        if (inEffects_)
+            glScissor(0, 0, vp_[2], vp_[3]);
+        else
+            glScissor(vp_[0], vp_[1], vp_[2], vp_[3]);
         glClear(bits);
         glDisable(GL_SCISSOR_TEST);
     }
@@ -238,17 +267,25 @@ public:
         const Material& m = *d.material;
         ShaderProgram which = ShaderProgram::Lit;
         switch (m.shader) {
-            case ShaderKind::Lit: which = d.bones ? ShaderProgram::LitSkinned : ShaderProgram::Lit; break;
-            case ShaderKind::Unlit: which = ShaderProgram::Unlit; break;
-            case ShaderKind::Lens: which = ShaderProgram::Lens; break;
-            case ShaderKind::Sky: return;  // a sky material on a mesh draws nothing
+            case ShaderKind::Lit:
+                which = d.bones ? ShaderProgram::LitSkinned : ShaderProgram::Lit;
+                break;
+            case ShaderKind::Unlit:
+                which = ShaderProgram::Unlit;
+                break;
+            case ShaderKind::Lens:
+                which = ShaderProgram::Lens;
+                break;
+            case ShaderKind::Sky:
+                return;  // a sky material on a mesh draws nothing
         }
         Program& p = use(which);
         if (lastMaterial_ != &m || lastProgram_ != static_cast<int>(which)) {
             setColour4(p.loc[uColour], m.colour);
             setColour3(p.loc[uEmission], m.emission);
             if (p.loc[uAlphaCutoff] >= 0) glUniform1f(p.loc[uAlphaCutoff], m.alphaCutoff);
-            if (p.loc[uTiling] >= 0) glUniform4f(p.loc[uTiling], m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
+            if (p.loc[uTiling] >= 0)
+                glUniform4f(p.loc[uTiling], m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
             bindTexture(0, m.mainTexture.get(), GL_TEXTURE_2D);
             bindTexture(1, m.texture("_Cube"), GL_TEXTURE_CUBE_MAP);
             lastMaterial_ = &m;
@@ -301,7 +338,8 @@ public:
         ++drawCalls_;
     }
 
-    void drawParticles(const std::vector<ParticleVertex>& quads, const Texture* texture, bool additive) override {
+    void drawParticles(const std::vector<ParticleVertex>& quads, const Texture* texture,
+                       bool additive) override {
         if (quads.size() < 4) return;
         Program& p = use(ShaderProgram::Particles);
         if (p.loc[uCameraRight] >= 0) glUniform3fv(p.loc[uCameraRight], 1, &view_.cameraRight.x);
@@ -321,7 +359,8 @@ public:
             idx.reserve(particleQuads_ * 6);
             for (uint32_t q = 0; q < particleQuads_; ++q)
                 idx.insert(idx.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
+                         GL_STATIC_DRAW);
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
@@ -335,7 +374,8 @@ public:
         setDepthWrite(false);
         setCull(false);
         glBindVertexArray(trail_.vao);
-        trail_.upload(GL_ARRAY_BUFFER, trail_.vbo, trail_.vboBytes, strip.data(), strip.size() * sizeof(TrailVertex));
+        trail_.upload(GL_ARRAY_BUFFER, trail_.vbo, trail_.vboBytes, strip.data(),
+                      strip.size() * sizeof(TrailVertex));
         glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(strip.size()));
         ++drawCalls_;
     }
@@ -447,7 +487,7 @@ public:
         return glGetError() == GL_NO_ERROR;
     }
 
-private:
+  private:
     struct Target {
         GLuint fbo = 0, colour = 0, depth = 0;
     };
@@ -479,8 +519,10 @@ private:
             return;
         }
         glEnable(GL_BLEND);
-        if (b == BlendMode::Alpha) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        if (b == BlendMode::Alpha)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     }
     void setDepthWrite(bool on) {
         if (on == depthWrite_) return;
@@ -490,8 +532,10 @@ private:
     void setCull(bool on) {
         if (on == cull_) return;
         cull_ = on;
-        if (on) glEnable(GL_CULL_FACE);
-        else glDisable(GL_CULL_FACE);
+        if (on)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
     }
 
     GLuint makeTexture(GLenum target, uint8_t value) {
@@ -499,10 +543,12 @@ private:
         glGenTextures(1, &t);
         glBindTexture(target, t);
         const uint8_t px[4] = {value, value, value, 255};
-        if (target == GL_TEXTURE_2D) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        if (target == GL_TEXTURE_2D)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
         else
             for (int f = 0; f < 6; ++f)
-                glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+                glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, 1, 1, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, px);
         glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         return t;
@@ -535,7 +581,8 @@ private:
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const size_t face = size_t(t.width) * t.height * 4;
         if (target == GL_TEXTURE_2D) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         t.rgba.data());
         } else {
             for (int f = 0; f < 6; ++f)
                 glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA,
@@ -546,7 +593,8 @@ private:
         const GLint mag = t.filter == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
         glTexParameteri(target, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : mag);
         glTexParameteri(target, GL_TEXTURE_MAG_FILTER, mag);
-        const GLint wrap = (t.wrap == Texture::Wrap::Repeat && target == GL_TEXTURE_2D) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        const GLint wrap =
+            (t.wrap == Texture::Wrap::Repeat && target == GL_TEXTURE_2D) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
         if (target == GL_TEXTURE_CUBE_MAP) glTexParameteri(target, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
@@ -586,7 +634,8 @@ private:
             {d.uvs.data(), d.uvs.size() == n ? n * sizeof(vec2) : 0, kAttrUv, 2, GL_FLOAT},
             {d.colours.data(), d.colours.size() == n ? n * sizeof(vec4) : 0, kAttrColour, 4, GL_FLOAT},
             {bones.data(), bones.size() * sizeof(vec4), kAttrBones, 4, GL_FLOAT},
-            {d.boneWeights.data(), d.boneWeights.size() == n ? n * sizeof(vec4) : 0, kAttrWeights, 4, GL_FLOAT},
+            {d.boneWeights.data(), d.boneWeights.size() == n ? n * sizeof(vec4) : 0, kAttrWeights, 4,
+             GL_FLOAT},
         };
         size_t total = 0;
         for (const Stream& s : streams) total += s.bytes;
@@ -599,7 +648,8 @@ private:
         size_t at = 0;
         for (const Stream& s : streams) {
             if (!s.bytes) continue;
-            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(s.bytes), s.data);
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(s.bytes),
+                            s.data);
             glEnableVertexAttribArray(s.slot);
             glVertexAttribPointer(s.slot, s.size, s.type, GL_FALSE, 0, reinterpret_cast<const void*>(at));
             at += s.bytes;
@@ -731,6 +781,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RenderDevice> createGlRenderDevice(bool gles) { return std::make_unique<GlRenderDevice>(gles); }
+std::unique_ptr<RenderDevice> createGlRenderDevice(bool gles) {
+    return std::make_unique<GlRenderDevice>(gles);
+}
 
 }  // namespace ws

@@ -6,7 +6,7 @@ namespace {
 // Headless: nothing is drawn, but each request counts as the draw call the GL device would make,
 // so batching and culling can be measured without a GPU.
 class NullRenderDevice final : public RenderDevice {
-public:
+  public:
     bool drawsPixels() const override { return false; }
     void beginFrame(int, int) override { drawCalls_ = 0; }
     void setViewport(int, int, int, int) override {}
@@ -22,12 +22,16 @@ public:
     }
     void drawOverlay(const DrawList2D& l) override { drawCalls_ += static_cast<int>(l.commands.size()); }
     void beginEffects(bool) override {}
-    void endEffects(const std::vector<EffectPass>& passes) override { drawCalls_ += static_cast<int>(passes.size()); }
+    void endEffects(const std::vector<EffectPass>& passes) override {
+        drawCalls_ += static_cast<int>(passes.size());
+    }
     bool readPixels(int, int, std::vector<uint8_t>&) override { return false; }
 };
 
 }  // namespace
 
-std::unique_ptr<RenderDevice> createNullRenderDevice() { return std::make_unique<NullRenderDevice>(); }
+std::unique_ptr<RenderDevice> createNullRenderDevice() {
+    return std::make_unique<NullRenderDevice>();
+}
 
 }  // namespace ws

@@ -27,7 +27,9 @@ void SceneRenderSettings::onCreate() {
     if (auto* r = scene().system<Renderer>()) r->settings() = static_cast<const RenderSettings&>(*this);
 }
 
-void Light::reflect(TypeBuilder<Light>& t) { t.field("colour", &Light::colour).field("intensity", &Light::intensity); }
+void Light::reflect(TypeBuilder<Light>& t) {
+    t.field("colour", &Light::colour).field("intensity", &Light::intensity);
+}
 void Light::onActivate() {
     if (auto* r = scene().system<Renderer>()) r->track(*this, true);
 }

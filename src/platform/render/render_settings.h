@@ -26,7 +26,7 @@ struct RenderSettings {
 
 // Sets the scene's RenderSettings from a scene file when it is created.
 class SceneRenderSettings : public Component, public RenderSettings {
-public:
+  public:
     static void reflect(TypeBuilder<SceneRenderSettings>& t);
     void onCreate() override;
 };
@@ -34,7 +34,7 @@ public:
 // A directional light shining along its object's forward axis. The first active one lights the
 // scene; without one a soft light from above is used.
 class Light : public Component {
-public:
+  public:
     Colour colour = colours::white;
     float intensity = 1.0f;
 
@@ -42,7 +42,7 @@ public:
     void onActivate() override;
     void onDeactivate() override;
 
-private:
+  private:
     friend class Renderer;
     int rosterIndex_ = -1;
 };

@@ -69,10 +69,18 @@ void Renderer::roster(std::vector<T*>& list, T& c, bool on) {
     c.rosterIndex_ = -1;
 }
 
-void Renderer::track(Camera& c, bool on) { roster(cameras_, c, on); }
-void Renderer::track(ParticleSystem& p, bool on) { roster(particles_, p, on); }
-void Renderer::track(TrailRenderer& t, bool on) { roster(trails_, t, on); }
-void Renderer::track(Light& l, bool on) { roster(lights_, l, on); }
+void Renderer::track(Camera& c, bool on) {
+    roster(cameras_, c, on);
+}
+void Renderer::track(ParticleSystem& p, bool on) {
+    roster(particles_, p, on);
+}
+void Renderer::track(TrailRenderer& t, bool on) {
+    roster(trails_, t, on);
+}
+void Renderer::track(Light& l, bool on) {
+    roster(lights_, l, on);
+}
 void Renderer::track(RenderComponent& r, bool on) {
     roster(renderers_, r, on);
     if (!on) r.visible_ = false;
@@ -95,8 +103,8 @@ void Renderer::updateBatches() {
         bool intact = true;
         for (const Batch::Member& m : batch.members) {
             MeshRenderer* r = m.renderer.get();
-            if (!r || !r->isActiveAndEnabled() || r->batch_ != int(b) || !r->batchStatic || r->mesh.get() != m.mesh ||
-                r->materials.size() != 1 || r->materials[0].get() != m.material ||
+            if (!r || !r->isActiveAndEnabled() || r->batch_ != int(b) || !r->batchStatic ||
+                r->mesh.get() != m.mesh || r->materials.size() != 1 || r->materials[0].get() != m.material ||
                 r->transform().version() != m.transformVersion) {
                 intact = false;
                 break;
@@ -138,7 +146,8 @@ void Renderer::updateBatches() {
         MeshData merged;
         for (MeshRenderer* r : list) {
             merged.append(r->mesh->data, r->transform().localToWorld());
-            batch->members.push_back({Ref<MeshRenderer>(r), r->transform().version(), r->mesh.get(), r->materials[0].get()});
+            batch->members.push_back(
+                {Ref<MeshRenderer>(r), r->transform().version(), r->mesh.get(), r->materials[0].get()});
             r->batch_ = static_cast<int>(batches_.size());
         }
         if (merged.normals.size() != merged.positions.size()) merged.computeNormals();
@@ -188,7 +197,8 @@ void Renderer::render(RenderDevice& device, int width, int height) {
     if (!lights_.empty()) {
         const Light& l = *lights_.front();
         base.lightDirection = glm::normalize(l.transform().forward());
-        base.lightColour = Colour(l.colour.r * l.intensity, l.colour.g * l.intensity, l.colour.b * l.intensity);
+        base.lightColour =
+            Colour(l.colour.r * l.intensity, l.colour.g * l.intensity, l.colour.b * l.intensity);
     } else {
         base.lightDirection = glm::normalize(base.lightDirection);
     }
@@ -219,9 +229,14 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
 
     switch (cam.clearMode) {
         case ClearMode::Skybox:
-        case ClearMode::Colour: device.clear(&cam.backgroundColour, true); break;
-        case ClearMode::DepthOnly: device.clear(nullptr, true); break;
-        case ClearMode::Nothing: break;
+        case ClearMode::Colour:
+            device.clear(&cam.backgroundColour, true);
+            break;
+        case ClearMode::DepthOnly:
+            device.clear(nullptr, true);
+            break;
+        case ClearMode::Nothing:
+            break;
     }
 
     ViewParams v = base;
@@ -258,7 +273,8 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
         r->seenFrame_ = frame_;
         const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
         const Mesh* mesh = skinned ? skinned->mesh.get() : static_cast<const MeshRenderer*>(r)->mesh.get();
-        for (const auto& mat : r->materials) add(mesh, mat.get(), &r->transform().localToWorld(), skinned, wb);
+        for (const auto& mat : r->materials)
+            add(mesh, mat.get(), &r->transform().localToWorld(), skinned, wb);
     }
     // Opaque: grouped by material to save state changes; see-through: farthest first.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -314,7 +330,8 @@ void Renderer::reportLeftView() {
         for (RenderComponent* r : o->getComponents<RenderComponent>()) stillSeen |= r->visible_;
         if (stillSeen) continue;
         // An object with two renderers that both left is told once.
-        if (std::count(left.begin(), left.end(), o) > 1 && &*std::find(left.begin(), left.end(), o) != &o) continue;
+        if (std::count(left.begin(), left.end(), o) > 1 && &*std::find(left.begin(), left.end(), o) != &o)
+            continue;
         std::vector<Ref<Component>> targets;
         for (const auto& c : o->components()) targets.emplace_back(c.get());
         for (const Ref<Component>& c : targets)
@@ -325,8 +342,10 @@ void Renderer::reportLeftView() {
 void Renderer::screenshot(const std::string& path) {
     std::vector<uint8_t> rgba;
     if (!device_ || width_ <= 0 || height_ <= 0 || !device_->readPixels(width_, height_, rgba))
-        throw std::runtime_error("cannot take the screenshot " + path + ": no frame has been drawn with pixels");
-    if (!writePng(path, width_, height_, rgba)) throw std::runtime_error("cannot write the screenshot " + path);
+        throw std::runtime_error("cannot take the screenshot " + path +
+                                 ": no frame has been drawn with pixels");
+    if (!writePng(path, width_, height_, rgba))
+        throw std::runtime_error("cannot write the screenshot " + path);
 }
 
 void renderFrame(Scene& scene, int width, int height) {

@@ -27,7 +27,7 @@ class TrailRenderer;
 struct DrawList2D;
 
 class Renderer : public SceneSystem {
-public:
+  public:
     explicit Renderer(Scene& scene);
     ~Renderer() override;
 
@@ -54,7 +54,7 @@ public:
     void track(TrailRenderer& t, bool on);
     void track(Light& l, bool on);
 
-private:
+  private:
     struct Batch;
     struct DrawItem;
     template <class T>

@@ -293,7 +293,9 @@ static_assert(sizeof(kSources) / sizeof(kSources[0]) == static_cast<size_t>(Shad
 
 }  // namespace
 
-const ShaderSource& shaderSource(ShaderProgram p) { return kSources[static_cast<int>(p)]; }
+const ShaderSource& shaderSource(ShaderProgram p) {
+    return kSources[static_cast<int>(p)];
+}
 
 std::string shaderText(const ShaderSource& s, bool fragment, bool gles) {
     std::string t = gles ? "#version 300 es\n" : "#version 330 core\n";

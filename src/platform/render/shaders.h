@@ -34,7 +34,14 @@ const ShaderSource& shaderSource(ShaderProgram p);
 std::string shaderText(const ShaderSource& s, bool fragment, bool gles);
 
 // Vertex attribute slots shared by the shaders and the device.
-enum AttributeSlot { kAttrPosition = 0, kAttrNormal = 1, kAttrUv = 2, kAttrColour = 3, kAttrBones = 4, kAttrWeights = 5 };
+enum AttributeSlot {
+    kAttrPosition = 0,
+    kAttrNormal = 1,
+    kAttrUv = 2,
+    kAttrColour = 3,
+    kAttrBones = 4,
+    kAttrWeights = 5
+};
 inline constexpr int kMaxBones = 64;
 
 }  // namespace ws

@@ -33,8 +33,10 @@ void TrailRenderer::onLateFrame() {
     while (!points_.empty() && now - points_.front().born > time) points_.pop_front();
     if (!emitting) return;
     const vec3 p = transform().position();
-    if (points_.empty() || glm::distance(points_.back().position, p) >= minVertexDistance) points_.push_back({p, now});
-    else points_.back().born = now;  // the head follows the object while it creeps
+    if (points_.empty() || glm::distance(points_.back().position, p) >= minVertexDistance)
+        points_.push_back({p, now});
+    else
+        points_.back().born = now;  // the head follows the object while it creeps
 }
 
 void TrailRenderer::buildStrip(const vec3& eye, std::vector<TrailVertex>& out) const {

@@ -14,10 +14,10 @@ template <class T>
 class TypeBuilder;
 
 class TrailRenderer : public Component {
-public:
-    float time = 0.5f;            // seconds a point lives
-    float width = 0.05f;          // metres at the head
-    float endWidth = 0.0f;        // metres at the tail
+  public:
+    float time = 0.5f;      // seconds a point lives
+    float width = 0.05f;    // metres at the head
+    float endWidth = 0.0f;  // metres at the tail
     Colour colour = colours::white;
     Colour endColour{1, 1, 1, 0};
     float minVertexDistance = 0.1f;  // metres between recorded points
@@ -34,7 +34,7 @@ public:
     // The ribbon as seen from `eye`; empty with fewer than two points.
     void buildStrip(const vec3& eye, std::vector<TrailVertex>& out) const;
 
-private:
+  private:
     friend class Renderer;
     struct Point {
         vec3 position;

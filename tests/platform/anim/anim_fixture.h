@@ -14,7 +14,7 @@ namespace ws::test {
 
 // Records what animation events and bindings call on it.
 class EventProbe : public Component {
-public:
+  public:
     std::vector<std::string> calls;
     void Step() { calls.push_back("Step"); }
     void Say(std::string s) { calls.push_back("Say:" + s); }
@@ -34,7 +34,7 @@ inline void registerOnce() {
 }
 
 class AnimScene : public ::testing::Test {
-protected:
+  protected:
     AnimScene() {
         registerOnce();
         installAnim(engine);

@@ -14,14 +14,15 @@ namespace {
 // A clip that slides the child "Bolt" along x from `from` to `to` over one second.
 std::shared_ptr<AnimationClip> slide(const std::string& name, const std::string& wrap, float from, float to) {
     ReadContext ctx("test.json");
-    return AnimationClip::fromJson(Json{{"name", name},
-                                        {"wrap", wrap},
-                                        {"length", 1.0},
-                                        {"curves", Json::array({{{"path", "Bolt"},
-                                                                 {"property", "localPosition"},
-                                                                 {"keys", Json::array({Json::array({0, {from, 0, 0}}),
-                                                                                       Json::array({1, {to, 0, 0}})})}}})}},
-                                   ctx);
+    return AnimationClip::fromJson(
+        Json{{"name", name},
+             {"wrap", wrap},
+             {"length", 1.0},
+             {"curves", Json::array({{{"path", "Bolt"},
+                                      {"property", "localPosition"},
+                                      {"keys", Json::array({Json::array({0, {from, 0, 0}}),
+                                                            Json::array({1, {to, 0, 0}})})}}})}},
+        ctx);
 }
 
 struct Rig {
@@ -31,7 +32,7 @@ struct Rig {
 };
 
 class AnimationTest : public AnimScene {
-protected:
+  protected:
     Rig rig(const std::string& name, std::vector<std::shared_ptr<AnimationClip>> clips) {
         open();
         SceneObject& root = scene().createObject(name);
@@ -154,7 +155,9 @@ TEST_F(AnimationTest, EventsCallOperationsOnTheObjectByName) {
         "name": "Bolt", "wrap": "loop", "length": 1,
         "events": [{"time": 0.25, "op": "Step"}, {"time": 0.5, "op": "Say", "arg": "clack"},
                    {"time": 0.75, "op": "Count", "arg": 3}, {"time": 0.8, "op": "NobodyListens"}]
-    })", "test.json"), ctx);
+    })",
+                                                  "test.json"),
+                                        ctx);
     Rig r = rig("Rig", {clip});
     auto& probe = r.root->addComponent<EventProbe>();
     r.anim->play("Bolt");
@@ -169,7 +172,8 @@ TEST(AnimationClip, BadClipsNameTheFileAndPlace) {
     } cases[] = {
         {R"({"lenght": 1})", "/lenght"},
         {R"({"wrap": "pingpong"})", "/wrap"},
-        {R"({"curves": [{"path": "a", "property": "colour", "keys": [[0, [0, 0, 0]]]}]})", "/curves/0/property"},
+        {R"({"curves": [{"path": "a", "property": "colour", "keys": [[0, [0, 0, 0]]]}]})",
+         "/curves/0/property"},
         {R"({"curves": [{"property": "localPosition", "keys": [[1, [0, 0, 0]], [0.5, [0, 0, 0]]]}]})",
          "/curves/0/keys/1"},
         {R"({"curves": [{"property": "localRotation", "keys": [[0, [0, 0]]]}]})", "/curves/0/keys/0/1"},

@@ -27,7 +27,7 @@ const char* kDog = R"({
 })";
 
 class AnimatorTest : public AnimScene {
-protected:
+  protected:
     AnimatorTest() {
         open();
         dog = &scene().createObject("Dog");
@@ -86,13 +86,16 @@ TEST_F(AnimatorTest, UnknownTriggerIsIgnoredAndTriggersCanBeReset) {
 }
 
 TEST(AnimatorController, BadControllersNameTheFileAndPlace) {
+    Engine engine;
+    installAnim(engine);  // the clip loader
     const char* clip = R"({"length": 1})";
     struct Case {
         std::string json;
         const char* pointer;
     } cases[] = {
         {R"({"states": []})", "/states"},
-        {std::string(R"({"states": [{"name": "A", "clip": )") + clip + "}, {\"name\": \"A\", \"clip\": " + clip + "}]}",
+        {std::string(R"({"states": [{"name": "A", "clip": )") + clip +
+             "}, {\"name\": \"A\", \"clip\": " + clip + "}]}",
          "/states/1/name"},
         {std::string(R"({"entry": "B", "states": [{"name": "A", "clip": )") + clip + "}]}", "/entry"},
         {std::string(R"({"states": [{"name": "A", "clip": )") + clip +
