@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
+#include "platform/input/input.h"
 #include "platform/input/register_types.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -79,7 +80,7 @@ BENCHMARK(BM_BuildHudDrawList)->Unit(benchmark::kMicrosecond);
 void BM_RaycastHud(benchmark::State& state) {
     Hud hud;
     UiSystem& ui = *hud.engine.scene().system<UiSystem>();
-    ui.setScreenSize(1920, 1080);
+    hud.engine.service<Input>()->setScreenSize(1920, 1080);
     for (auto _ : state) benchmark::DoNotOptimize(ui.raycast({960, 540}));
 }
 BENCHMARK(BM_RaycastHud)->Unit(benchmark::kMicrosecond);

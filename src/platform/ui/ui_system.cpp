@@ -2,14 +2,19 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_painter.h"
 
 namespace ws {
 
-void UiSystem::setScreenSize(int width, int height) {
-    screen_ = vec2(std::max(width, 1), std::max(height, 1));
+vec2 UiSystem::screenSize() const {
+    if (!drawing_)
+        if (const Input* in = scene_.engine().service<Input>())
+            return vec2(in->screenWidth(), in->screenHeight());
+    return drawSize_;
 }
 
 void UiSystem::addCanvas(Canvas& c) {
@@ -47,7 +52,9 @@ void UiSystem::forEachGraphic(const GraphicVisitor& f) {
 }
 
 void UiSystem::buildDrawList(DrawList2D& list, int screenWidth, int screenHeight) {
-    setScreenSize(screenWidth, screenHeight);
+    // A screenshot may be drawn at another size than the window's.
+    drawSize_ = vec2(std::max(screenWidth, 1), std::max(screenHeight, 1));
+    drawing_ = true;
     list.clear();
     UiPainter painter(list);
     forEachGraphic([&](Graphic& g, const UiPlacement& pl, const Canvas& c) {
@@ -56,6 +63,7 @@ void UiSystem::buildDrawList(DrawList2D& list, int screenWidth, int screenHeight
         const UiRect pixels{c.canvasToPixel({r.min.x, r.max().y}), r.size * s};
         g.paint(painter, pixels, s * pl.scale.y);
     });
+    drawing_ = false;
 }
 
 Graphic* UiSystem::raycast(vec2 pixel) {

@@ -23,10 +23,10 @@ TEST_F(UiTest, ScreenFromASceneFileRunsItsBindings) {
                 {"type": "Slider", "maxValue": 5, "wholeNumbers": true, "value": 1,
                  "onValueChanged": [{"target": "@Menu:Probe", "op": "Take"}]}]}]},
         {"name": "Menu", "components": [{"type": "Probe"}]}]})",
-                        [](Engine& e) {
-                            installInput(e);
-                            installUi(e);
-                        });
+                      [](Engine& e) {
+                          installInput(e);
+                          installUi(e);
+                      });
     Input& in = *t.engine.service<Input>();
     in.setScreenSize(1280, 720);
     auto tap = [&](vec2 at) {

@@ -53,10 +53,7 @@ class UiTest : public ::testing::Test {
     Input& input() { return *engine.service<Input>(); }
     UiSystem& ui() { return *scene().system<UiSystem>(); }
 
-    void setScreen(int w, int h) {
-        input().setScreenSize(w, h);
-        ui().setScreenSize(w, h);
-    }
+    void setScreen(int w, int h) { input().setScreenSize(w, h); }
 
     // An object under `parent` (the canvas by default) anchored at `anchor` with its pivot there.
     SceneObject& widget(const std::string& name, vec2 anchor, vec2 position, vec2 size,
