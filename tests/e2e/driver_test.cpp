@@ -64,9 +64,9 @@ TEST_F(Driver, ReadsAndWritesGameWideValuesAndObjects) {
     EXPECT_EQ(ask(game, R"({"cmd": "static", "class": "GlobalScripts", "field": "CurrLevelIndex"})")["value"], 5);
     EXPECT_EQ(ask(game, R"({"cmd": "static", "class": "GlobalScripts", "field": "CurrLevelIndex", "value": 13})")["value"], 13);
     EXPECT_EQ(ask(game, R"({"cmd": "static", "class": "GlobalScripts", "field": "gameState"})")["value"], "GameReady");
-    Json found = ask(game, R"({"cmd": "find", "name": "Marker"})");
+    Json found = ask(game, R"({"cmd": "find", "name": "Crate"})");
     ASSERT_EQ(found["objects"].size(), 1u) << found.dump();
-    EXPECT_EQ(found["objects"][0]["path"], "Demo/Marker");
+    EXPECT_EQ(found["objects"][0]["path"], "Props/Crate");
     EXPECT_EQ(found["objects"][0]["activeInHierarchy"], true);
     Json clock = ask(game, R"({"cmd": "clock", "timeScale": 0.5})");
     EXPECT_EQ(clock["timeScale"], 0.5);
