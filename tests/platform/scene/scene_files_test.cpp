@@ -143,6 +143,35 @@ TEST_F(SceneFiles, TemplateInstanceInASceneTakesOverrides) {
     EXPECT_FLOAT_EQ(o->transform().position().x, 5.0f);
 }
 
+TEST_F(SceneFiles, TemplateFileCanAskCodeToWriteItsTree) {
+    registerTemplateGenerator("row", [](const Json& p, ReadContext& ctx) {
+        if (!p.contains("count") || !p["count"].is_number_integer()) {
+            ReadContext::Scope s(ctx, "count");
+            ctx.fail("a whole number of children");
+        }
+        Json node = {{"name", "Row"}, {"children", Json::array()}};
+        for (int i = 0; i < p["count"].get<int>(); ++i)
+            node["children"].push_back({{"name", "Item" + std::to_string(i)}, {"components", {{{"type", "Probe"}, {"count", i}}}}});
+        return node;
+    });
+    write("templates/row.json", R"({"generate": "row", "count": 3})");
+    write("templates/badrow.json", R"({"generate": "row", "count": "many"})");
+    write("templates/nogen.json", R"({"generate": "nothing"})");
+    Engine engine;
+    installScene(engine);
+    SceneLoader::get().loadNow("First");
+    SceneObject& row = instantiate(*loadTemplate("row"));
+    ASSERT_EQ(row.transform().childCount(), 3u);
+    EXPECT_EQ(row.transform().find("Item2")->object().getComponent<Probe>()->count, 2);
+    try {
+        loadTemplate("badrow");
+        ADD_FAILURE() << "a bad parameter must be refused";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("badrow.json: at /count: expected a whole number"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(loadTemplate("nogen"), ContentError);
+}
+
 TEST_F(SceneFiles, BackgroundLoadReportsProgressAndHoldsActivation) {
     std::string big = R"({"objects": [)";
     for (int i = 0; i < 3000; ++i) big += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"(", "components": [{"type": "Probe"}]})";
