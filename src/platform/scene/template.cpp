@@ -37,8 +37,10 @@ std::shared_ptr<void> readTemplate(const Json& spec, ReadContext& ctx) {
             auto it = generators().find(file["generate"].get<std::string>());
             if (it != generators().end()) gen = it->second;
         }
-        ReadContext::Scope s(fc, "generate");
-        if (!gen) fc.fail("a known template generator; \"" + file["generate"].get<std::string>() + "\" is not one");
+        if (!gen) {
+            ReadContext::Scope s(fc, "generate");
+            fc.fail("a known template generator; \"" + file["generate"].get<std::string>() + "\" is not one");
+        }
         t->root = gen(file, fc);
     } else {
         if (!file.is_object() || !file.contains("object") || file.size() != 1)
