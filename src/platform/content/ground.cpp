@@ -1,0 +1,464 @@
+#include "platform/content/ground.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+#include "platform/content/noise.h"
+#include "platform/content/props.h"
+#include "platform/content/shapes.h"
+
+namespace ws {
+
+// [SECTION] names and parameters
+// [SECTION] height field
+// [SECTION] hides and spawn points
+// [SECTION] placements
+// [SECTION] meshes
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+// Stream labels for noise::mix, so each kind of placement draws from its own stream.
+enum Stream : uint64_t { kHills = 1, kCliffs, kSpawns, kTrees, kBrush, kGrass, kStones, kBuildings, kTerrainTone };
+
+float smooth(float e0, float e1, float x) {
+    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+float segmentDistance(vec2 p, vec2 a, vec2 b) {
+    const vec2 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+    return glm::length(p - (a + ab * t));
+}
+float yawTowards(vec2 from, vec2 to) { return glm::degrees(std::atan2(to.x - from.x, to.y - from.y)); }
+}  // namespace
+
+const char* groundGroupName(GroundGroup g) {
+    static constexpr const char* names[kGroundGroupCount] = {"cliff", "dirtEdge", "groundBrush", "trees", "wallsRoofs",
+                                                             "pipes", "terrain", "facades", "stones"};
+    return names[static_cast<int>(g)];
+}
+
+GroundParams readGroundParams(const Params& p) {
+    GroundParams g;
+    g.size = p.get("size", g.size);
+    g.samples = p.get("samples", g.samples);
+    if (g.samples < 9 || g.samples > 2049) p.fail("samples", "between 9 and 2049 height samples");
+    g.chunks = p.get("chunks", g.chunks);
+    if (g.chunks < 1 || (g.samples - 1) % g.chunks != 0) p.fail("chunks", "a number of chunks that divides samples - 1");
+    g.propCell = p.get("propCell", g.propCell);
+    const Params hills = p.at("hills", true);
+    g.hills.height = hills.get("height", g.hills.height);
+    g.hills.scale = hills.get("scale", g.hills.scale);
+    g.hills.octaves = hills.get("octaves", g.hills.octaves);
+    const Params cliffs = p.at("cliffs", true);
+    g.cliffs.radius = cliffs.get("radius", g.cliffs.radius);
+    g.cliffs.width = cliffs.get("width", g.cliffs.width);
+    g.cliffs.height = cliffs.get("height", g.cliffs.height);
+    g.cliffs.jitter = cliffs.get("jitter", g.cliffs.jitter);
+    if (g.cliffs.radius + g.cliffs.width > g.size / 2) cliffs.fail("radius", "a cliff ring inside the ground (radius + width <= size / 2)");
+    const Params lake = p.at("lake", true);
+    g.lake.centre = lake.get("centre", g.lake.centre);
+    g.lake.radius = lake.get("radius", g.lake.radius);
+    g.lake.depth = lake.get("depth", g.lake.depth);
+    const Params tracks = p.at("tracks", true);
+    g.tracks.width = tracks.get("width", g.tracks.width);
+    g.tracks.depth = tracks.get("depth", g.tracks.depth);
+    g.tracks.paths = tracks.get("paths", g.tracks.paths);
+    for (const Params& h : p.list("hides")) g.hides.push_back({h.need<vec2>("position"), h.get("height", 4.5f)});
+    if (g.hides.empty()) p.fail("hides", "at least one hide");
+    const Params s = p.at("spawns", true);
+    g.spawns.count = s.get("count", g.spawns.count);
+    g.spawns.near = s.get("near", g.spawns.near);
+    g.spawns.nearMin = s.get("nearMin", g.spawns.nearMin);
+    g.spawns.nearMax = s.get("nearMax", g.spawns.nearMax);
+    g.spawns.min = s.get("min", g.spawns.min);
+    g.spawns.max = s.get("max", g.spawns.max);
+    g.spawns.spacing = s.get("spacing", g.spawns.spacing);
+    if (g.spawns.near > g.spawns.count) s.fail("near", "no more near points than points");
+    const Params trees = p.at("trees", true);
+    g.trees.count = trees.get("count", g.trees.count);
+    g.trees.patchScale = trees.get("patchScale", g.trees.patchScale);
+    g.trees.coniferShare = trees.get("coniferShare", g.trees.coniferShare);
+    g.trees.clearing = trees.get("clearing", g.trees.clearing);
+    g.brush = p.get("brush", g.brush);
+    g.grass = p.get("grass", g.grass);
+    g.stones = p.get("stones", g.stones);
+    for (const Params& b : p.list("buildings")) {
+        const std::string kind = b.need<std::string>("kind");
+        if (kind != "cabin" && kind != "ruin") b.fail("kind", "\"cabin\" or \"ruin\"");
+        g.buildings.push_back({b.need<vec2>("position"), b.get("yaw", 0.0f), kind == "cabin" ? 0 : 1});
+    }
+    return g;
+}
+
+float Ground::heightAt(float x, float z) const {
+    const float step = size / static_cast<float>(samples - 1);
+    const float fx = std::clamp((x + size / 2) / step, 0.0f, static_cast<float>(samples - 1) - 1e-3f);
+    const float fz = std::clamp((z + size / 2) / step, 0.0f, static_cast<float>(samples - 1) - 1e-3f);
+    const int ix = static_cast<int>(fx), iz = static_cast<int>(fz);
+    const float tx = fx - static_cast<float>(ix), tz = fz - static_cast<float>(iz);
+    const float* row0 = &heights[static_cast<size_t>(iz) * samples];
+    const float* row1 = row0 + samples;
+    return noise::lerp(noise::lerp(row0[ix], row0[ix + 1], tx), noise::lerp(row1[ix], row1[ix + 1], tx), tz);
+}
+
+vec3 Ground::normalAt(float x, float z) const {
+    const float e = size / static_cast<float>(samples - 1);
+    return glm::normalize(vec3(heightAt(x - e, z) - heightAt(x + e, z), 2 * e, heightAt(x, z - e) - heightAt(x, z + e)));
+}
+
+namespace {
+
+struct Builder {
+    const GroundParams& p;
+    uint64_t seed;
+    Ground g;
+    std::vector<float> trackMask;  // 1 on a track, fading to 0 a metre and a half off it
+    float step = 0;
+
+    Builder(const GroundParams& params, uint64_t s) : p(params), seed(s) {}
+
+    vec2 sampleXZ(int ix, int iz) const { return {-p.size / 2 + ix * step, -p.size / 2 + iz * step}; }
+    float trackAt(float x, float z) const {
+        const int ix = std::clamp(static_cast<int>(std::lround((x + p.size / 2) / step)), 0, p.samples - 1);
+        const int iz = std::clamp(static_cast<int>(std::lround((z + p.size / 2) / step)), 0, p.samples - 1);
+        return trackMask[static_cast<size_t>(iz) * p.samples + ix];
+    }
+    float cliffRadiusAt(float angle) const {
+        const uint32_t s = static_cast<uint32_t>(noise::mix(seed, kCliffs));
+        // Noise on a circle, so the ring closes without a seam.
+        return p.cliffs.radius + p.cliffs.jitter * noise::fbm(std::cos(angle) * 3 + 10, std::sin(angle) * 3 + 10, s, 3);
+    }
+    vec3 onGround(vec2 xz) const { return {xz.x, g.heightAt(xz.x, xz.y), xz.y}; }
+
+    // [SECTION] height field
+    void heights() {
+        g.size = p.size;
+        g.samples = p.samples;
+        step = p.size / static_cast<float>(p.samples - 1);
+        const size_t n = static_cast<size_t>(p.samples) * p.samples;
+        g.heights.resize(n);
+        trackMask.assign(n, 0.0f);
+        // Tracks first: rasterise each segment's neighbourhood only.
+        const float inner = p.tracks.width / 2, outer = inner + 1.5f;
+        for (const auto& path : p.tracks.paths)
+            for (size_t i = 0; i + 1 < path.size(); ++i) {
+                const vec2 a = path[i], b = path[i + 1];
+                const int x0 = std::max(0, static_cast<int>((std::min(a.x, b.x) - outer + p.size / 2) / step));
+                const int x1 = std::min(p.samples - 1, static_cast<int>((std::max(a.x, b.x) + outer + p.size / 2) / step) + 1);
+                const int z0 = std::max(0, static_cast<int>((std::min(a.y, b.y) - outer + p.size / 2) / step));
+                const int z1 = std::min(p.samples - 1, static_cast<int>((std::max(a.y, b.y) + outer + p.size / 2) / step) + 1);
+                for (int iz = z0; iz <= z1; ++iz)
+                    for (int ix = x0; ix <= x1; ++ix) {
+                        const float m = 1 - smooth(inner, outer, segmentDistance(sampleXZ(ix, iz), a, b));
+                        float& t = trackMask[static_cast<size_t>(iz) * p.samples + ix];
+                        t = std::max(t, m);
+                    }
+            }
+        const uint32_t hs = static_cast<uint32_t>(noise::mix(seed, kHills));
+        auto hills = [&](vec2 q) { return p.hills.height * noise::fbm(q.x / p.hills.scale, q.y / p.hills.scale, hs, p.hills.octaves); };
+        const float lakeBase = hills(p.lake.centre);
+        g.waterLevel = lakeBase - 0.6f;
+        for (int iz = 0; iz < p.samples; ++iz)
+            for (int ix = 0; ix < p.samples; ++ix) {
+                const vec2 q = sampleXZ(ix, iz);
+                float h = hills(q);
+                // Hides stand on a gentle rise, which helps their view over the hills.
+                for (const auto& hd : p.hides) {
+                    const float d2 = glm::dot(q - hd.position, q - hd.position);
+                    h += 2.5f * std::exp(-d2 / (2 * 30.0f * 30.0f));
+                }
+                // Lake bowl, blended into the hills around its rim.
+                const float dl = glm::length(q - p.lake.centre) / p.lake.radius;
+                const float bowl = lakeBase - 0.6f - p.lake.depth * (1 - dl * dl);
+                h = noise::lerp(h, bowl, 1 - smooth(0.8f, 1.4f, dl));
+                // Dirt tracks sit a little below the grass either side.
+                h -= p.tracks.depth * trackMask[static_cast<size_t>(iz) * p.samples + ix];
+                // The ring of cliffs walls the ground in; the plateau behind it is rough.
+                const float r = glm::length(q), cr = cliffRadiusAt(std::atan2(q.y, q.x));
+                const float c = smooth(cr, cr + p.cliffs.width, r);
+                h += c * (p.cliffs.height + 6 * noise::fbm(q.x / 25, q.y / 25, hs + 99, 3));
+                g.heights[static_cast<size_t>(iz) * p.samples + ix] = h;
+            }
+    }
+
+    bool inLake(vec2 q, float margin) const { return glm::length(q - p.lake.centre) < p.lake.radius * 1.15f + margin; }
+    bool insideRing(vec2 q, float margin) const {
+        return glm::length(q) < cliffRadiusAt(std::atan2(q.y, q.x)) - margin;
+    }
+    bool nearBuilding(vec2 q, float margin) const {
+        for (const auto& b : p.buildings)
+            if (glm::length(q - b.position) < margin) return true;
+        return false;
+    }
+    // Line of sight from an eye point to a target over the height field.
+    bool clearView(const vec3& eye, const vec3& target) const {
+        const float len = glm::length(target - eye);
+        for (float t = 4; t < len - 2; t += 2) {
+            const vec3 q = eye + (target - eye) * (t / len);
+            if (q.y < g.heightAt(q.x, q.z) + 0.3f) return false;
+        }
+        return true;
+    }
+
+    // [SECTION] hides and spawn points
+    void hidesAndSpawns() {
+        for (const auto& hd : p.hides) {
+            Hide h;
+            h.base = onGround(hd.position);
+            h.platformHeight = hd.height;
+            h.startPoint = h.base + vec3(0, hd.height, 0);
+            h.yaw = yawTowards(hd.position, vec2(0, 0));
+            g.hides.push_back(h);
+        }
+        noise::Rng rng(noise::mix(seed, kSpawns));
+        const Hide& first = g.hides[0];
+        const vec2 firstXZ(first.base.x, first.base.z);
+        const vec3 eye = first.startPoint + vec3(0, 1.6f, 0);
+        for (int attempt = 0; attempt < 40000 && static_cast<int>(g.spawnPoints.size()) < p.spawns.count; ++attempt) {
+            const bool near = static_cast<int>(g.spawnPoints.size()) < p.spawns.near;
+            vec2 q;
+            if (near) {
+                // Close to the first hide and in front of it, where a new hunter looks first.
+                const float a = glm::radians(first.yaw + rng.range(-50.0f, 50.0f));
+                q = firstXZ + vec2(std::sin(a), std::cos(a)) * rng.range(p.spawns.nearMin, p.spawns.nearMax);
+            } else {
+                q = vec2(rng.range(-p.size / 2, p.size / 2), rng.range(-p.size / 2, p.size / 2));
+            }
+            bool ok = insideRing(q, 25) && !inLake(q, 6) && !nearBuilding(q, 14) && trackAt(q.x, q.y) < 0.5f;
+            for (const Hide& h : g.hides) {
+                const float d = glm::length(q - vec2(h.base.x, h.base.z));
+                ok = ok && d >= p.spawns.min && d <= p.spawns.max;
+            }
+            for (const SpawnPoint& s : g.spawnPoints) ok = ok && glm::length(q - vec2(s.position.x, s.position.z)) >= p.spawns.spacing;
+            if (!ok || g.normalAt(q.x, q.y).y < 0.9f) continue;
+            const vec3 at = onGround(q);
+            if (!clearView(eye, at + vec3(0, 1.0f, 0))) continue;
+            g.spawnPoints.push_back({at, rng.range(0.0f, 360.0f)});
+        }
+        if (static_cast<int>(g.spawnPoints.size()) < p.spawns.count)
+            throw std::runtime_error("ground: only " + std::to_string(g.spawnPoints.size()) + " of " +
+                                     std::to_string(p.spawns.count) + " animal spawn points fit between the hides and the cliffs");
+    }
+
+    // Keeps the view from the hides to the near spawn points free of trees.
+    bool inSightLine(vec2 q, float margin) const {
+        for (const Hide& h : g.hides)
+            for (int i = 0; i < p.spawns.near; ++i)
+                if (segmentDistance(q, {h.base.x, h.base.z}, {g.spawnPoints[i].position.x, g.spawnPoints[i].position.z}) < margin)
+                    return true;
+        return false;
+    }
+    bool nearHide(vec2 q, float margin) const {
+        for (const Hide& h : g.hides)
+            if (glm::length(q - vec2(h.base.x, h.base.z)) < margin) return true;
+        return false;
+    }
+    bool nearSpawn(vec2 q, float margin) const {
+        for (const SpawnPoint& s : g.spawnPoints)
+            if (glm::length(q - vec2(s.position.x, s.position.z)) < margin) return true;
+        return false;
+    }
+
+    // [SECTION] placements
+    template <class Accept>
+    void scatter(std::vector<Placement>& out, int count, Stream stream, float scaleLo, float scaleHi, Accept accept) {
+        noise::Rng rng(noise::mix(seed, stream));
+        for (int attempt = 0; attempt < count * 30 && static_cast<int>(out.size()) < count; ++attempt) {
+            const vec2 q(rng.range(-p.size / 2, p.size / 2), rng.range(-p.size / 2, p.size / 2));
+            const float chance = rng.uniform();
+            if (!accept(q, chance)) continue;
+            out.push_back({onGround(q) - vec3(0, 0.1f, 0), rng.range(0.0f, 360.0f), rng.range(scaleLo, scaleHi), 0});
+        }
+    }
+
+    void placements() {
+        const uint32_t patch = static_cast<uint32_t>(noise::mix(seed, kTrees) >> 7);
+        auto forest = [&](vec2 q) { return smooth(-0.15f, 0.35f, noise::fbm(q.x / p.trees.patchScale, q.y / p.trees.patchScale, patch, 3)); };
+        auto open = [&](vec2 q, float margin) {
+            return insideRing(q, 3) && !inLake(q, margin) && trackAt(q.x, q.y) < 0.05f && !nearBuilding(q, 9 + margin) &&
+                   !nearHide(q, 4 + margin);
+        };
+        scatter(g.trees, p.trees.count, kTrees, 0.8f, 1.2f, [&](vec2 q, float chance) {
+            return chance < forest(q) && open(q, 4) && !nearHide(q, p.trees.clearing) && !inSightLine(q, 5) && !nearSpawn(q, 5);
+        });
+        noise::Rng variants(noise::mix(seed, kTrees + 100));
+        for (Placement& t : g.trees) t.variant = variants.uniform() < p.trees.coniferShare ? 0 : 1;
+        scatter(g.brush, p.brush, kBrush, 0.7f, 1.4f, [&](vec2 q, float chance) {
+            return chance < 0.25f + forest(q) && open(q, 1) && !inSightLine(q, 2);
+        });
+        scatter(g.grass, p.grass, kGrass, 0.8f, 1.3f, [&](vec2 q, float chance) {
+            return chance < 1.2f - forest(q) && open(q, 0) && g.normalAt(q.x, q.y).y > 0.85f;
+        });
+        scatter(g.stones, p.stones, kStones, 0.3f, 1.6f, [&](vec2 q, float) {
+            return insideRing(q, -6) && !inLake(q, 1) && trackAt(q.x, q.y) < 0.05f && !nearBuilding(q, 8) && !nearHide(q, 6) && !nearSpawn(q, 3);
+        });
+        for (const auto& b : p.buildings) g.buildings.push_back({onGround(b.position) - vec3(0, 0.15f, 0), b.yaw, 1, b.variant});
+    }
+
+    // [SECTION] meshes
+    std::map<std::pair<int, std::pair<int, int>>, MeshData> cells;  // (group, cell) -> merged props
+    MeshData& cellMesh(GroundGroup group, const vec3& at) {
+        const int n = std::max(1, static_cast<int>(std::ceil(p.size / p.propCell)));
+        const int cx = std::clamp(static_cast<int>((at.x + p.size / 2) / p.propCell), 0, n - 1);
+        const int cz = std::clamp(static_cast<int>((at.z + p.size / 2) / p.propCell), 0, n - 1);
+        return cells[{static_cast<int>(group), {cx, cz}}];
+    }
+
+    void terrainMeshes() {
+        const int per = (p.samples - 1) / p.chunks;
+        const uint32_t tone = static_cast<uint32_t>(noise::mix(seed, kTerrainTone));
+        for (int cz = 0; cz < p.chunks; ++cz)
+            for (int cx = 0; cx < p.chunks; ++cx) {
+                MeshData m;
+                const int vn = per + 1;
+                m.positions.reserve(vn * vn);
+                for (int j = 0; j <= per; ++j)
+                    for (int i = 0; i <= per; ++i) {
+                        const int ix = cx * per + i, iz = cz * per + j;
+                        const vec2 q = sampleXZ(ix, iz);
+                        const vec3 pos(q.x, g.heights[static_cast<size_t>(iz) * p.samples + ix], q.y);
+                        const vec3 n = g.normalAt(q.x, q.y);
+                        // Rock shows on steep slopes, tracks and shores read darker; all in greys and
+                        // light earth so any of the three materials tints them convincingly.
+                        const float rockiness = smooth(0.78f, 0.6f, n.y);
+                        const float shore = 1 - smooth(0.3f, 1.5f, pos.y - g.waterLevel);
+                        const float track = trackAt(q.x, q.y);
+                        const float vary = 0.92f + 0.08f * noise::fbm(q.x / 14, q.y / 14, tone, 3);
+                        vec3 c = vec3(vary);
+                        c = glm::mix(c, vec3(0.68f), rockiness);
+                        c = glm::mix(c, vec3(0.86f, 0.78f, 0.66f), track);
+                        c = glm::mix(c, vec3(0.7f, 0.68f, 0.64f), shore);
+                        m.positions.push_back(pos);
+                        m.normals.push_back(n);
+                        m.uvs.push_back(q / 8.0f);  // the ground texture repeats every 8 metres
+                        m.colours.push_back(vec4(c, 1));
+                    }
+                for (int j = 0; j < per; ++j)
+                    for (int i = 0; i < per; ++i) {
+                        const uint32_t a = static_cast<uint32_t>(j * vn + i), b = a + 1, c = a + vn, d = c + 1;
+                        // (a, c, b) winds clockwise seen from above.
+                        m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+                    }
+                g.meshes.push_back({GroundGroup::Terrain, "terrain_" + std::to_string(cx) + "_" + std::to_string(cz), std::move(m)});
+            }
+    }
+
+    void waterMesh() {
+        const float r = p.lake.radius * 1.4f;
+        const uint32_t c = shapes::vertex(g.water, vec3(p.lake.centre.x, g.waterLevel, p.lake.centre.y), {0.5f, 0.5f}, vec4(1));
+        const int seg = 40;
+        for (int i = 0; i <= seg; ++i) {
+            const float a = 2 * kPi * static_cast<float>(i) / seg;
+            shapes::vertex(g.water, vec3(p.lake.centre.x + std::cos(a) * r, g.waterLevel, p.lake.centre.y + std::sin(a) * r),
+                           {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}, vec4(1));
+        }
+        for (uint32_t i = 1; i <= static_cast<uint32_t>(seg); ++i) shapes::triangle(g.water, c, i, i + 1, kUp);
+        g.water.normals.assign(g.water.positions.size(), kUp);
+    }
+
+    void dirtEdges() {
+        int index = 0;
+        for (const auto& path : p.tracks.paths) {
+            MeshData m;
+            float along = 0;
+            const float half = p.tracks.width / 2 + 0.8f;
+            for (size_t i = 0; i + 1 < path.size(); ++i) {
+                const vec2 a = path[i], b = path[i + 1];
+                const float len = glm::length(b - a);
+                const int steps = std::max(1, static_cast<int>(len / 2));
+                const vec2 dir = (b - a) / len, side(dir.y, -dir.x);
+                for (int s = (i == 0 ? 0 : 1); s <= steps; ++s) {
+                    const vec2 q = a + (b - a) * (static_cast<float>(s) / steps);
+                    const float v = (along + len * static_cast<float>(s) / steps) / 4;
+                    for (int k = -1; k <= 1; ++k) {
+                        const vec2 e = q + side * (half * static_cast<float>(k));
+                        // The strip hugs the ground a few centimetres up, darker in the wheel ruts.
+                        shapes::vertex(m, onGround(e) + vec3(0, k == 0 ? 0.04f : 0.07f, 0), {0.5f + 0.5f * k, v},
+                                       vec4(vec3(k == 0 ? 0.92f : 1.0f), 1));
+                    }
+                }
+                along += len;
+            }
+            const uint32_t rows = static_cast<uint32_t>(m.positions.size() / 3);
+            for (uint32_t r = 0; r + 1 < rows; ++r)
+                for (uint32_t k = 0; k < 2; ++k) {
+                    const uint32_t a = r * 3 + k, b = a + 1, c = a + 3, d = c + 1;
+                    shapes::triangle(m, a, b, d, kUp);
+                    shapes::triangle(m, a, d, c, kUp);
+                }
+            m.normals.assign(m.positions.size(), kUp);
+            g.meshes.push_back({GroundGroup::DirtEdge, "dirtEdge_" + std::to_string(index++), std::move(m)});
+        }
+    }
+
+    void cliffs() {
+        noise::Rng rng(noise::mix(seed, kCliffs));
+        const float mid = p.cliffs.radius + p.cliffs.width * 0.5f;
+        const int count = static_cast<int>(2 * kPi * mid / 16);
+        const int sectors = 8;
+        std::vector<MeshData> parts(sectors);
+        for (int i = 0; i < count; ++i) {
+            const float a = 2 * kPi * (static_cast<float>(i) + rng.range(-0.3f, 0.3f)) / count;
+            const float r = cliffRadiusAt(a) + p.cliffs.width * rng.range(0.35f, 0.6f);
+            const vec2 q(std::cos(a) * r, std::sin(a) * r);
+            const vec3 radii(rng.range(9.0f, 13.0f), p.cliffs.height * rng.range(0.45f, 0.7f), rng.range(6.0f, 9.0f));
+            const float yaw = yawTowards(q, vec2(0)) + rng.range(-15.0f, 15.0f);
+            const int sector = std::min(sectors - 1, static_cast<int>(static_cast<float>(i) * sectors / count));
+            props::rock(parts[sector], shapes::place(onGround(q) - vec3(0, 3, 0), yaw), radii, rng, 10);
+        }
+        for (int s = 0; s < sectors; ++s) {
+            parts[s].computeNormals();
+            g.meshes.push_back({GroundGroup::Cliff, "cliff_" + std::to_string(s), std::move(parts[s])});
+        }
+    }
+
+    void props() {
+        noise::Rng rng(noise::mix(seed, kBuildings));
+        for (const Placement& t : g.trees) {
+            const mat4 m = shapes::place(t.position, t.yaw, vec3(t.scale));
+            if (t.variant == 0) props::conifer(cellMesh(GroundGroup::Trees, t.position), m, rng);
+            else props::broadleaf(cellMesh(GroundGroup::Trees, t.position), m, rng);
+            g.colliders.push_back({StaticCollider::Shape::Capsule, t.position + vec3(0, 2.0f * t.scale, 0), 0, vec3(0.35f * t.scale, 4.0f * t.scale, 0)});
+        }
+        for (const Placement& b : g.brush) props::brush(cellMesh(GroundGroup::GroundBrush, b.position), shapes::place(b.position, b.yaw, vec3(b.scale)), rng);
+        for (const Placement& b : g.grass) props::grassTuft(cellMesh(GroundGroup::GroundBrush, b.position), shapes::place(b.position, b.yaw, vec3(b.scale)), rng);
+        for (const Placement& s : g.stones) {
+            const vec3 radii = vec3(0.6f, 0.45f, 0.5f) * s.scale;
+            props::rock(cellMesh(GroundGroup::Stones, s.position), shapes::place(s.position, s.yaw), radii, rng);
+            if (s.scale > 0.8f) g.colliders.push_back({StaticCollider::Shape::Sphere, s.position + vec3(0, 0.15f * s.scale, 0), 0, vec3(0.5f * s.scale, 0, 0)});
+        }
+        for (const Placement& b : g.buildings) {
+            props::BuildingOut out{cellMesh(GroundGroup::WallsRoofs, b.position), cellMesh(GroundGroup::Pipes, b.position),
+                                   cellMesh(GroundGroup::Facades, b.position), g.colliders};
+            if (b.variant == 0) props::cabin(out, b.position, b.yaw, rng);
+            else props::ruin(out, b.position, b.yaw, rng);
+        }
+        for (const Hide& h : g.hides) props::hide(cellMesh(GroundGroup::WallsRoofs, h.base), g.colliders, h.base - vec3(0, 0.2f, 0), h.platformHeight + 0.2f, h.yaw);
+        for (auto& [key, mesh] : cells) {
+            mesh.computeNormals();
+            const auto group = static_cast<GroundGroup>(key.first);
+            g.meshes.push_back({group, std::string(groundGroupName(group)) + "_" + std::to_string(key.second.first) + "_" +
+                                           std::to_string(key.second.second), std::move(mesh)});
+        }
+    }
+};
+
+}  // namespace
+
+Ground generateGround(const GroundParams& params, uint64_t seed) {
+    Builder b(params, seed);
+    b.heights();
+    b.hidesAndSpawns();
+    b.placements();
+    b.terrainMeshes();
+    b.waterMesh();
+    b.dirtEdges();
+    b.cliffs();
+    b.props();
+    return std::move(b.g);
+}
+
+}  // namespace ws

@@ -1,0 +1,120 @@
+// Seeded noise and random numbers for the generators. Everything here is integer hashing and plain
+// float arithmetic, so the same seed gives the same numbers on every platform and standard library
+// (std::uniform_real_distribution does not promise that).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace ws::noise {
+
+// SplitMix64: small, fast, and good enough for placing trees and jittering vertices.
+class Rng {
+public:
+    explicit Rng(uint64_t seed) : s_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+    uint64_t next() {
+        uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // In [0, 1).
+    float uniform() { return static_cast<float>(next() >> 40) * (1.0f / 16777216.0f); }
+    // In [lo, hi).
+    float range(float lo, float hi) { return lo + (hi - lo) * uniform(); }
+    // In [lo, hi); lo when hi <= lo.
+    int range(int lo, int hi) { return hi <= lo ? lo : lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo)); }
+
+private:
+    uint64_t s_;
+};
+
+// Derives an independent stream seed from a seed and a label, so adding a new use of randomness
+// in one generator does not reshuffle every other one.
+inline uint64_t mix(uint64_t seed, uint64_t label) {
+    uint64_t z = seed ^ (label * 0xD6E8FEB86659FD93ull);
+    z = (z ^ (z >> 32)) * 0xD6E8FEB86659FD93ull;
+    return z ^ (z >> 32);
+}
+
+inline uint32_t hash(int x, int y, uint32_t seed) {
+    uint32_t h = seed * 0x27d4eb2du ^ static_cast<uint32_t>(x) * 0x85ebca6bu ^ static_cast<uint32_t>(y) * 0xc2b2ae35u;
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    h *= 0x297a2d39u;
+    h ^= h >> 15;
+    return h;
+}
+
+// In [0, 1).
+inline float hash01(int x, int y, uint32_t seed) { return static_cast<float>(hash(x, y, seed) >> 8) * (1.0f / 16777216.0f); }
+
+inline float fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+// Value noise in [-1, 1], one lattice value a unit cell.
+inline float value(float x, float y, uint32_t seed) {
+    const float fx = std::floor(x), fy = std::floor(y);
+    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    const float tx = fade(x - fx), ty = fade(y - fy);
+    const float a = hash01(ix, iy, seed), b = hash01(ix + 1, iy, seed);
+    const float c = hash01(ix, iy + 1, seed), d = hash01(ix + 1, iy + 1, seed);
+    return lerp(lerp(a, b, tx), lerp(c, d, tx), ty) * 2.0f - 1.0f;
+}
+
+// Gradient (Perlin) noise, roughly in [-1, 1].
+inline float perlin(float x, float y, uint32_t seed) {
+    const float fx = std::floor(x), fy = std::floor(y);
+    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    const float rx = x - fx, ry = y - fy;
+    auto grad = [seed](int gx, int gy, float dx, float dy) {
+        // Eight directions are plenty for terrain and textures.
+        static constexpr float g[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f}, {-0.7071f, 0.7071f}, {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+        const uint32_t h = hash(gx, gy, seed) & 7u;
+        return g[h][0] * dx + g[h][1] * dy;
+    };
+    const float tx = fade(rx), ty = fade(ry);
+    const float a = grad(ix, iy, rx, ry), b = grad(ix + 1, iy, rx - 1, ry);
+    const float c = grad(ix, iy + 1, rx, ry - 1), d = grad(ix + 1, iy + 1, rx - 1, ry - 1);
+    return lerp(lerp(a, b, tx), lerp(c, d, tx), ty) * 1.414f;
+}
+
+// Fractal sum of gradient noise, normalised back to about [-1, 1].
+inline float fbm(float x, float y, uint32_t seed, int octaves, float lacunarity = 2.0f, float gain = 0.5f) {
+    float sum = 0, amp = 1, norm = 0;
+    for (int i = 0; i < octaves; ++i) {
+        sum += amp * perlin(x, y, seed + static_cast<uint32_t>(i) * 1013u);
+        norm += amp;
+        amp *= gain;
+        x *= lacunarity;
+        y *= lacunarity;
+    }
+    return sum / norm;
+}
+
+// Tileable value noise over a period of `period` cells (a power of two), for textures that repeat.
+inline float tileValue(float x, float y, int period, uint32_t seed) {
+    const float fx = std::floor(x), fy = std::floor(y);
+    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    auto w = [mask = period - 1](int i) { return i & mask; };
+    const float tx = fade(x - fx), ty = fade(y - fy);
+    const float a = hash01(w(ix), w(iy), seed), b = hash01(w(ix + 1), w(iy), seed);
+    const float c = hash01(w(ix), w(iy + 1), seed), d = hash01(w(ix + 1), w(iy + 1), seed);
+    return lerp(lerp(a, b, tx), lerp(c, d, tx), ty) * 2.0f - 1.0f;
+}
+
+// Tileable fractal value noise: u, v in [0, 1) repeat exactly; `cells` (a power of two) is the
+// coarsest lattice.
+inline float tileFbm(float u, float v, int cells, uint32_t seed, int octaves, float gain = 0.5f) {
+    float sum = 0, amp = 1, norm = 0;
+    for (int i = 0; i < octaves; ++i) {
+        sum += amp * tileValue(u * static_cast<float>(cells), v * static_cast<float>(cells), cells, seed + static_cast<uint32_t>(i) * 7919u);
+        norm += amp;
+        amp *= gain;
+        cells *= 2;
+    }
+    return sum / norm;
+}
+
+}  // namespace ws::noise

@@ -1,0 +1,38 @@
+// Vegetation and prop models of the hunting ground. Each writes into a mesh of its material group.
+// Vertex colours carry only brightness (ambient occlusion, per-instance variation) so that one
+// material per environment decides the hue; where one group holds two surfaces (bark and needles,
+// planks and roofing) the uvs select the left or right half of the group's texture.
+#pragma once
+
+#include <vector>
+
+#include "platform/content/ground.h"
+#include "platform/content/noise.h"
+
+namespace ws::props {
+
+inline constexpr vec4 kLeftHalf{0, 0, 0.5f, 1};
+inline constexpr vec4 kRightHalf{0.5f, 0, 1, 1};
+
+void conifer(MeshData& trees, const mat4& t, noise::Rng& rng);
+void broadleaf(MeshData& trees, const mat4& t, noise::Rng& rng);
+void brush(MeshData& groundBrush, const mat4& t, noise::Rng& rng);
+void grassTuft(MeshData& groundBrush, const mat4& t, noise::Rng& rng);
+// A rounded rock with a bumpy outline; `radii` in metres.
+void rock(MeshData& m, const mat4& t, const vec3& radii, noise::Rng& rng, int segments = 9);
+
+// Where the parts of a building go.
+struct BuildingOut {
+    MeshData& wallsRoofs;
+    MeshData& pipes;
+    MeshData& facades;
+    std::vector<StaticCollider>& colliders;
+};
+// A log cabin with a gable roof and a stove pipe, about 7 x 5 m, origin at the floor centre.
+void cabin(BuildingOut& out, const vec3& position, float yaw, noise::Rng& rng);
+// Roofless brick ruin with a rendered facade and a run of old pipes along one wall.
+void ruin(BuildingOut& out, const vec3& position, float yaw, noise::Rng& rng);
+// A raised hide: four posts, a plank platform `height` metres up, a railing and a ladder.
+void hide(MeshData& wallsRoofs, std::vector<StaticCollider>& colliders, const vec3& base, float height, float yaw);
+
+}  // namespace ws::props

@@ -1,0 +1,506 @@
+#include "platform/content/quadruped.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/content/noise.h"
+#include "platform/content/shapes.h"
+
+namespace ws {
+
+// [SECTION] parameters
+// [SECTION] skeleton
+// [SECTION] mesh
+// [SECTION] hit zones
+// [SECTION] clips
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kTwoPi = 2 * kPi;
+
+enum BoneId { kRoot, kHips, kSpine, kChest, kNeck, kHead, kTail, kLegFLU, kLegFLL, kLegFRU, kLegFRL, kLegHLU, kLegHLL, kLegHRU, kLegHRL, kBoneCount };
+
+// ---- [SECTION] parameters
+
+struct Species {
+    std::string name;
+    float shoulder, length, depth, width, leg;
+    float neckLength, neckAngle, neckThickness;
+    float headLength, headHeight, headWidth, snout, snoutWidth, headPitch;
+    float ear;
+    std::string earShape;
+    float tailLength, tailThickness, tailHang;
+    bool tailTuft;
+    vec4 body, belly, legs, head, feature, hooves, mane, stripe, nose;
+    float walkSpeed, runSpeed;
+    bool dangerous;
+    // Features, zero when absent.
+    float antlerSpan = 0, antlerHeight = 0;
+    int antlerTines = 0;
+    float trunk = 0, tusks = 0, maneSize = 0;
+    std::string maneKind;
+    int stripes = 0;
+    float horn = 0;
+    std::string hornKind;
+    bool snoutDisc = false;
+};
+
+vec4 colourOr(const Params& p, const char* key, const vec4& fallback) {
+    return p.get(key, Colour(fallback.r, fallback.g, fallback.b, fallback.a)).rgba();
+}
+
+Species readSpecies(const Params& p) {
+    Species s;
+    s.name = p.need<std::string>("name");
+    s.shoulder = p.need<float>("shoulderHeight");
+    s.length = p.need<float>("bodyLength");
+    s.depth = p.need<float>("bodyDepth");
+    s.width = p.need<float>("bodyWidth");
+    if (s.depth >= s.shoulder) p.fail("bodyDepth", "a body depth smaller than the shoulder height (the legs need room)");
+    s.leg = p.get("legThickness", s.width * 0.14f);
+    const Params neck = p.at("neck");
+    s.neckLength = neck.need<float>("length");
+    s.neckAngle = neck.get("angle", 40.0f);
+    s.neckThickness = neck.get("thickness", s.depth * 0.3f);
+    const Params head = p.at("head");
+    s.headLength = head.need<float>("length");
+    s.headHeight = head.need<float>("height");
+    s.headWidth = head.get("width", s.headHeight);
+    s.snout = head.get("snout", s.headLength * 0.4f);
+    s.snoutWidth = head.get("snoutWidth", 0.6f);
+    s.headPitch = head.get("pitch", 20.0f);
+    const Params ears = p.at("ears", true);
+    s.ear = ears.get("size", s.headHeight * 0.5f);
+    s.earShape = ears.get("shape", std::string("pointed"));
+    if (s.earShape != "pointed" && s.earShape != "round" && s.earShape != "flap") ears.fail("shape", "\"pointed\", \"round\" or \"flap\"");
+    const Params tail = p.at("tail", true);
+    s.tailLength = tail.get("length", s.length * 0.2f);
+    s.tailThickness = tail.get("thickness", s.leg * 0.5f);
+    s.tailTuft = tail.get("tuft", false);
+    s.tailHang = tail.get("hang", 0.9f);  // how far the tip hangs down, as a share of the length
+    const Params c = p.at("colours");
+    s.body = c.need<Colour>("body").rgba();
+    s.belly = colourOr(c, "belly", s.body);
+    s.legs = colourOr(c, "legs", s.body);
+    s.head = colourOr(c, "head", s.body);
+    s.feature = colourOr(c, "feature", {0.85f, 0.8f, 0.7f, 1});
+    s.hooves = colourOr(c, "hooves", {0.12f, 0.1f, 0.08f, 1});
+    s.mane = colourOr(c, "mane", s.body * 0.6f);
+    s.stripe = colourOr(c, "stripes", {0.05f, 0.05f, 0.05f, 1});
+    s.nose = colourOr(c, "nose", {0.1f, 0.08f, 0.08f, 1});
+    const Params speeds = p.at("speeds", true);
+    s.walkSpeed = speeds.get("walk", 1.3f);
+    s.runSpeed = speeds.get("run", 7.0f);
+    s.dangerous = p.get("dangerous", false);
+    const Params f = p.at("features", true);
+    if (f.has("antlers")) {
+        const Params a = f.at("antlers");
+        s.antlerSpan = a.need<float>("span");
+        s.antlerHeight = a.need<float>("height");
+        s.antlerTines = a.get("tines", 3);
+    }
+    if (f.has("trunk")) s.trunk = f.at("trunk").need<float>("length");
+    if (f.has("tusks")) s.tusks = f.at("tusks").need<float>("length");
+    if (f.has("mane")) {
+        const Params m = f.at("mane");
+        s.maneSize = m.need<float>("size");
+        s.maneKind = m.get("kind", std::string("ruff"));
+        if (s.maneKind != "ruff" && s.maneKind != "ridge") m.fail("kind", "\"ruff\" or \"ridge\"");
+    }
+    if (f.has("stripes")) s.stripes = f.at("stripes").get("count", 14);
+    if (f.has("horns")) {
+        const Params h = f.at("horns");
+        s.horn = h.need<float>("length");
+        s.hornKind = h.get("kind", std::string("nose"));
+        if (s.hornKind != "nose" && s.hornKind != "curved") h.fail("kind", "\"nose\" or \"curved\"");
+    }
+    if (f.has("snout")) s.snoutDisc = f.at("snout").get("disc", true);
+    return s;
+}
+
+// Where things are in the model, derived once from the parameters.
+struct Layout {
+    float cy;          // torso centre height
+    float legTop;      // height of the leg joints
+    float upper, lower;
+    vec3 neckBase, headPos;
+    vec3 neckDir;
+    mat4 headFrame;    // model space, +Z along the face
+};
+
+Layout layout(const Species& s) {
+    Layout l;
+    l.cy = s.shoulder - s.depth / 2;
+    l.legTop = l.cy - s.depth * 0.15f;
+    l.upper = l.legTop * 0.5f;
+    l.lower = l.legTop * 0.5f;
+    const float a = glm::radians(s.neckAngle);
+    l.neckDir = vec3(0, std::sin(a), std::cos(a));
+    l.neckBase = vec3(0, l.cy + s.depth * 0.2f, s.length * 0.4f);
+    l.headPos = l.neckBase + l.neckDir * s.neckLength;
+    l.headFrame = glm::rotate(glm::translate(mat4(1.0f), l.headPos), glm::radians(s.headPitch), kRight);
+    return l;
+}
+
+// ---- [SECTION] skeleton
+
+Skeleton skeleton(const Species& s, const Layout& l) {
+    Skeleton k;
+    k.bones.resize(kBoneCount);
+    vec3 world[kBoneCount];
+    auto set = [&](BoneId id, const char* name, int parent, const vec3& w) {
+        world[id] = w;
+        k.bones[id].name = name;
+        k.bones[id].parent = parent;
+        k.bones[id].position = parent < 0 ? w : w - world[parent];
+    };
+    set(kRoot, "Root", -1, vec3(0));
+    set(kHips, "Hips", kRoot, {0, l.cy, -s.length * 0.3f});
+    set(kSpine, "Spine", kHips, {0, l.cy, 0});
+    set(kChest, "Chest", kSpine, {0, l.cy, s.length * 0.3f});
+    set(kNeck, "Neck", kChest, l.neckBase);
+    set(kHead, "Head", kNeck, l.headPos);
+    set(kTail, "Tail", kHips, {0, l.cy + s.depth * 0.25f, -s.length * 0.48f});
+    const float lx = s.width * 0.3f, fz = s.length * 0.32f;
+    const char* names[8] = {"LegFL", "LegFL2", "LegFR", "LegFR2", "LegHL", "LegHL2", "LegHR", "LegHR2"};
+    for (int leg = 0; leg < 4; ++leg) {
+        const float x = (leg % 2 == 0 ? -lx : lx);
+        const bool front = leg < 2;
+        const BoneId up = static_cast<BoneId>(kLegFLU + leg * 2), low = static_cast<BoneId>(kLegFLU + leg * 2 + 1);
+        set(up, names[leg * 2], front ? kChest : kHips, {x, l.legTop, front ? fz : -fz});
+        set(low, names[leg * 2 + 1], up, {x, l.legTop - l.upper, front ? fz : -fz});
+    }
+    return k;
+}
+
+// ---- [SECTION] mesh
+
+struct MeshBuilder {
+    const Species& s;
+    const Layout& l;
+    MeshData m;
+    uint32_t seed;
+
+    void bind(size_t first, int bone) { shapes::bindRange(m, first, bone); }
+
+    vec4 coat(const vec3& p, const vec4& base, bool belly) const {
+        // Darker back, lighter belly, and a little mottling so the coat is not flat at range.
+        const float below = belly ? glm::clamp((l.cy - p.y) / (s.depth * 0.5f), 0.0f, 1.0f) : 0.0f;
+        vec4 c = glm::mix(base, s.belly, glm::smoothstep(0.3f, 0.9f, below));
+        c *= 0.92f + 0.08f * noise::perlin(p.x * 6, p.z * 6 + p.y * 4, seed);
+        if (s.stripes > 0) {
+            const float freq = static_cast<float>(s.stripes) * kPi / (s.length + s.neckLength);
+            const float band = std::sin(p.z * freq + p.y * freq * 0.5f + 0.7f * std::sin(p.y * 9));
+            if (band > 0.25f) c = s.stripe;
+        }
+        c.a = 1;
+        return c;
+    }
+    void recolour(size_t first, const vec4& base, bool belly = true) {
+        for (size_t i = first; i < m.positions.size(); ++i) m.colours[i] = coat(m.positions[i], base, belly);
+    }
+
+    void torso() {
+        const size_t first = m.positions.size();
+        shapes::ellipsoid(m, glm::translate(mat4(1.0f), vec3(0, l.cy, 0)), vec3(s.width / 2, s.depth / 2, s.length / 2), 16, 10, s.body);
+        recolour(first, s.body);
+        // The torso bends between the hips and the chest.
+        m.boneIndices.resize(first, glm::u8vec4(0));
+        m.boneWeights.resize(first, vec4(1, 0, 0, 0));
+        for (size_t i = first; i < m.positions.size(); ++i) {
+            const float t = glm::smoothstep(-s.length * 0.25f, s.length * 0.25f, m.positions[i].z);
+            m.boneIndices.push_back(glm::u8vec4(kHips, kChest, 0, 0));
+            m.boneWeights.push_back(vec4(1 - t, t, 0, 0));
+        }
+    }
+
+    void neck() {
+        const size_t first = m.positions.size();
+        const vec3 start = l.neckBase - l.neckDir * (s.neckThickness * 0.6f);
+        shapes::tube(m, mat4(1.0f), {start, (start + l.headPos) * 0.5f, l.headPos}, {s.neckThickness, s.neckThickness * 0.85f, s.neckThickness * 0.7f}, 10, s.body);
+        recolour(first, s.body);
+        bind(first, kNeck);
+        if (s.maneSize > 0) {
+            const size_t mane = m.positions.size();
+            if (s.maneKind == "ruff") {
+                // A big round ruff framing the head: the lion's silhouette.
+                const vec3 c = glm::mix(l.neckBase, l.headPos, 0.55f);
+                shapes::ellipsoid(m, glm::translate(mat4(1.0f), c), vec3(s.maneSize * 0.95f, s.maneSize * 1.1f, s.maneSize * 0.9f), 12, 8, s.mane);
+            } else {
+                // A stiff ridge along the top of the neck.
+                mat4 t = glm::translate(mat4(1.0f), (l.neckBase + l.headPos) * 0.5f + vec3(0, s.neckThickness * 0.8f, -s.neckThickness * 0.3f));
+                t = glm::rotate(t, -glm::radians(s.neckAngle), kRight);
+                shapes::box(m, t, vec3(0.05f, s.maneSize, s.neckLength * 1.05f), s.mane);
+            }
+            bind(mane, kNeck);
+        }
+    }
+
+    void head() {
+        const size_t first = m.positions.size();
+        const mat4& h = l.headFrame;
+        const float hl = s.headLength, hh = s.headHeight, hw = s.headWidth;
+        shapes::ellipsoid(m, glm::translate(h, vec3(0, 0, hl * 0.3f)), vec3(hw / 2, hh / 2, hl * 0.38f), 12, 8, s.head);
+        const vec3 snoutStart(0, -hh * 0.1f, hl * 0.45f), snoutEnd(0, -hh * 0.18f, hl * 0.45f + s.snout);
+        shapes::tube(m, h, {snoutStart, snoutEnd}, {hh * 0.38f * s.snoutWidth / 0.6f, hh * 0.26f * s.snoutWidth / 0.6f}, 10, s.head);
+        recolour(first, s.head);
+        const size_t dark = m.positions.size();
+        // Nose tip and eyes in the dark colour.
+        if (s.snoutDisc) shapes::cylinder(m, glm::rotate(glm::translate(h, snoutEnd), glm::radians(90.0f), kRight), hh * 0.27f * s.snoutWidth / 0.6f, hh * 0.27f * s.snoutWidth / 0.6f, 0.02f, 10, s.nose);
+        else shapes::ellipsoid(m, glm::translate(h, snoutEnd + vec3(0, hh * 0.06f, 0)), vec3(hh * 0.14f), 6, 4, s.nose);
+        for (int side = -1; side <= 1; side += 2)
+            shapes::ellipsoid(m, glm::translate(h, vec3(side * hw * 0.42f, hh * 0.12f, hl * 0.42f)), vec3(hh * 0.07f), 6, 4, vec4(0.03f, 0.03f, 0.03f, 1));
+        // Ears.
+        for (int side = -1; side <= 1; side += 2) {
+            if (s.earShape == "flap") {  // elephant: big flat ears against the sides of the head
+                mat4 e = glm::rotate(glm::translate(h, vec3(side * hw * 0.55f, 0, hl * 0.05f)), glm::radians(side * 15.0f), kUp);
+                shapes::ellipsoid(m, e, vec3(0.05f, s.ear, s.ear * 0.8f), 10, 6, s.head * 0.9f);
+            } else if (s.earShape == "round") {
+                shapes::ellipsoid(m, glm::translate(h, vec3(side * hw * 0.38f, hh * 0.5f, hl * 0.05f)), vec3(s.ear * 0.5f, s.ear * 0.5f, s.ear * 0.2f), 8, 5, s.head * 0.9f);
+            } else {
+                const vec3 base(side * hw * 0.32f, hh * 0.38f, hl * 0.1f);
+                shapes::tube(m, h, {base, base + vec3(side * s.ear * 0.35f, s.ear, -s.ear * 0.1f)}, {s.ear * 0.28f, 0}, 6, s.head * 0.9f);
+            }
+        }
+        for (size_t i = dark; i < m.positions.size(); ++i) m.colours[i].a = 1;
+        if (s.antlerSpan > 0) antlers();
+        if (s.trunk > 0) trunk();
+        if (s.tusks > 0) tusks();
+        if (s.horn > 0) horns();
+        bind(first, kHead);
+    }
+
+    void antlers() {
+        const float hh = s.headHeight, span = s.antlerSpan, ht = s.antlerHeight;
+        const float r = 0.02f + 0.02f * ht;
+        for (int side = -1; side <= 1; side += 2) {
+            const float sx = static_cast<float>(side);
+            const std::vector<vec3> beam = {{sx * s.headWidth * 0.22f, hh * 0.42f, s.headLength * 0.15f},
+                                            {sx * span * 0.28f, hh * 0.45f + ht * 0.35f, -ht * 0.12f},
+                                            {sx * span * 0.5f, hh * 0.45f + ht * 0.72f, -ht * 0.1f},
+                                            {sx * span * 0.42f, hh * 0.45f + ht, ht * 0.08f}};
+            shapes::tube(m, l.headFrame, beam, {r, r * 0.8f, r * 0.55f, 0.0f}, 6, s.feature);
+            for (int t = 0; t < s.antlerTines; ++t) {
+                // Tines rise forward and up from along the beam.
+                const float f = 0.2f + 0.75f * static_cast<float>(t) / std::max(1, s.antlerTines);
+                const int seg = std::min(2, static_cast<int>(f * 3));
+                const vec3 at = glm::mix(beam[seg], beam[seg + 1], f * 3 - static_cast<float>(seg));
+                shapes::tube(m, l.headFrame, {at, at + vec3(sx * 0.02f, ht * 0.22f, ht * 0.16f)}, {r * 0.55f, 0.0f}, 5, s.feature);
+            }
+        }
+    }
+
+    void trunk() {
+        const float hh = s.headHeight, hl = s.headLength, len = s.trunk;
+        const float r = hh * 0.2f;
+        shapes::tube(m, l.headFrame,
+                     {{0, -hh * 0.05f, hl * 0.6f}, {0, -hh * 0.35f, hl * 0.72f + len * 0.1f}, {0, -len * 0.5f, hl * 0.8f + len * 0.08f},
+                      {0, -len * 0.85f, hl * 0.75f}, {0, -len, hl * 0.82f}},
+                     {r, r * 0.85f, r * 0.6f, r * 0.45f, r * 0.35f}, 10, s.head);
+    }
+
+    void tusks() {
+        const float hh = s.headHeight, hl = s.headLength, len = s.tusks, r = len * 0.09f;
+        for (int side = -1; side <= 1; side += 2) {
+            const float sx = static_cast<float>(side);
+            const vec3 base(sx * s.headWidth * 0.22f, -hh * 0.28f, hl * 0.55f);
+            shapes::tube(m, l.headFrame, {base, base + vec3(sx * 0.03f, -len * 0.45f, len * 0.5f), base + vec3(sx * 0.08f, -len * 0.25f, len * 0.95f)},
+                         {r, r * 0.7f, 0.0f}, 6, s.feature);
+        }
+    }
+
+    void horns() {
+        const float hh = s.headHeight, hl = s.headLength, len = s.horn;
+        if (s.hornKind == "nose") {
+            // Two horns on the snout, the front one longer, curving back a little.
+            const vec3 front(0, hh * 0.15f, hl * 0.45f + s.snout * 0.75f), rear(0, hh * 0.3f, hl * 0.45f + s.snout * 0.15f);
+            shapes::tube(m, l.headFrame, {front, front + vec3(0, len * 0.7f, len * 0.15f), front + vec3(0, len, -len * 0.1f)}, {len * 0.28f, len * 0.15f, 0.0f}, 8, s.feature);
+            shapes::tube(m, l.headFrame, {rear, rear + vec3(0, len * 0.45f, -len * 0.05f)}, {len * 0.18f, 0.0f}, 8, s.feature);
+        } else {
+            for (int side = -1; side <= 1; side += 2) {
+                const float sx = static_cast<float>(side);
+                const vec3 base(sx * s.headWidth * 0.35f, hh * 0.4f, hl * 0.1f);
+                shapes::tube(m, l.headFrame, {base, base + vec3(sx * len * 0.55f, len * 0.15f, 0), base + vec3(sx * len * 0.8f, len * 0.65f, len * 0.1f)},
+                             {len * 0.14f, len * 0.09f, 0.0f}, 7, s.feature);
+            }
+        }
+    }
+
+    void legs() {
+        const float lx = s.width * 0.3f, fz = s.length * 0.32f;
+        for (int leg = 0; leg < 4; ++leg) {
+            const bool front = leg < 2;
+            const vec3 top(leg % 2 == 0 ? -lx : lx, l.legTop + s.depth * 0.1f, front ? fz : -fz);
+            const vec3 knee = top - vec3(0, l.upper + s.depth * 0.1f, 0);
+            const vec3 foot(top.x, 0.04f, top.z);
+            // Hind legs are thicker at the thigh.
+            const float thigh = s.leg * (front ? 1.3f : 1.7f);
+            size_t first = m.positions.size();
+            shapes::tube(m, mat4(1.0f), {top, glm::mix(top, knee, 0.5f), knee}, {thigh, thigh * 0.85f, s.leg}, 8, s.legs);
+            recolour(first, glm::mix(s.body, s.legs, 0.5f), false);
+            bind(first, kLegFLU + leg * 2);
+            first = m.positions.size();
+            shapes::tube(m, mat4(1.0f), {knee, foot + vec3(0, 0.06f, 0)}, {s.leg, s.leg * 0.75f}, 8, s.legs);
+            recolour(first, s.legs, false);
+            shapes::cylinder(m, glm::translate(mat4(1.0f), vec3(foot.x, 0, foot.z + s.leg * 0.15f)), s.leg * 0.95f, s.leg * 0.8f, 0.1f, 8, s.hooves);
+            bind(first, kLegFLU + leg * 2 + 1);
+        }
+    }
+
+    void tail() {
+        const size_t first = m.positions.size();
+        const vec3 base(0, l.cy + s.depth * 0.25f, -s.length * 0.48f);
+        const float len = s.tailLength;
+        const vec3 tip(0, -len * s.tailHang, -len * (0.4f + 0.6f * (1 - s.tailHang)));
+        shapes::tube(m, mat4(1.0f), {base, base + vec3(0, tip.y * 0.4f, tip.z * 0.75f), base + tip},
+                     {s.tailThickness, s.tailThickness * 0.8f, s.tailThickness * 0.5f}, 6, s.body);
+        recolour(first, s.body);
+        if (s.tailTuft) shapes::ellipsoid(m, glm::translate(mat4(1.0f), base + tip * 1.08f), vec3(s.tailThickness * 1.6f, s.tailThickness * 2.6f, s.tailThickness * 1.6f), 6, 4, s.mane);
+        bind(first, kTail);
+    }
+};
+
+// ---- [SECTION] hit zones
+
+std::vector<HitZone> hitZones(const Species& s) {
+    using Sh = HitZone::Shape;
+    const mat4 pitch = glm::rotate(mat4(1.0f), glm::radians(s.headPitch), kRight);
+    const vec3 skull = vec3(pitch * vec4(0, 0, s.headLength * 0.3f, 1));
+    const float headR = std::max(s.headHeight, s.headWidth) * 0.5f + s.headLength * 0.1f;
+    return {
+        {"Body", kSpine, Sh::Box, vec3(0), vec3(s.width, s.depth, s.length) * 0.95f},
+        {"Head", kHead, Sh::Sphere, skull + vec3(pitch * vec4(0, 0, s.snout * 0.3f, 0)), vec3(headR, 0, 0)},
+        {"Brain", kHead, Sh::Sphere, skull + vec3(pitch * vec4(0, s.headHeight * 0.12f, -s.headLength * 0.05f, 0)), vec3(s.headHeight * 0.2f, 0, 0)},
+        {"Heart", kChest, Sh::Sphere, vec3(0, -s.depth * 0.18f, s.length * 0.02f), vec3(s.depth * 0.13f, 0, 0)},
+        {"Lungs", kChest, Sh::Box, vec3(0, s.depth * 0.08f, -s.length * 0.1f), vec3(s.width * 0.6f, s.depth * 0.4f, s.length * 0.3f)},
+    };
+}
+
+// ---- [SECTION] clips
+
+quat pitchYawRoll(float pitch, float yaw = 0, float roll = 0) { return quatFromEuler(vec3(pitch, yaw, roll)); }
+
+struct ClipMaker {
+    const Species& s;
+    const Layout& l;
+    const Skeleton& k;
+
+    std::string path(int bone) const { return k.path(bone); }
+    KeyTrack rot(int bone, float len, int keys, auto f) const {
+        return sampleTrack(path(bone), KeyTrack::Property::Rotation, len, keys, [&](float t) { return rotationKey(f(t)); });
+    }
+    KeyTrack pos(int bone, float len, int keys, auto f) const {
+        return sampleTrack(path(bone), KeyTrack::Property::Position, len, keys, [&](float t) { return positionKey(f(t)); });
+    }
+
+    // Four legs swinging with the given phase offsets (fractions of the cycle), as in a walk or run.
+    Clip gait(const char* name, float period, const float phase[4], float swing, float knee, float bob, float spine) const {
+        Clip c{name, period, true, {}};
+        const int keys = 17;
+        for (int leg = 0; leg < 4; ++leg) {
+            const bool front = leg < 2;
+            const float ph = phase[leg];
+            c.tracks.push_back(rot(kLegFLU + leg * 2, period, keys, [=](float t) {
+                return pitchYawRoll(-swing * std::sin(kTwoPi * (t / period + ph)));
+            }));
+            // The lower leg folds while the leg swings forward: back for front knees, forward for hocks.
+            c.tracks.push_back(rot(kLegFLU + leg * 2 + 1, period, keys, [=](float t) {
+                const float lift = std::max(0.0f, std::cos(kTwoPi * (t / period + ph)));
+                return pitchYawRoll((front ? knee : -knee) * lift);
+            }));
+        }
+        const vec3 hips = k.bones[kRoot].position;
+        c.tracks.push_back(pos(kRoot, period, keys, [=](float t) { return hips + vec3(0, bob * std::abs(std::sin(kTwoPi * t / period)), 0); }));
+        c.tracks.push_back(rot(kChest, period, keys, [=](float t) { return pitchYawRoll(spine * std::sin(kTwoPi * t / period)); }));
+        c.tracks.push_back(rot(kNeck, period, keys, [=](float t) { return pitchYawRoll(-spine * 0.8f * std::sin(kTwoPi * t / period)); }));
+        return c;
+    }
+
+    std::vector<Clip> all() const {
+        std::vector<Clip> clips;
+        // Idle: breathing, a slow look around, a flick of the tail.
+        {
+            Clip c{"idle", 4.0f, true, {}};
+            c.tracks.push_back(rot(kNeck, 4.0f, 17, [](float t) { return pitchYawRoll(3 * std::sin(kTwoPi * t / 4), 18 * std::sin(kTwoPi * t / 4)); }));
+            c.tracks.push_back(rot(kChest, 4.0f, 17, [](float t) { return pitchYawRoll(1.2f * std::sin(kTwoPi * t)); }));
+            c.tracks.push_back(rot(kTail, 4.0f, 17, [](float t) { return pitchYawRoll(0, 0, 20 * std::sin(kTwoPi * t / 2)); }));
+            clips.push_back(std::move(c));
+        }
+        const float legLen = l.legTop;
+        const float walkPhase[4] = {0.25f, 0.75f, 0.0f, 0.5f};  // lateral sequence: LH, LF, RH, RF
+        clips.push_back(gait("walk", 1.1f * std::sqrt(legLen), walkPhase, 20, 35, 0.02f * legLen, 2));
+        const float runPhase[4] = {0.0f, 0.12f, 0.5f, 0.62f};  // a gallop: fronts together, hinds together
+        clips.push_back(gait("run", 0.6f * std::sqrt(legLen), runPhase, 38, 60, 0.08f * legLen, 6));
+        // Graze: head down to the grass and chewing.
+        {
+            const float down = s.neckAngle + 35;
+            Clip c{"graze", 3.0f, true, {}};
+            c.tracks.push_back(rot(kNeck, 3.0f, 13, [=](float t) { return pitchYawRoll(down + 3 * std::sin(kTwoPi * t / 3), 6 * std::sin(kTwoPi * t / 3)); }));
+            c.tracks.push_back(rot(kHead, 3.0f, 13, [](float t) { return pitchYawRoll(15 + 6 * std::sin(kTwoPi * t * 1.5f)); }));
+            clips.push_back(std::move(c));
+        }
+        // Attack: a lunge with the head dipped and tossed; predators reach with their fore legs.
+        {
+            const float len = 1.2f;
+            Clip c{"attack", len, false, {}};
+            auto env = [len](float t) { return std::sin(kPi * std::clamp(t / len, 0.0f, 1.0f)); };
+            const float lunge = s.length * 0.5f;
+            c.tracks.push_back(pos(kRoot, len, 13, [=](float t) { return vec3(0, 0.05f * lunge * env(t), lunge * env(t)); }));
+            c.tracks.push_back(rot(kChest, len, 13, [=, this](float t) { return pitchYawRoll(s.dangerous ? -15 * env(t) : 8 * env(t)); }));
+            c.tracks.push_back(rot(kNeck, len, 13, [=](float t) { return pitchYawRoll(30 * std::sin(kTwoPi * t / len)); }));
+            for (int leg = 0; leg < 2; ++leg)
+                c.tracks.push_back(rot(kLegFLU + leg * 2, len, 13, [=](float t) { return pitchYawRoll(-35 * env(t)); }));
+            clips.push_back(std::move(c));
+        }
+        // Death: the legs give, the body rolls onto its side and comes to rest on the ground.
+        {
+            const float len = 1.5f;
+            Clip c{"death", len, false, {}};
+            auto ease = [len](float t) { const float x = std::clamp(t / len, 0.0f, 1.0f); return x * x * (3 - 2 * x); };
+            const float rest = s.width * 0.5f;
+            c.tracks.push_back(rot(kRoot, len, 13, [=](float t) { return pitchYawRoll(0, 0, 90 * ease(t)); }));
+            c.tracks.push_back(pos(kRoot, len, 13, [=, this](float t) { return vec3(-l.cy * 0.3f * ease(t), rest * ease(t) - 0.2f * l.cy * std::sin(kPi * ease(t)), 0); }));
+            c.tracks.push_back(rot(kNeck, len, 13, [=](float t) { return pitchYawRoll(25 * ease(t)); }));
+            for (int leg = 0; leg < 4; ++leg)
+                c.tracks.push_back(rot(kLegFLU + leg * 2, len, 13, [=](float t) { return pitchYawRoll((leg < 2 ? -20.0f : 20.0f) * ease(t)); }));
+            clips.push_back(std::move(c));
+        }
+        return clips;
+    }
+};
+
+}  // namespace
+
+AnimalModel generateQuadruped(const Params& params, uint64_t seed) {
+    const Species s = readSpecies(params);
+    const Layout l = layout(s);
+    AnimalModel a;
+    a.species = s.name;
+    a.skeleton = skeleton(s, l);
+    MeshBuilder b{s, l, {}, static_cast<uint32_t>(noise::mix(seed, 0x5eC1E5))};
+    b.torso();
+    b.neck();
+    b.head();
+    b.legs();
+    b.tail();
+    b.m.computeNormals();
+    a.mesh = std::move(b.m);
+    a.zones = hitZones(s);
+    a.clips = ClipMaker{s, l, a.skeleton}.all();
+    const Bounds bounds = a.mesh.bounds();
+    a.shoulderHeight = s.shoulder;
+    a.length = bounds.size().z;
+    a.walkSpeed = s.walkSpeed;
+    a.runSpeed = s.runSpeed;
+    a.dangerous = s.dangerous;
+    return a;
+}
+
+const std::vector<std::string>& speciesNames() {
+    static const std::vector<std::string> names = {"stag", "bear", "deer", "elephant", "boar", "hippo",
+                                                   "lion", "rhinoceros", "zebra", "wolf", "pig", "fox"};
+    return names;
+}
+
+}  // namespace ws

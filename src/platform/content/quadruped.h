@@ -1,0 +1,45 @@
+// One parametric quadruped for all twelve species: torso, neck, head, legs in two segments, tail,
+// ears and the features that tell species apart at 200 m through a scope (antlers, trunk and
+// tusks, mane, stripes, horns, snout). Parameters come from content/animals/<species>.json.
+// The model faces +Z with its origin on the ground between its feet; it is skinned to a skeleton
+// of Root, Hips, Spine, Chest, Neck, Head, Tail and four legs of two bones each.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/content/params.h"
+#include "platform/content/rig.h"
+#include "platform/render/mesh.h"
+
+namespace ws {
+
+// A hit-zone collider in the space of its bone, tagged as the bullet code reads it.
+struct HitZone {
+    enum class Shape { Box, Sphere };
+    std::string tag;  // "Body", "Head", "Brain", "Heart", "Lungs"
+    int bone = 0;
+    Shape shape = Shape::Sphere;
+    vec3 centre{0};
+    vec3 size{0};  // box: full extents; sphere: radius in x
+};
+
+struct AnimalModel {
+    std::string species;
+    MeshData mesh;  // skinned: bone indices into skeleton.bones
+    Skeleton skeleton;
+    std::vector<HitZone> zones;
+    std::vector<Clip> clips;  // idle, walk, run, graze, attack, death
+    float shoulderHeight = 0, length = 0;  // metres, as built (for checks and camera framing)
+    float walkSpeed = 1, runSpeed = 5;     // metres a second the walk and run clips were timed for
+    bool dangerous = false;                // chases and attacks the hunter
+};
+
+// Builds a species from its parameter object. `seed` varies only small details (coat shading);
+// the same parameters and seed give the same model.
+AnimalModel generateQuadruped(const Params& species, uint64_t seed);
+
+// The twelve species with parameter files, in the order of the level catalogue and missions.
+const std::vector<std::string>& speciesNames();
+
+}  // namespace ws
