@@ -8,5 +8,5 @@ void registerAudioTypes(Registry& r);
 // Opens the sound output (the silent one when `mute`, or when there is no device) as the engine's
 // AudioDevice service, adds the AudioSystem to every scene, the "audioclip" asset loader and the
 // "tone" clip generator.
-void installAudio(Engine& e, bool mute);
+void installAudio(Engine& e, bool mute = false);
 }  // namespace ws
