@@ -39,12 +39,12 @@ std::shared_ptr<AudioClip> addAudioClip(AudioClip clip) {
     return c;
 }
 
-std::shared_ptr<void> loadAudioClip(const Json& spec, ReadContext& ctx) {
+std::shared_ptr<void> loadAudioClip(const Json& desc, ReadContext& ctx) {
     // Named clips are found in the library's cache before the loader is asked.
-    if (spec.is_string())
-        ctx.fail("an audio clip made by code; none is named \"" + spec.get<std::string>() + "\"");
-    auto g = spec.find("gen");
-    if (g == spec.end() || !g->is_string())
+    if (desc.is_string())
+        ctx.fail("an audio clip made by code; none is named \"" + desc.get<std::string>() + "\"");
+    auto g = desc.find("gen");
+    if (g == desc.end() || !g->is_string())
         ctx.fail("{\"gen\": \"<generator name>\", ...} describing an audio clip");
     const std::string gen = g->get<std::string>();
     ClipGenerator make;
@@ -59,7 +59,7 @@ std::shared_ptr<void> loadAudioClip(const Json& spec, ReadContext& ctx) {
     }
     AudioClip clip;
     try {
-        clip = make(spec);
+        clip = make(desc);
     } catch (const ContentError&) {
         throw;
     } catch (const std::exception& e) {
@@ -67,7 +67,7 @@ std::shared_ptr<void> loadAudioClip(const Json& spec, ReadContext& ctx) {
     }
     if (clip.sampleRate <= 0 || clip.samples.empty())
         ctx.fail(gen + " parameters that give at least one sample");
-    if (clip.name.empty()) clip.name = spec.value("name", gen);
+    if (clip.name.empty()) clip.name = desc.value("name", gen);
     return std::make_shared<AudioClip>(std::move(clip));
 }
 

@@ -37,7 +37,7 @@ float clipParam(const Json& params, const char* key, float fallback, float min, 
 std::shared_ptr<AudioClip> addAudioClip(AudioClip clip);
 
 // The AssetLibrary loader of kind "audioclip".
-std::shared_ptr<void> loadAudioClip(const Json& spec, ReadContext& ctx);
+std::shared_ptr<void> loadAudioClip(const Json& desc, ReadContext& ctx);
 
 // "tone": a sine wave with short fades. Parameters: frequency (Hz, 440), seconds (0.25),
 // volume (0 to 1, 0.5), sampleRate (22050).

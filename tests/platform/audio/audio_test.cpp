@@ -171,7 +171,7 @@ TEST_F(Audio, ClipsComeFromGeneratorsOrCode) {
     EXPECT_FLOAT_EQ(tone->length(), 0.5f);
 
     struct Bad {
-        Json spec;
+        Json desc;
         const char* pointer;
         const char* says;
     };
@@ -183,8 +183,8 @@ TEST_F(Audio, ClipsComeFromGeneratorsOrCode) {
     };
     for (const Bad& b : bad) {
         try {
-            AssetLibrary::global().load<AudioClip>(b.spec, ctx);
-            ADD_FAILURE() << "accepted " << b.spec.dump();
+            AssetLibrary::global().load<AudioClip>(b.desc, ctx);
+            ADD_FAILURE() << "accepted " << b.desc.dump();
         } catch (const ContentError& e) {
             EXPECT_EQ(e.file(), "menu.json");
             EXPECT_EQ(e.pointer(), b.pointer) << e.what();
