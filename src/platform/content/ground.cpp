@@ -438,6 +438,7 @@ struct Builder {
         }
         for (const Hide& h : g.hides) props::hide(cellMesh(GroundGroup::WallsRoofs, h.base), g.colliders, h.base - vec3(0, 0.2f, 0), h.platformHeight + 0.2f, h.yaw);
         for (auto& [key, mesh] : cells) {
+            if (mesh.indices.empty()) continue;  // a cabin's cell has no facade
             mesh.computeNormals();
             const auto group = static_cast<GroundGroup>(key.first);
             g.meshes.push_back({group, std::string(groundGroupName(group)) + "_" + std::to_string(key.second.first) + "_" +
