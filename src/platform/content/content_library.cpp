@@ -75,12 +75,14 @@ std::shared_ptr<Mesh> loadGeneratedMesh(const Json& spec, ReadContext& ctx) {
     const Params p(spec, ctx);
     const std::string gen = p.need<std::string>("gen");
     if (gen == "ground") {
-        const auto g = cachedGround(p.get("file", std::string("ground/ground.json")), static_cast<uint64_t>(p.get("seed", 1)));
+        const auto g = cachedGround(p.get("file", std::string("ground/ground.json")),
+                                    static_cast<uint64_t>(p.get("seed", 1)));
         const std::string name = p.need<std::string>("mesh");
         if (name == "water") return std::make_shared<Mesh>(g->water);
         for (const GroundMesh& m : g->meshes)
             if (m.name == name) return std::make_shared<Mesh>(m.mesh);
-        p.fail("mesh", "the name of a ground mesh (\"terrain_0_0\", \"trees_1_2\", \"water\"...), got \"" + name + "\"");
+        p.fail("mesh", "the name of a ground mesh (\"terrain_0_0\", \"trees_1_2\", \"water\"...), got \"" +
+                           name + "\"");
     }
     if (gen == "quadruped") {
         const std::string species = p.need<std::string>("species");
@@ -88,7 +90,8 @@ std::shared_ptr<Mesh> loadGeneratedMesh(const Json& spec, ReadContext& ctx) {
     }
     if (gen == "rifle") {
         const int index = p.need<int>("rifle");
-        if (index < 0 || index >= kRifleCount) p.fail("rifle", "a rifle index from 0 to " + std::to_string(kRifleCount - 1));
+        if (index < 0 || index >= kRifleCount)
+            p.fail("rifle", "a rifle index from 0 to " + std::to_string(kRifleCount - 1));
         const std::string part = p.need<std::string>("part");
         for (const RiflePart& rp : cachedRifle(index)->parts)
             if (rp.name == part) return std::make_shared<Mesh>(rp.mesh);
@@ -113,7 +116,8 @@ SoundData loadSound(const Json& spec, ReadContext& ctx) {
     if (spec.is_string()) {
         static const ContentFile sounds("sounds/sounds.json");
         const std::string name = spec.get<std::string>();
-        if (!sounds.json.contains(name)) ctx.fail("the name of a sound in sounds/sounds.json, got \"" + name + "\"");
+        if (!sounds.json.contains(name))
+            ctx.fail("the name of a sound in sounds/sounds.json, got \"" + name + "\"");
         return generateSound(sounds.params().at(name.c_str()));
     }
     return generateSound(Params(spec, ctx));

@@ -14,18 +14,18 @@
 namespace ws {
 
 struct RiflePart {
-    std::string name;   // "Body", "Bolt", "Scope", "Magazine": the child object it becomes
-    vec3 position{0};   // rest position under the rifle root; the mesh is local to it
+    std::string name;  // "Body", "Bolt", "Scope", "Magazine": the child object it becomes
+    vec3 position{0};  // rest position under the rifle root; the mesh is local to it
     MeshData mesh;
 };
 
 struct RifleModel {
-    std::string name;     // shown in the shop
+    std::string name;  // shown in the shop
     bool semiAuto = false;
     std::vector<RiflePart> parts;
-    vec3 muzzle{0};       // where shots and the muzzle glow start
-    vec3 eyePoint{0};     // behind the scope's ocular lens
-    std::vector<Clip> clips;  // "bolt" (cycling after a shot) and "reload"
+    vec3 muzzle{0};                       // where shots and the muzzle glow start
+    vec3 eyePoint{0};                     // behind the scope's ocular lens
+    std::vector<Clip> clips;              // "bolt" (cycling after a shot) and "reload"
     float shotPitch = 1, shotLength = 1;  // for the synthesised gunshot
 };
 

@@ -16,7 +16,8 @@ constexpr float kRate = static_cast<float>(SoundData::kRate);
 struct Synth {
     std::vector<float> out;
     noise::Rng rng;
-    explicit Synth(float seconds, uint64_t seed) : out(static_cast<size_t>(seconds * kRate), 0.0f), rng(seed) {}
+    explicit Synth(float seconds, uint64_t seed)
+        : out(static_cast<size_t>(seconds * kRate), 0.0f), rng(seed) {}
     float white() { return rng.uniform() * 2 - 1; }
     size_t at(float t) const { return std::min(out.size(), static_cast<size_t>(std::max(0.0f, t) * kRate)); }
 
@@ -45,7 +46,8 @@ struct Synth {
         float phase = 0, y = 0;
         for (size_t i = at(t0), e = at(t0 + len); i < e; ++i) {
             const float t = static_cast<float>(i) / kRate - t0, u = t / len;
-            const float f = (f0 + (f1 - f0) * u) * (1 + 0.03f * std::sin(2 * kPi * 6 * t)) * (1 + roughness * 0.2f * white());
+            const float f = (f0 + (f1 - f0) * u) * (1 + 0.03f * std::sin(2 * kPi * 6 * t)) *
+                            (1 + roughness * 0.2f * white());
             phase += f / kRate;
             const float saw = 2 * (phase - std::floor(phase)) - 1;
             y += a * (saw + roughness * white() * 0.5f - y);
@@ -69,14 +71,16 @@ struct Synth {
     }
 };
 
-uint64_t seedOf(const Params& p) { return static_cast<uint64_t>(p.get("seed", 1)); }
+uint64_t seedOf(const Params& p) {
+    return static_cast<uint64_t>(p.get("seed", 1));
+}
 
 SoundData gunshot(const Params& p) {
     const float pitch = p.get("pitch", 1.0f), len = p.get("length", 1.2f);
     Synth s(len, seedOf(p));
-    s.burst(0, 0.03f, 1.0f, 60, 9000 * pitch);               // the crack
-    s.burst(0, len, 0.8f, 6 / len, 1200 * pitch);            // the boom rolling away
-    s.tone(0, 0.25f, 0.6f, 90 * pitch, 45 * pitch, 14);      // the thump in the chest
+    s.burst(0, 0.03f, 1.0f, 60, 9000 * pitch);                 // the crack
+    s.burst(0, len, 0.8f, 6 / len, 1200 * pitch);              // the boom rolling away
+    s.tone(0, 0.25f, 0.6f, 90 * pitch, 45 * pitch, 14);        // the thump in the chest
     s.burst(0.18f, len - 0.18f, 0.25f, 4 / len, 500 * pitch);  // echo off the hills
     return s.done();
 }
@@ -93,16 +97,16 @@ SoundData bolt(const Params& p) {
 
 SoundData reload(const Params& p) {
     Synth s(1.6f, seedOf(p));
-    s.burst(0.05f, 0.06f, 0.7f, 70, 5000);   // magazine release
-    s.burst(0.35f, 0.2f, 0.3f, 12, 1500);    // magazine out
-    s.burst(1.15f, 0.08f, 1.0f, 60, 4000);   // fresh magazine seated
+    s.burst(0.05f, 0.06f, 0.7f, 70, 5000);  // magazine release
+    s.burst(0.35f, 0.2f, 0.3f, 12, 1500);   // magazine out
+    s.burst(1.15f, 0.08f, 1.0f, 60, 4000);  // fresh magazine seated
     s.tone(1.15f, 0.06f, 0.4f, 1600, 1200, 80);
     return s.done();
 }
 
 SoundData hit(const Params& p) {
     Synth s(0.35f, seedOf(p));
-    s.burst(0, 0.35f, 1.0f, 18, 900);         // a dull thud into flesh
+    s.burst(0, 0.35f, 1.0f, 18, 900);  // a dull thud into flesh
     s.tone(0, 0.2f, 0.7f, 140, 70, 20);
     return s.done();
 }
@@ -111,7 +115,7 @@ SoundData death(const Params& p) {
     const float pitch = p.get("pitch", 1.0f);
     Synth s(1.4f, seedOf(p));
     s.voice(0, 1.2f, 1.0f, 260 * pitch, 120 * pitch, 0.5f, 1800);  // a falling bellow
-    s.burst(1.0f, 0.4f, 0.5f, 10, 400);                             // the body hitting the ground
+    s.burst(1.0f, 0.4f, 0.5f, 10, 400);                            // the body hitting the ground
     return s.done();
 }
 
@@ -155,24 +159,29 @@ SoundData timeUp(const Params& p) {
 
 SoundData ambience(const Params& p) {
     const std::string kind = p.need<std::string>("kind");
-    if (kind != "forest" && kind != "desert" && kind != "snow") p.fail("kind", "\"forest\", \"desert\" or \"snow\"");
+    if (kind != "forest" && kind != "desert" && kind != "snow")
+        p.fail("kind", "\"forest\", \"desert\" or \"snow\"");
     const float len = p.get("length", 8.0f);
     Synth s(len + 0.05f, seedOf(p));
     // Wind: low-passed noise whose loudness swells slowly; desert and snow winds blow harder.
-    const float strength = kind == "forest" ? 0.3f : 0.8f, cutoff = kind == "snow" ? 700.0f : kind == "desert" ? 1100.0f : 500.0f;
+    const float strength = kind == "forest" ? 0.3f : 0.8f, cutoff = kind == "snow"     ? 700.0f
+                                                                    : kind == "desert" ? 1100.0f
+                                                                                       : 500.0f;
     const float a = 1 - std::exp(-2 * kPi * cutoff / kRate);
     float y = 0;
     for (size_t i = 0; i < s.out.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
         y += a * (s.white() - y);
-        s.out[i] += strength * y * (0.6f + 0.4f * std::sin(2 * kPi * t / len + 1.3f * std::sin(2 * kPi * 2 * t / len)));
+        s.out[i] += strength * y *
+                    (0.6f + 0.4f * std::sin(2 * kPi * t / len + 1.3f * std::sin(2 * kPi * 2 * t / len)));
     }
     if (kind == "forest") {
         // Birds: short chirps and trills at random times.
         for (int k = 0; k < static_cast<int>(len * 1.5f); ++k) {
             const float t = s.rng.range(0.0f, len - 0.5f), f = s.rng.range(2500.0f, 4500.0f);
             const int notes = s.rng.range(1, 5);
-            for (int n = 0; n < notes; ++n) s.tone(t + 0.09f * n, 0.07f, 0.12f, f, f * s.rng.range(0.8f, 1.3f), 30);
+            for (int n = 0; n < notes; ++n)
+                s.tone(t + 0.09f * n, 0.07f, 0.12f, f, f * s.rng.range(0.8f, 1.3f), 30);
         }
     }
     return s.done(true, 0.5f);
@@ -181,8 +190,9 @@ SoundData ambience(const Params& p) {
 using Maker = SoundData (*)(const Params&);
 const std::unordered_map<std::string, Maker>& makers() {
     static const std::unordered_map<std::string, Maker> m = {
-        {"gunshot", gunshot}, {"bolt", bolt}, {"reload", reload}, {"hit", hit}, {"death", death}, {"roar", roar},
-        {"bark", bark}, {"footsteps", footsteps}, {"click", click}, {"timeUp", timeUp}, {"ambience", ambience}};
+        {"gunshot", gunshot}, {"bolt", bolt},     {"reload", reload},    {"hit", hit},
+        {"death", death},     {"roar", roar},     {"bark", bark},        {"footsteps", footsteps},
+        {"click", click},     {"timeUp", timeUp}, {"ambience", ambience}};
     return m;
 }
 
@@ -192,7 +202,10 @@ SoundData generateSound(const Params& spec) {
     const std::string gen = spec.need<std::string>("gen");
     auto it = makers().find(gen);
     if (it == makers().end())
-        spec.fail("gen", "a sound (gunshot, bolt, reload, hit, death, roar, bark, footsteps, click, timeUp, ambience), got \"" + gen + "\"");
+        spec.fail("gen",
+                  "a sound (gunshot, bolt, reload, hit, death, roar, bark, footsteps, click, timeUp, "
+                  "ambience), got \"" +
+                      gen + "\"");
     return it->second(spec);
 }
 

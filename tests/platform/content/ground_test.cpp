@@ -5,20 +5,23 @@
 #include "platform/content/content_library.h"
 #include "platform/content/environments.h"
 #include "platform/content/shapes.h"
-#include "platform/core/paths.h"
 #include "platform/content/textures.h"
+#include "platform/core/paths.h"
 
 namespace ws {
 namespace {
 
-const Ground& ground() { return *cachedGround("ground/ground.json", 1); }
+const Ground& ground() {
+    return *cachedGround("ground/ground.json", 1);
+}
 
 TEST(Ground, SameSeedGivesSameMeshesAndAnotherSeedDoesNot) {
     const GroundParams p = readGroundParams(ContentFile("ground/ground.json").params());
     const Ground again = generateGround(p, 1), other = generateGround(p, 2);
     ASSERT_EQ(again.meshes.size(), ground().meshes.size());
     for (size_t i = 0; i < again.meshes.size(); ++i)
-        EXPECT_EQ(shapes::hashMesh(again.meshes[i].mesh), shapes::hashMesh(ground().meshes[i].mesh)) << again.meshes[i].name;
+        EXPECT_EQ(shapes::hashMesh(again.meshes[i].mesh), shapes::hashMesh(ground().meshes[i].mesh))
+            << again.meshes[i].name;
     EXPECT_EQ(again.heights, ground().heights);
     EXPECT_NE(other.heights, ground().heights);
 }
@@ -58,7 +61,8 @@ TEST(Ground, HidesAreRaisedPlatformsWithTheStartPointOnTop) {
         // The platform's collider is under the start point.
         bool standsOnSomething = false;
         for (const StaticCollider& c : ground().colliders)
-            if (c.shape == StaticCollider::Shape::Box && std::abs(c.centre.y + c.size.y / 2 - h.startPoint.y) < 0.05f &&
+            if (c.shape == StaticCollider::Shape::Box &&
+                std::abs(c.centre.y + c.size.y / 2 - h.startPoint.y) < 0.05f &&
                 glm::length(vec2(c.centre.x - h.startPoint.x, c.centre.z - h.startPoint.z)) < 0.5f)
                 standsOnSomething = true;
         EXPECT_TRUE(standsOnSomething);
@@ -106,7 +110,8 @@ TEST(EnvironmentMaterials, AMissingEnvironmentIsAnErrorNamingTheGroup) {
 }
 
 TEST(Textures, UnknownGeneratorIsAnErrorAtItsPlace) {
-    const Json j = parseJson(R"({"left": {"gen": "grass"}, "right": {"gen": "plaid"}, "gen": "split"})", "t.json");
+    const Json j =
+        parseJson(R"({"left": {"gen": "grass"}, "right": {"gen": "plaid"}, "gen": "split"})", "t.json");
     try {
         generateTexture(Params(j, ReadContext("t.json")));
         FAIL();

@@ -9,12 +9,17 @@
 namespace ws {
 namespace {
 
-float height(const std::string& species) { return cachedAnimal(species, 1)->mesh.bounds().max.y; }
+float height(const std::string& species) {
+    return cachedAnimal(species, 1)->mesh.bounds().max.y;
+}
 
 TEST(Quadruped, SizesArePlausible) {
-    struct Case { const char* bigger; const char* smaller; };
-    for (const Case& c : {Case{"elephant", "boar"}, Case{"wolf", "fox"}, Case{"elephant", "rhinoceros"}, Case{"stag", "deer"},
-                          Case{"zebra", "wolf"}, Case{"boar", "fox"}})
+    struct Case {
+        const char* bigger;
+        const char* smaller;
+    };
+    for (const Case& c : {Case{"elephant", "boar"}, Case{"wolf", "fox"}, Case{"elephant", "rhinoceros"},
+                          Case{"stag", "deer"}, Case{"zebra", "wolf"}, Case{"boar", "fox"}})
         EXPECT_GT(height(c.bigger), height(c.smaller)) << c.bigger << " vs " << c.smaller;
     EXPECT_NEAR(cachedAnimal("elephant", 1)->shoulderHeight, 3.0f, 0.3f);
     EXPECT_NEAR(cachedAnimal("fox", 1)->shoulderHeight, 0.4f, 0.1f);
@@ -35,7 +40,8 @@ TEST(Quadruped, EverySpeciesHasTheFiveZonesSixClipsAndValidSkinning) {
             for (const KeyTrack& t : clip.tracks) {
                 // Every track drives a bone that exists.
                 bool found = false;
-                for (size_t b = 0; b < a->skeleton.bones.size(); ++b) found = found || a->skeleton.path(static_cast<int>(b)) == t.path;
+                for (size_t b = 0; b < a->skeleton.bones.size(); ++b)
+                    found = found || a->skeleton.path(static_cast<int>(b)) == t.path;
                 EXPECT_TRUE(found) << s << " " << clip.name << " " << t.path;
                 EXPECT_EQ(t.times.size(), t.values.size());
             }
@@ -83,11 +89,16 @@ TEST(Rifles, TenDistinctRiflesWithTheirPartsAndClips) {
 
 TEST(GeneratedAssets, LoadThroughTheAssetLibraryDescriptions) {
     ReadContext ctx("scene.json");
-    EXPECT_FALSE(loadGeneratedMesh(parseJson(R"({"gen": "ground", "mesh": "terrain_0_0"})", "s"), ctx)->data.positions.empty());
-    EXPECT_FALSE(loadGeneratedMesh(parseJson(R"({"gen": "rifle", "rifle": 9, "part": "Bolt"})", "s"), ctx)->data.positions.empty());
-    EXPECT_FALSE(loadGeneratedMesh(parseJson(R"({"gen": "cartridge", "part": "tip"})", "s"), ctx)->data.positions.empty());
-    EXPECT_THROW(loadGeneratedMesh(parseJson(R"({"gen": "quadruped", "species": "unicorn"})", "s"), ctx), ContentError);
-    EXPECT_THROW(loadGeneratedMesh(parseJson(R"({"gen": "ground", "mesh": "moon"})", "s"), ctx), ContentError);
+    EXPECT_FALSE(loadGeneratedMesh(parseJson(R"({"gen": "ground", "mesh": "terrain_0_0"})", "s"), ctx)
+                     ->data.positions.empty());
+    EXPECT_FALSE(loadGeneratedMesh(parseJson(R"({"gen": "rifle", "rifle": 9, "part": "Bolt"})", "s"), ctx)
+                     ->data.positions.empty());
+    EXPECT_FALSE(loadGeneratedMesh(parseJson(R"({"gen": "cartridge", "part": "tip"})", "s"), ctx)
+                     ->data.positions.empty());
+    EXPECT_THROW(loadGeneratedMesh(parseJson(R"({"gen": "quadruped", "species": "unicorn"})", "s"), ctx),
+                 ContentError);
+    EXPECT_THROW(loadGeneratedMesh(parseJson(R"({"gen": "ground", "mesh": "moon"})", "s"), ctx),
+                 ContentError);
 }
 
 TEST(Sounds, EveryListedSoundIsNonEmptyAndWithinFullScale) {
