@@ -73,6 +73,8 @@ struct AssetLibrary::Impl {
     std::unordered_map<std::string, Loader> loaders;
     std::unordered_map<std::string, std::shared_ptr<void>> cache;  // "kind|spec"
     std::unordered_map<const void*, Json> specs;
+    // Assets made by code: they cannot be loaded again, so clearing the cache keeps them.
+    std::unordered_map<std::string, std::shared_ptr<void>> put;
 };
 
 AssetLibrary& AssetLibrary::global() {
@@ -122,7 +124,9 @@ std::shared_ptr<void> AssetLibrary::load(const std::string& kind, const Json& sp
 void AssetLibrary::put(const std::string& kind, const std::string& name, std::shared_ptr<void> asset) {
     std::lock_guard lock(impl().mutex);
     impl().specs[asset.get()] = kind + ":" + name;
-    impl().cache[kind + "|" + Json(name).dump()] = std::move(asset);
+    const std::string key = kind + "|" + Json(name).dump();
+    impl().cache[key] = asset;
+    impl().put[key] = std::move(asset);
 }
 
 Json AssetLibrary::specOf(const void* asset) const {
@@ -133,8 +137,13 @@ Json AssetLibrary::specOf(const void* asset) const {
 
 void AssetLibrary::clearCache() {
     std::lock_guard lock(impl().mutex);
-    impl().cache.clear();
-    impl().specs.clear();
+    Impl& im = impl();
+    im.cache = im.put;
+    std::erase_if(im.specs, [&](const auto& kv) {
+        for (auto& [k, a] : im.put)
+            if (a.get() == kv.first) return false;
+        return true;
+    });
 }
 
 }  // namespace ws

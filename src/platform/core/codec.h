@@ -87,6 +87,7 @@ public:
     void put(const std::string& kind, const std::string& name, std::shared_ptr<void> asset);
     // The spec an asset was loaded from, for the driver; null when unknown.
     Json specOf(const void* asset) const;
+    // Forgets loaded assets (so files are read again); assets put by code stay.
     void clearCache();
 
 private:

@@ -1,5 +1,6 @@
 // Textures as generators make them: RGBA8 pixels on the CPU side; the renderer uploads them and
 // keeps its GPU copy in `gpu`. A cube map holds six faces in the order +X, -X, +Y, -Y, +Z, -Z.
+// Texture coordinate v = 0 samples row 0, the top row, as the widgets' atlases expect.
 #pragma once
 
 #include <cstdint>

@@ -1,12 +1,20 @@
 #include "platform/services/register_types.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/paths.h"
 #include "platform/core/registry.h"
+#include "platform/services/analytics.h"
+#include "platform/services/app_services.h"
 
 namespace ws {
 
 void registerServicesTypes(Registry& /*r*/) {}
 
-void installServices(Engine& /*e*/) {}
+void installServices(Engine& e, const std::string& dataDir, bool launchBrowser) {
+    e.setService(std::make_shared<Analytics>(dataDir));
+    auto a = std::make_shared<App>(QualitySettings::load(contentPath("quality.json")));
+    a->setLaunchBrowser(launchBrowser);
+    e.setService(std::move(a));
+}
 
 }  // namespace ws

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <string>
+
 namespace ws {
 class Registry;
 class Engine;
 // Registers every component type of this folder.
 void registerServicesTypes(Registry& r);
-// Adds this folder's scene systems, services and asset loaders to the engine.
-void installServices(Engine& e);
+// Installs Analytics (logging to `dataDir`/analytics.jsonl; empty: memory only) and App (with the
+// quality table content/quality.json, which throws ContentError when it is bad). `launchBrowser`
+// false (headless runs) records opened addresses without starting a browser.
+void installServices(Engine& e, const std::string& dataDir, bool launchBrowser);
 }  // namespace ws

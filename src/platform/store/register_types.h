@@ -1,10 +1,12 @@
 #pragma once
 
+#include <string>
+
 namespace ws {
 class Registry;
 class Engine;
 // Registers every component type of this folder.
 void registerStoreTypes(Registry& r);
-// Adds this folder's scene systems, services and asset loaders to the engine.
-void installStore(Engine& e);
+// Installs the PrefStore of `dataDir` (see dataDirectory()) as the engine's service.
+void installStore(Engine& e, const std::string& dataDir);
 }  // namespace ws

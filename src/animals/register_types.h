@@ -1,0 +1,7 @@
+#pragma once
+
+namespace ws {
+class Registry;
+// Registers every controller of this folder.
+void registerAnimalsTypes(Registry& r);
+}  // namespace ws

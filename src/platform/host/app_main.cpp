@@ -1,0 +1,211 @@
+#include "platform/host/app_main.h"
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include <SDL.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/host/driver.h"
+#include "platform/host/platform_setup.h"
+#include "platform/host/screen.h"
+#include "platform/host/screen_commands.h"
+#include "platform/scene/scene_loader.h"
+
+namespace ws {
+
+namespace {
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+// Lines from standard input, read on their own thread so a windowed game keeps drawing while the
+// driver waits for its next command.
+class LineReader {
+public:
+    LineReader() : thread_([this] {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            std::lock_guard lock(mutex_);
+            lines_.push_back(line);
+        }
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+    }) {}
+    ~LineReader() { thread_.detach(); }  // a blocked read cannot be interrupted; the process ends
+    // Next line if one is waiting; false when none is (yet). `closed` turns true at end of input.
+    bool next(std::string& line, bool& closed) {
+        std::lock_guard lock(mutex_);
+        closed = closed_ && lines_.empty();
+        if (lines_.empty()) return false;
+        line = std::move(lines_.front());
+        lines_.pop_front();
+        return true;
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<std::string> lines_;
+    bool closed_ = false;
+    std::thread thread_;
+};
+
+bool blank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
+
+int run(Engine& engine, const HostOptions& o) {
+    // Headless runs use fixed virtual frames: the same seed gives the same run, and waiting twenty
+    // seconds of game time takes milliseconds. A picture needs GL, so a headless run that may be
+    // asked for one draws offscreen; otherwise it draws nothing at all.
+    std::unique_ptr<Screen> screen;
+    const bool wantsPicture = !o.headless || !o.screenshot.empty() || o.drive;
+    if (wantsPicture) {
+        try {
+            screen = std::make_unique<Screen>(engine, o, o.headless);
+        } catch (const std::exception& e) {
+            if (!o.headless || !o.screenshot.empty()) {
+                std::fprintf(stderr, "wildscope: cannot open the screen: %s\n", e.what());
+                return 1;
+            }
+            std::fprintf(stderr, "wildscope: drawing nothing (%s)\n", e.what());
+        }
+    }
+    if (screen) engine.addRenderHook([&] { screen->render(); });
+
+    bool closed = false;
+    Uint64 last = SDL_GetPerformanceCounter();
+    auto frame = [&] {
+        if (screen && !o.headless && !screen->pumpEvents()) closed = true;
+        float dt = kHeadlessFrame;
+        if (!o.headless) {
+            // Real time, capped at the frame rate asked for.
+            const double minFrame = 1.0 / o.fps;
+            Uint64 now = SDL_GetPerformanceCounter();
+            double elapsed = static_cast<double>(now - last) / SDL_GetPerformanceFrequency();
+            if (elapsed < minFrame) {
+                SDL_Delay(static_cast<Uint32>((minFrame - elapsed) * 1000.0));
+                now = SDL_GetPerformanceCounter();
+                elapsed = static_cast<double>(now - last) / SDL_GetPerformanceFrequency();
+            }
+            last = now;
+            dt = static_cast<float>(elapsed);
+        }
+        engine.frame(dt);
+        if (screen && !o.headless) screen->present();
+    };
+    auto finished = [&] { return closed || appQuitRequested(); };
+
+    if (o.drive) {
+        Driver driver(engine, frame, kHeadlessFrame);
+        if (screen) {
+            driver.addCommand("screenshot", [&](const Json& req) {
+                if (!req.contains("file") || !req["file"].is_string())
+                    throw std::runtime_error("missing \"file\" (a string)");
+                screen->render();
+                screen->screenshot(req["file"].get<std::string>());
+                int w = 0, h = 0;
+                screen->size(w, h);
+                return Json{{"width", w}, {"height", h}};
+            });
+        }
+        addScreenCommands(driver, engine, frame);
+        if (o.headless) {
+            std::string line;
+            while (!driver.quit() && !finished() && std::getline(std::cin, line))
+                if (!blank(line)) std::cout << driver.handle(line) << std::endl;
+            return 0;
+        }
+        LineReader reader;
+        while (!driver.quit() && !finished()) {
+            std::string line;
+            bool eof = false;
+            while (reader.next(line, eof))
+                if (!blank(line)) std::cout << driver.handle(line) << std::endl;
+            if (eof) break;
+            frame();
+        }
+        return 0;
+    }
+
+    long frames = o.frames;
+    if (frames < 0 && o.seconds >= 0 && o.headless) frames = static_cast<long>(o.seconds / kHeadlessFrame + 0.5);
+    if (frames < 0 && o.headless) frames = 600;  // ten seconds when nothing says otherwise
+    for (long i = 0; (frames < 0 || i < frames) && !finished(); ++i) {
+        if (!o.headless && o.seconds >= 0 && engine.clock.realtimeSinceStartup >= o.seconds) break;
+        frame();
+    }
+    if (!o.screenshot.empty() && screen) {
+        try {
+            screen->screenshot(o.screenshot);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "wildscope: %s\n", e.what());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int appMain(int argc, char** argv, const GameHooks& game) {
+    HostOptions o;
+    CLI::App app{"Wildscope: a first-person hunting game played through a rifle scope."};
+    app.add_option("--scene", o.scene, "open this scene of the build list instead of the first");
+    app.add_flag("--headless", o.headless, "run without a window (fixed 1/60 s virtual frames)");
+    app.add_option("--frames", o.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", o.seconds, "stop after S seconds")->check(CLI::NonNegativeNumber);
+    app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame to FILE");
+    std::string size;
+    app.add_option("--size", size, "window or picture size WxH (default 1280x720)");
+    app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen");
+    app.add_option("--fps", o.fps, "frame cap in a window (default 60)")->check(CLI::Range(10, 1000));
+    app.add_option("--seed", o.seed, "seed for the game's random numbers");
+    app.add_option("--data-dir", o.dataDir, "folder for saved progress and analytics");
+    app.add_flag("--mute", o.mute, "no sound");
+    app.add_flag("--gles", o.gles, "ask for an OpenGL ES 3.0 context");
+    app.add_flag("--autoplay", o.autoplay, "let the bot play the level");
+    app.add_flag("--drive", o.drive, "take JSON commands on standard input, answer on standard output");
+    if (game.addOptions) game.addOptions(app);
+    try {
+        app.parse(argc, argv);
+        if (!size.empty()) {
+            int w = 0, h = 0;
+            char x = 0;
+            if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 16 || h < 16 ||
+                w > 16384 || h > 16384)
+                throw CLI::ValidationError("--size", "expected WxH such as 1280x720, got " + size);
+            o.width = w;
+            o.height = h;
+        }
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+
+    registerPlatformTypes(Registry::global());
+    if (game.registerTypes) game.registerTypes();
+
+    Engine engine;
+    engine.random.seed(o.seed >= 0 ? static_cast<uint64_t>(o.seed)
+                                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    try {
+        installPlatform(engine, o);
+        if (game.beforeFirstScene && !game.beforeFirstScene(engine, o)) return 2;
+        SceneLoader& loader = SceneLoader::get();
+        if (o.scene.empty()) {
+            const BuildEntry* first = loader.buildList().at(0);
+            if (!first) throw ContentError("build.json", "/scenes", "at least one scene");
+            o.scene = first->name;
+        }
+        loader.loadNow(o.scene);
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "wildscope: %s\n", e.what());
+        return 2;
+    }
+    return run(engine, o);
+}
+
+}  // namespace ws

@@ -1,0 +1,231 @@
+#include "platform/host/driver.h"
+
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/services/analytics.h"
+#include "platform/store/pref_store.h"
+
+namespace ws {
+
+namespace {
+
+// Errors that become {"ok": false, "error": ...} answers.
+struct DriverError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+const Json& need(const Json& req, const char* key, Json::value_t type, const char* what) {
+    auto it = req.find(key);
+    if (it == req.end()) throw DriverError(std::string("missing \"") + key + "\" (" + what + ")");
+    const bool numberOk = type == Json::value_t::number_float && it->is_number();
+    if (it->type() != type && !numberOk && !(type == Json::value_t::number_integer && it->is_number_unsigned()))
+        throw DriverError(std::string("\"") + key + "\" must be " + what);
+    return *it;
+}
+
+std::string str(const Json& req, const char* key) {
+    return need(req, key, Json::value_t::string, "a string").get<std::string>();
+}
+
+SceneObject& objectAt(Engine& e, const std::string& path) {
+    SceneObject* o = e.scene().find(path);
+    if (!o) throw DriverError("no object at \"" + path + "\"");
+    return *o;
+}
+
+Component& componentOn(SceneObject& o, const std::string& type) {
+    Component* c = o.getComponent(type);
+    if (!c) {
+        std::string have;
+        for (auto& comp : o.components()) have += (have.empty() ? "" : ", ") + comp->type().name;
+        throw DriverError("no component \"" + type + "\" on \"" + o.transform().path() + "\" (it has: " +
+                          (have.empty() ? "none" : have) + ")");
+    }
+    return *c;
+}
+
+Json describe(const SceneObject& o) {
+    Json comps = Json::array();
+    for (auto& c : o.components())
+        if (!c->removed()) comps.push_back(c->type().name);
+    return {{"path", o.transform().path()}, {"name", o.name},     {"tag", o.tag},
+            {"layer", o.layer},             {"active", o.activeSelf()}, {"activeInHierarchy", o.activeInHierarchy()},
+            {"components", comps}};
+}
+
+ReadContext sceneContext(Engine& e, const char* what) {
+    ReadContext ctx(what, "");
+    ctx.findObject = [&e](std::string_view p) { return e.scene().find(p); };
+    return ctx;
+}
+
+Json clockJson(const GameClock& c) {
+    return {{"timeScale", c.timeScale},
+            {"time", c.time},
+            {"realtime", c.realtimeSinceStartup},
+            {"deltaTime", c.deltaTime},
+            {"fixedDeltaTime", c.fixedDeltaTime},
+            {"frame", c.frameCount}};
+}
+
+}  // namespace
+
+Driver::Driver(Engine& engine, std::function<void()> stepFrame, float frameSeconds)
+    : engine_(engine), stepFrame_(std::move(stepFrame)), frameSeconds_(frameSeconds) {}
+
+void Driver::addCommand(const std::string& name, Command c) { extra_[name] = std::move(c); }
+
+std::string Driver::handle(const std::string& line) {
+    Json req;
+    Json id = nullptr;
+    Json answer;
+    try {
+        try {
+            req = Json::parse(line);
+        } catch (const Json::parse_error&) {
+            throw DriverError("the line is not JSON");
+        }
+        if (!req.is_object()) throw DriverError("a request is a JSON object with a \"cmd\"");
+        if (req.contains("id")) id = req["id"];
+        answer = dispatch(req);
+        answer["ok"] = true;
+    } catch (const std::exception& e) {
+        answer = Json{{"ok", false}, {"error", e.what()}};
+    }
+    if (!id.is_null()) answer["id"] = id;
+    return answer.dump();
+}
+
+Json Driver::dispatch(const Json& req) {
+    const std::string cmd = str(req, "cmd");
+    Engine& e = engine_;
+
+    if (cmd == "load") {
+        SceneLoader& loader = SceneLoader::get();
+        bool ok = false;
+        if (req.contains("scene")) ok = loader.load(str(req, "scene"));
+        else ok = loader.load(need(req, "position", Json::value_t::number_integer, "a build position").get<int>());
+        if (!ok) throw DriverError(loader.lastError());
+        stepFrame_();  // the switch happens at the end of a frame
+        return {{"scene", e.scene().name()}};
+    }
+    if (cmd == "scene") return {{"scene", e.hasScene() ? e.scene().name() : ""}};
+    if (cmd == "step") {
+        long frames = 1;
+        if (req.contains("frames")) {
+            frames = need(req, "frames", Json::value_t::number_integer, "a whole number").get<long>();
+        } else if (req.contains("seconds")) {
+            const double s = need(req, "seconds", Json::value_t::number_float, "a number").get<double>();
+            frames = static_cast<long>(std::ceil(s / frameSeconds_ - 1e-6));
+        }
+        if (frames < 0 || frames > 10'000'000) throw DriverError("\"frames\" must be from 0 to 10000000");
+        for (long i = 0; i < frames && !quit_; ++i) stepFrame_();
+        return {{"frame", e.clock.frameCount}, {"time", e.clock.time}, {"realtime", e.clock.realtimeSinceStartup}};
+    }
+    if (cmd == "find") {
+        const bool all = req.value("all", false);
+        std::vector<SceneObject*> found;
+        if (req.contains("path")) {
+            if (SceneObject* o = e.scene().find(str(req, "path"))) found.push_back(o);
+        } else {
+            const bool byName = req.contains("name"), byTag = req.contains("tag"), byComp = req.contains("component");
+            if (!byName && !byTag && !byComp) throw DriverError("find needs one of path, name, tag, component");
+            const std::string key = str(req, byName ? "name" : byTag ? "tag" : "component");
+            for (SceneObject* o : e.scene().allObjects()) {
+                const bool match = byName ? o->name == key : byTag ? o->tag == key : o->getComponent(key) != nullptr;
+                if (match) found.push_back(o);
+            }
+        }
+        Json list = Json::array();
+        for (SceneObject* o : found) {
+            list.push_back(describe(*o));
+            if (!all) break;
+        }
+        return {{"objects", list}};
+    }
+    if (cmd == "get" || cmd == "set") {
+        SceneObject& o = objectAt(e, str(req, "path"));
+        Component& c = componentOn(o, str(req, "component"));
+        const std::string fieldName = str(req, "field");
+        const FieldInfo* f = c.type().findField(fieldName);
+        if (!f) {
+            if (fieldName == "enabled") {
+                if (cmd == "set") c.setEnabled(need(req, "value", Json::value_t::boolean, "a boolean").get<bool>());
+                return {{"value", c.enabled()}};
+            }
+            throw DriverError(c.type().name + " has no field \"" + fieldName + "\"");
+        }
+        void* self = c.type().fromComponent(&c);
+        if (cmd == "set") {
+            if (!req.contains("value")) throw DriverError("missing \"value\"");
+            ReadContext ctx = sceneContext(e, "set");
+            f->read(self, req["value"], ctx);
+        }
+        return {{"value", f->write(self)}};
+    }
+    if (cmd == "static") {
+        const std::string cls = str(req, "class");
+        const TypeInfo* t = Registry::global().find(cls);
+        if (!t) throw DriverError("no class \"" + cls + "\"");
+        const std::string fieldName = str(req, "field");
+        const FieldInfo* f = t->findStaticField(fieldName);
+        if (!f) throw DriverError(cls + " has no class-wide field \"" + fieldName + "\"");
+        if (req.contains("value")) {
+            ReadContext ctx = sceneContext(e, "static");
+            f->read(nullptr, req["value"], ctx);
+        }
+        return {{"value", f->write(nullptr)}};
+    }
+    if (cmd == "call") {
+        SceneObject& o = objectAt(e, str(req, "path"));
+        Component& c = componentOn(o, str(req, "component"));
+        const std::string op = str(req, "op");
+        const OpInfo* info = c.type().findOp(op);
+        if (!info && !c.type().findSequence(op)) throw DriverError(c.type().name + " has no operation \"" + op + "\"");
+        Arg arg;
+        if (info && req.contains("arg")) {
+            ReadContext ctx = sceneContext(e, "call");
+            ctx.pointer = "/arg";
+            arg = argFromJson(req["arg"], info->arg, ctx);
+        }
+        c.call(op, arg);
+        return Json::object();
+    }
+    if (cmd == "prefs") {
+        PrefStore* store = e.service<PrefStore>();
+        if (!store) throw DriverError("no save store");
+        const std::string key = str(req, "key");
+        if (req.contains("int")) store->setInt(key, need(req, "int", Json::value_t::number_integer, "a whole number").get<int>());
+        if (req.contains("string")) store->setString(key, str(req, "string"));
+        return {{"int", store->getInt(key)}, {"string", store->getString(key)}};
+    }
+    if (cmd == "clock") {
+        if (req.contains("timeScale")) {
+            const float s = need(req, "timeScale", Json::value_t::number_float, "a number").get<float>();
+            if (s < 0) throw DriverError("\"timeScale\" must not be negative");
+            e.clock.timeScale = s;
+        }
+        return clockJson(e.clock);
+    }
+    if (cmd == "events") {
+        Analytics* a = e.service<Analytics>();
+        if (!a) throw DriverError("no analytics sink");
+        long since = req.contains("since") ? need(req, "since", Json::value_t::number_integer, "an index").get<long>() : 0;
+        const auto& log = a->events();
+        Json list = Json::array();
+        for (size_t i = static_cast<size_t>(std::max(0L, since)); i < log.size(); ++i)
+            list.push_back({{"name", log[i].name}, {"params", log[i].params}});
+        return {{"events", list}, {"next", log.size()}};
+    }
+    if (cmd == "quit") {
+        quit_ = true;
+        return Json::object();
+    }
+    if (auto it = extra_.find(cmd); it != extra_.end()) return it->second(req);
+    throw DriverError("unknown command \"" + cmd + "\"");
+}
+
+}  // namespace ws

@@ -1,0 +1,59 @@
+// A character that finds its way over the scene's navmesh and moves its own transform (its
+// position is the agent's feet). An agent that is not on the mesh, or has no way to its
+// destination, stays where it is and says so through isOnNavMesh() and hasPath().
+#pragma once
+
+#include <limits>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace ws {
+
+class NavWorld;
+template <class T>
+class TypeBuilder;
+
+class NavAgent : public Component {
+public:
+    float speed = 3.5f;          // metres per second at most
+    float acceleration = 8.0f;   // metres per second squared
+    float angularSpeed = 120.0f; // degrees per second the transform turns towards its motion
+    float stoppingDistance = 0;  // metres short of the destination where it stops
+    float radius = 0.5f;         // metres, for keeping clear of other agents
+    float height = 2.0f;         // metres
+    bool isStopped = false;      // holds the agent where it is; its destination is kept
+
+    static void reflect(TypeBuilder<NavAgent>& t);
+
+    void setDestination(const vec3& target);
+    vec3 destination() const { return destination_; }
+    // Halts the agent (isStopped); it keeps its destination.
+    void stop() { isStopped = true; }
+    void resume() { isStopped = false; }
+
+    vec3 velocity() const { return velocity_; }
+    bool isOnNavMesh() const { return crowdIndex_ >= 0; }
+    // A way to the destination is known.
+    bool hasPath() const { return hasPath_; }
+    // Metres left along the path; infinite without one.
+    float remainingDistance() const { return remaining_; }
+
+    void onActivate() override;
+    void onDeactivate() override;
+
+private:
+    friend class NavWorld;
+    vec3 destination_{0.0f};
+    bool hasDestination_ = false;
+    bool destinationChanged_ = false;
+    vec3 velocity_{0.0f};
+    bool hasPath_ = false;
+    float remaining_ = std::numeric_limits<float>::infinity();
+    int crowdIndex_ = -1;
+    vec3 placedAt_{0.0f};  // where the crowd last put the transform
+    uint64_t triedVersion_ = ~0ull;  // transform version of the last failed placement
+    int triedMesh_ = -1;
+};
+
+}  // namespace ws

@@ -1,0 +1,60 @@
+// Navigation for a scene: a navmesh built from the scene's static solid colliders while the scene
+// loads, and the crowd that moves every NavAgent over it. The Recast/Detour backend lives in
+// nav_world_detour.cpp.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/core/math.h"
+#include "platform/core/scene.h"
+
+namespace ws {
+
+class NavAgent;
+
+// How the navmesh is cut from the scene. Metres and degrees.
+struct NavBuildSettings {
+    float cellSize = 0.5f;     // horizontal voxel size: finer finds narrower gaps, builds slower
+    float cellHeight = 0.2f;   // vertical voxel size
+    float agentHeight = 2.0f;  // clearance an agent needs
+    float agentRadius = 0.5f;  // how far the mesh keeps from walls and trees
+    float agentMaxClimb = 0.6f;
+    float agentMaxSlope = 45.0f;
+    float tileSize = 64.0f;  // the mesh is built in square tiles this wide, in parallel
+    int threads = 2;         // worker threads for the tiles (the build itself runs off the main thread)
+};
+
+class NavWorld : public SceneSystem {
+public:
+    explicit NavWorld(Scene& scene);
+    ~NavWorld() override;
+
+    NavBuildSettings settings;
+
+    // Builds the navmesh from the scene's static colliders (boxes, meshes, height fields; spheres
+    // and capsules as their boxes). Triggers, disabled colliders and those on rigid bodies are
+    // left out. Runs on the loader's worker thread.
+    void prepare() override { build(); }
+    // Moves the agents: one crowd update of `seconds` of game time.
+    void lateFrame(float seconds) override;
+
+    // Builds (again) now; false when the scene has nothing to walk on.
+    bool build();
+    bool hasNavMesh() const;
+    double lastBuildMilliseconds() const;
+    int tileCount() const;
+    // The nearest point of the navmesh within halfExtents of `p`.
+    std::optional<vec3> nearestPoint(const vec3& p, const vec3& halfExtents = {2, 4, 2}) const;
+
+    // ---- used by NavAgent ----
+    void attach(NavAgent& a);
+    void detach(NavAgent& a);
+    struct Impl;
+
+private:
+    Scene* scene_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ws

@@ -1,0 +1,541 @@
+// The Recast/Detour backend of navigation.
+//
+// [SECTION] gathering the scene's static geometry
+// [SECTION] building one tile
+// [SECTION] the navmesh and the crowd
+// [SECTION] agents
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "platform/core/scene.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_world.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/mesh.h"
+
+namespace ws {
+
+namespace {
+
+constexpr int kMaxAgents = 512;
+constexpr unsigned short kWalkableFlag = 1;
+constexpr int kMaxVertsPerPoly = 6;
+
+// [SECTION] gathering the scene's static geometry
+
+struct Solid {
+    vec3 min, max;   // world bounds
+    int first, count;  // triangles in Geometry::tris
+};
+
+struct HeightGrid {
+    vec3 origin;
+    float spacing;
+    int resolution;
+    std::vector<float> heights;
+};
+
+// Triangles in world space, with bounds per collider so a tile reads only what touches it.
+struct Geometry {
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<Solid> solids;
+    std::vector<HeightGrid> grids;
+    vec3 min{1e30f}, max{-1e30f};
+
+    void grow(const vec3& p) {
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    int vertex(const vec3& p) {
+        verts.insert(verts.end(), {p.x, p.y, p.z});
+        return int(verts.size() / 3 - 1);
+    }
+    void addSolid(const std::vector<vec3>& pts, const std::vector<uint32_t>& idx) {
+        Solid s{vec3(1e30f), vec3(-1e30f), int(tris.size() / 3), int(idx.size() / 3)};
+        const int base = int(verts.size() / 3);
+        for (const vec3& p : pts) {
+            vertex(p);
+            s.min = glm::min(s.min, p);
+            s.max = glm::max(s.max, p);
+            grow(p);
+        }
+        for (uint32_t i : idx) tris.push_back(base + int(i));
+        solids.push_back(s);
+    }
+    // A box as 12 triangles, wound so that each faces outwards (Recast reads the top as floor).
+    void addBox(const mat4& m, const vec3& centre, const vec3& half) {
+        std::vector<vec3> c;
+        for (int i = 0; i < 8; ++i)
+            c.push_back(vec3(m * vec4(centre + half * vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1), 1)));
+        static const uint32_t faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+        const vec3 mid = vec3(m * vec4(centre, 1));
+        std::vector<uint32_t> idx;
+        for (auto& f : faces)
+            for (int half2 = 0; half2 < 2; ++half2) {
+                uint32_t a = f[0], b = f[1 + half2], d = f[2 + half2];
+                const vec3 n = glm::cross(c[b] - c[a], c[d] - c[a]);
+                if (glm::dot(n, (c[a] + c[b] + c[d]) / 3.0f - mid) < 0) std::swap(b, d);
+                idx.insert(idx.end(), {a, b, d});
+            }
+        addSolid(c, idx);
+    }
+};
+
+bool activeBeforeLive(const SceneObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (!t->object().activeSelf()) return false;
+    return true;
+}
+
+Geometry gather(Scene& scene) {
+    Geometry g;
+    for (SceneObject* o : scene.allObjects()) {
+        if (!activeBeforeLive(*o) || o->getComponent<RigidBody>()) continue;
+        const mat4 m = o->transform().localToWorld();
+        for (Collider* c : o->getComponents<Collider>()) {
+            if (c->isTrigger || !c->enabled()) continue;
+            if (auto* b = dynamic_cast<BoxCollider*>(c)) {
+                g.addBox(m, c->centre, glm::abs(b->size) * 0.5f);
+            } else if (auto* s = dynamic_cast<SphereCollider*>(c)) {
+                g.addBox(m, c->centre, vec3(s->radius));
+            } else if (auto* k = dynamic_cast<CapsuleCollider*>(c)) {
+                vec3 half(k->radius);
+                half[std::clamp(k->direction, 0, 2)] = std::max(k->height * 0.5f, k->radius);
+                g.addBox(m, c->centre, half);
+            } else if (auto* mc = dynamic_cast<MeshCollider*>(c)) {
+                if (!mc->mesh) continue;
+                const MeshData& d = mc->mesh->data;
+                if (std::any_of(d.indices.begin(), d.indices.end(), [&](uint32_t i) { return i >= d.positions.size(); }))
+                    continue;  // the physics reports this mesh
+                std::vector<vec3> pts;
+                for (const vec3& p : d.positions) pts.push_back(vec3(m * vec4(p, 1)));
+                g.addSolid(pts, std::vector<uint32_t>(d.indices.begin(), d.indices.end() - d.indices.size() % 3));
+            } else if (auto* t = dynamic_cast<TerrainCollider*>(c)) {
+                const size_t n = size_t(std::max(t->resolution, 0));
+                if (t->resolution < 2 || t->size <= 0 || t->heights.size() != n * n) continue;
+                HeightGrid h{o->transform().position(), t->spacing(), t->resolution, t->heights};
+                const auto [lo, hi] = std::minmax_element(h.heights.begin(), h.heights.end());
+                g.grow(h.origin + vec3(0, *lo, 0));
+                g.grow(h.origin + vec3(t->size, *hi, t->size));
+                g.grids.push_back(std::move(h));
+            }
+        }
+    }
+    return g;
+}
+
+// [SECTION] building one tile
+
+struct TileInput {
+    int tx, ty;
+    float bmin[3], bmax[3];
+};
+
+struct TileOutput {
+    unsigned char* data = nullptr;
+    int size = 0;
+};
+
+struct TileBuilder {
+    const Geometry& g;
+    rcConfig base;
+
+    TileOutput build(const TileInput& in) const {
+        rcContext ctx(false);
+        rcConfig cfg = base;
+        rcVcopy(cfg.bmin, in.bmin);
+        rcVcopy(cfg.bmax, in.bmax);
+        cfg.bmin[0] -= float(cfg.borderSize) * cfg.cs;
+        cfg.bmin[2] -= float(cfg.borderSize) * cfg.cs;
+        cfg.bmax[0] += float(cfg.borderSize) * cfg.cs;
+        cfg.bmax[2] += float(cfg.borderSize) * cfg.cs;
+
+        // This tile's triangles: the height fields cut to the tile, and every solid touching it.
+        std::vector<float> verts;
+        std::vector<int> tris;
+        auto overlaps = [&](const vec3& lo, const vec3& hi) {
+            return lo.x <= cfg.bmax[0] && hi.x >= cfg.bmin[0] && lo.z <= cfg.bmax[2] && hi.z >= cfg.bmin[2];
+        };
+        for (const HeightGrid& h : g.grids) {
+            const int n = h.resolution;
+            auto cellRange = [&](float lo, float hi, float origin, int& a, int& b) {
+                a = std::clamp(int(std::floor((lo - origin) / h.spacing)), 0, n - 1);
+                b = std::clamp(int(std::ceil((hi - origin) / h.spacing)), 0, n - 1);
+            };
+            int x0, x1, z0, z1;
+            cellRange(cfg.bmin[0], cfg.bmax[0], h.origin.x, x0, x1);
+            cellRange(cfg.bmin[2], cfg.bmax[2], h.origin.z, z0, z1);
+            if (x1 <= x0 || z1 <= z0) continue;
+            const int base = int(verts.size() / 3), w = x1 - x0 + 1;
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x)
+                    verts.insert(verts.end(), {h.origin.x + float(x) * h.spacing,
+                                               h.origin.y + h.heights[size_t(z) * size_t(n) + size_t(x)],
+                                               h.origin.z + float(z) * h.spacing});
+            // The physics' diagonal; both triangles face up for Recast.
+            for (int z = 0; z < z1 - z0; ++z)
+                for (int x = 0; x < x1 - x0; ++x) {
+                    const int a = base + z * w + x, b = a + 1, c = a + w, d = c + 1;
+                    tris.insert(tris.end(), {a, c, b, b, c, d});
+                }
+        }
+        for (const Solid& s : g.solids) {
+            if (!overlaps(s.min, s.max)) continue;
+            std::vector<int> map;
+            for (int t = s.first; t < s.first + s.count; ++t)
+                for (int k = 0; k < 3; ++k) {
+                    const int v = g.tris[size_t(t) * 3 + size_t(k)];
+                    verts.insert(verts.end(), {g.verts[size_t(v) * 3], g.verts[size_t(v) * 3 + 1], g.verts[size_t(v) * 3 + 2]});
+                    tris.push_back(int(verts.size() / 3 - 1));
+                }
+        }
+        const int nt = int(tris.size() / 3);
+        if (nt == 0) return {};
+
+        rcHeightfield* hf = rcAllocHeightfield();
+        rcCompactHeightfield* chf = nullptr;
+        rcContourSet* cset = nullptr;
+        rcPolyMesh* pm = nullptr;
+        rcPolyMeshDetail* dm = nullptr;
+        TileOutput out;
+        auto cleanup = [&] {
+            rcFreeHeightField(hf);
+            rcFreeCompactHeightfield(chf);
+            rcFreeContourSet(cset);
+            rcFreePolyMesh(pm);
+            rcFreePolyMeshDetail(dm);
+        };
+        std::vector<unsigned char> areas(size_t(nt), 0);
+        if (!rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return cleanup(), out;
+        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), int(verts.size() / 3), tris.data(), nt,
+                                areas.data());
+        if (!rcRasterizeTriangles(&ctx, verts.data(), int(verts.size() / 3), tris.data(), areas.data(), nt, *hf,
+                                  cfg.walkableClimb))
+            return cleanup(), out;
+        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+        chf = rcAllocCompactHeightfield();
+        if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) return cleanup(), out;
+        rcFreeHeightField(hf);
+        hf = nullptr;
+        if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return cleanup(), out;
+        // Layer regions: nearly as quick as monotone ones, without their long slivers.
+        if (!rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea)) return cleanup(), out;
+        cset = rcAllocContourSet();
+        if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) || cset->nconts == 0)
+            return cleanup(), out;
+        pm = rcAllocPolyMesh();
+        if (!rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pm) || pm->npolys == 0) return cleanup(), out;
+        dm = rcAllocPolyMeshDetail();
+        if (!rcBuildPolyMeshDetail(&ctx, *pm, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dm))
+            return cleanup(), out;
+        for (int i = 0; i < pm->npolys; ++i) pm->flags[i] = pm->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+
+        dtNavMeshCreateParams p{};
+        p.verts = pm->verts;
+        p.vertCount = pm->nverts;
+        p.polys = pm->polys;
+        p.polyAreas = pm->areas;
+        p.polyFlags = pm->flags;
+        p.polyCount = pm->npolys;
+        p.nvp = pm->nvp;
+        p.detailMeshes = dm->meshes;
+        p.detailVerts = dm->verts;
+        p.detailVertsCount = dm->nverts;
+        p.detailTris = dm->tris;
+        p.detailTriCount = dm->ntris;
+        p.walkableHeight = float(cfg.walkableHeight) * cfg.ch;
+        p.walkableRadius = float(cfg.walkableRadius) * cfg.cs;
+        p.walkableClimb = float(cfg.walkableClimb) * cfg.ch;
+        p.tileX = in.tx;
+        p.tileY = in.ty;
+        rcVcopy(p.bmin, pm->bmin);
+        rcVcopy(p.bmax, pm->bmax);
+        p.cs = cfg.cs;
+        p.ch = cfg.ch;
+        p.buildBvTree = true;
+        if (!dtCreateNavMeshData(&p, &out.data, &out.size)) out = {};
+        cleanup();
+        return out;
+    }
+};
+
+}  // namespace
+
+// [SECTION] the navmesh and the crowd
+
+struct NavWorld::Impl {
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtCrowd* crowd = nullptr;
+    int meshGeneration = 0;
+    int tiles = 0;
+    double buildMs = 0;
+    std::vector<Ref<NavAgent>> agents;
+
+    ~Impl() { release(); }
+    void release() {
+        dtFreeCrowd(crowd);
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+        crowd = nullptr;
+        query = nullptr;
+        mesh = nullptr;
+    }
+
+    const dtQueryFilter* filter() const { return crowd->getFilter(0); }
+
+    dtPolyRef nearest(const vec3& p, const vec3& ext, vec3& out) const {
+        if (!query) return 0;
+        dtPolyRef ref = 0;
+        float pt[3];
+        if (dtStatusFailed(query->findNearestPoly(&p.x, &ext.x, filter(), &ref, pt)) || !ref) return 0;
+        out = vec3(pt[0], pt[1], pt[2]);
+        return ref;
+    }
+
+    // Metres left along the corners the crowd steers by; infinite without a path.
+    static float remainingOf(const dtCrowdAgent& ag) {
+        if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return std::numeric_limits<float>::infinity();
+        float remaining = 0;
+        const float* from = ag.npos;
+        for (int i = 0; i < ag.ncorners; ++i) {
+            remaining += dtVdist(from, &ag.cornerVerts[i * 3]);
+            from = &ag.cornerVerts[i * 3];
+        }
+        if (ag.ncorners == 0 || !(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END))
+            remaining += dtVdist(from, ag.targetPos);
+        return remaining;
+    }
+
+    static dtCrowdAgentParams paramsOf(const NavAgent& a, bool halted) {
+        dtCrowdAgentParams p{};
+        p.radius = std::max(a.radius, 0.05f);
+        p.height = std::max(a.height, 0.1f);
+        p.maxAcceleration = std::max(a.acceleration, 0.0f);
+        p.maxSpeed = halted ? 0.0f : std::max(a.speed, 0.0f);
+        p.collisionQueryRange = p.radius * 8;
+        p.pathOptimizationRange = p.radius * 30;
+        p.separationWeight = 2;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                        DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        p.obstacleAvoidanceType = 0;
+        p.queryFilterType = 0;
+        return p;
+    }
+};
+
+NavWorld::NavWorld(Scene& scene) : scene_(&scene), impl_(std::make_unique<Impl>()) {}
+NavWorld::~NavWorld() = default;
+
+bool NavWorld::hasNavMesh() const { return impl_->mesh != nullptr; }
+double NavWorld::lastBuildMilliseconds() const { return impl_->buildMs; }
+int NavWorld::tileCount() const { return impl_->tiles; }
+
+std::optional<vec3> NavWorld::nearestPoint(const vec3& p, const vec3& halfExtents) const {
+    vec3 out;
+    if (!impl_->nearest(p, halfExtents, out)) return std::nullopt;
+    return out;
+}
+
+bool NavWorld::build() {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto& a : impl_->agents)
+        if (a) detach(*a);
+    impl_->release();
+    impl_->tiles = 0;
+    ++impl_->meshGeneration;
+
+    const Geometry g = gather(*scene_);
+    const NavBuildSettings& s = settings;
+    bool ok = g.min.x <= g.max.x && s.cellSize > 0 && s.cellHeight > 0;
+    if (ok) {
+        rcConfig cfg{};
+        cfg.cs = s.cellSize;
+        cfg.ch = s.cellHeight;
+        cfg.walkableSlopeAngle = s.agentMaxSlope;
+        cfg.walkableHeight = int(std::ceil(s.agentHeight / cfg.ch));
+        cfg.walkableClimb = int(std::floor(s.agentMaxClimb / cfg.ch));
+        cfg.walkableRadius = int(std::ceil(s.agentRadius / cfg.cs));
+        cfg.maxEdgeLen = int(12.0f / cfg.cs);
+        cfg.maxSimplificationError = 1.3f;
+        cfg.minRegionArea = 8 * 8;
+        cfg.mergeRegionArea = 20 * 20;
+        cfg.maxVertsPerPoly = kMaxVertsPerPoly;
+        cfg.tileSize = std::max(16, int(s.tileSize / cfg.cs));
+        cfg.borderSize = cfg.walkableRadius + 3;
+        cfg.width = cfg.tileSize + cfg.borderSize * 2;
+        cfg.height = cfg.width;
+        cfg.detailSampleDist = cfg.cs * 6;
+        cfg.detailSampleMaxError = cfg.ch;
+
+        const float tileWorld = float(cfg.tileSize) * cfg.cs;
+        const int tw = std::max(1, int(std::ceil((g.max.x - g.min.x) / tileWorld)));
+        const int th = std::max(1, int(std::ceil((g.max.z - g.min.z) / tileWorld)));
+        std::vector<TileInput> inputs;
+        for (int y = 0; y < th; ++y)
+            for (int x = 0; x < tw; ++x) {
+                TileInput t{x, y, {}, {}};
+                t.bmin[0] = g.min.x + float(x) * tileWorld;
+                t.bmin[1] = g.min.y - 1;
+                t.bmin[2] = g.min.z + float(y) * tileWorld;
+                t.bmax[0] = t.bmin[0] + tileWorld;
+                t.bmax[1] = g.max.y + 1;
+                t.bmax[2] = t.bmin[2] + tileWorld;
+                inputs.push_back(t);
+            }
+
+        dtNavMeshParams mp{};
+        rcVcopy(mp.orig, &g.min.x);
+        mp.tileWidth = tileWorld;
+        mp.tileHeight = tileWorld;
+        mp.maxTiles = int(inputs.size());
+        const int tileBits = std::min(int(std::ceil(std::log2(double(std::max(2, mp.maxTiles))))), 14);
+        mp.maxPolys = 1 << (22 - tileBits);
+        impl_->mesh = dtAllocNavMesh();
+        ok = impl_->mesh && dtStatusSucceed(impl_->mesh->init(&mp));
+
+        if (ok) {
+            // Tiles build in parallel; the mesh takes them one by one afterwards.
+            std::vector<TileOutput> outputs(inputs.size());
+            const TileBuilder builder{g, cfg};
+            std::atomic<size_t> next{0};
+            auto work = [&] {
+                for (size_t i; (i = next.fetch_add(1)) < inputs.size();) outputs[i] = builder.build(inputs[i]);
+            };
+            const int threads = std::clamp(s.threads, 1, int(inputs.size()));
+            std::vector<std::thread> pool;
+            for (int i = 1; i < threads; ++i) pool.emplace_back(work);
+            work();
+            for (auto& t : pool) t.join();
+            for (TileOutput& o : outputs) {
+                if (!o.data) continue;
+                if (dtStatusSucceed(impl_->mesh->addTile(o.data, o.size, DT_TILE_FREE_DATA, 0, nullptr))) ++impl_->tiles;
+                else dtFree(o.data);
+            }
+            ok = impl_->tiles > 0;
+        }
+        if (ok) {
+            impl_->query = dtAllocNavMeshQuery();
+            impl_->crowd = dtAllocCrowd();
+            ok = dtStatusSucceed(impl_->query->init(impl_->mesh, 2048)) &&
+                 impl_->crowd->init(kMaxAgents, std::max(s.agentRadius * 4, 2.0f), impl_->mesh);
+        }
+        if (ok) {
+            // A light obstacle-avoidance set: a hundred animals must fit in half a millisecond.
+            dtObstacleAvoidanceParams oa = *impl_->crowd->getObstacleAvoidanceParams(0);
+            oa.adaptiveDivs = 5;
+            oa.adaptiveRings = 2;
+            oa.adaptiveDepth = 1;
+            impl_->crowd->setObstacleAvoidanceParams(0, &oa);
+        }
+    }
+    if (!ok) impl_->release();
+    impl_->buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return ok;
+}
+
+// [SECTION] agents
+
+void NavWorld::attach(NavAgent& a) {
+    if (std::find(impl_->agents.begin(), impl_->agents.end(), Ref<NavAgent>(&a)) == impl_->agents.end())
+        impl_->agents.emplace_back(&a);
+    if (a.crowdIndex_ >= 0 || !impl_->crowd) return;
+    const Transform& t = a.transform();
+    a.triedVersion_ = t.version();
+    a.triedMesh_ = impl_->meshGeneration;
+    vec3 at;
+    if (!impl_->nearest(t.position(), vec3(std::max(a.radius * 2, 1.0f), a.height, std::max(a.radius * 2, 1.0f)), at))
+        return;  // off the mesh: it waits where it is
+    const dtCrowdAgentParams p = Impl::paramsOf(a, true);
+    a.crowdIndex_ = impl_->crowd->addAgent(&at.x, &p);
+    if (a.crowdIndex_ < 0) return;
+    a.transform().setPosition(at);
+    a.placedAt_ = at;
+    a.destinationChanged_ = a.hasDestination_;
+}
+
+void NavWorld::detach(NavAgent& a) {
+    if (a.crowdIndex_ >= 0 && impl_->crowd) impl_->crowd->removeAgent(a.crowdIndex_);
+    a.crowdIndex_ = -1;
+    a.hasPath_ = false;
+    a.velocity_ = vec3(0.0f);
+    a.remaining_ = std::numeric_limits<float>::infinity();
+}
+
+void NavWorld::lateFrame(float seconds) {
+    Impl& w = *impl_;
+    std::erase_if(w.agents, [](const Ref<NavAgent>& r) { return !r || !r->isActiveAndEnabled(); });
+    if (!w.crowd) return;
+    for (auto& r : w.agents) {
+        NavAgent& a = *r;
+        Transform& t = a.transform();
+        if (a.crowdIndex_ >= 0 && glm::length(t.position() - a.placedAt_) > 0.01f) detach(a);  // moved by hand
+        if (a.crowdIndex_ < 0) {
+            if (t.version() == a.triedVersion_ && a.triedMesh_ == w.meshGeneration) continue;
+            attach(a);
+            if (a.crowdIndex_ < 0) continue;
+        }
+        dtCrowdAgent* ag = w.crowd->getEditableAgent(a.crowdIndex_);
+        if (a.destinationChanged_) {
+            a.destinationChanged_ = false;
+            vec3 target;
+            const dtPolyRef ref = w.nearest(a.destination_, vec3(2, 4, 2), target);
+            if (!ref) {
+                w.crowd->resetMoveTarget(a.crowdIndex_);
+                a.hasPath_ = false;
+            } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && dtVdist2DSqr(&target.x, ag->targetPos) < 1.0f &&
+                       ag->corridor.moveTargetPosition(&target.x, w.query, w.filter()) &&
+                       dtVdist2DSqr(ag->corridor.getTarget(), &target.x) < 0.01f) {
+                // A target that crept a little (a chased hunter) moves the end of the path
+                // instead of asking for a new one every frame.
+                dtVcopy(ag->targetPos, ag->corridor.getTarget());
+                ag->targetRef = ag->corridor.getLastPoly();
+            } else {
+                w.crowd->requestMoveTarget(a.crowdIndex_, ref, &target.x);
+            }
+        }
+        const bool halted = a.isStopped || !a.hasDestination_ || Impl::remainingOf(*ag) <= a.stoppingDistance;
+        const dtCrowdAgentParams p = Impl::paramsOf(a, halted);
+        w.crowd->updateAgentParameters(a.crowdIndex_, &p);
+    }
+    if (seconds > 0) w.crowd->update(seconds, nullptr);
+    for (auto& r : w.agents) {
+        NavAgent& a = *r;
+        if (a.crowdIndex_ < 0) continue;
+        const dtCrowdAgent* ag = w.crowd->getAgent(a.crowdIndex_);
+        a.hasPath_ = ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0;
+        a.velocity_ = vec3(ag->vel[0], ag->vel[1], ag->vel[2]);
+        a.remaining_ = Impl::remainingOf(*ag);
+        Transform& t = a.transform();
+        const vec3 at(ag->npos[0], ag->npos[1], ag->npos[2]);
+        t.setPosition(at);
+        a.placedAt_ = at;
+        const vec3 flat(a.velocity_.x, 0, a.velocity_.z);
+        if (glm::length(flat) > 0.1f && seconds > 0) {
+            const float yaw = glm::degrees(std::atan2(flat.x, flat.z));
+            const vec3 e = t.eulerAngles();
+            float diff = std::remainder(yaw - e.y, 360.0f);
+            const float maxTurn = a.angularSpeed * seconds;
+            diff = std::clamp(diff, -maxTurn, maxTurn);
+            t.setEulerAngles(vec3(e.x, e.y + diff, e.z));
+        }
+    }
+}
+
+}  // namespace ws

@@ -1,0 +1,73 @@
+// Drawn meshes. Each material of `materials` draws the whole mesh, in order; swapping the list (or
+// an entry) at run time changes the look from the next frame, static batches included.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/render/mesh.h"
+
+namespace ws {
+
+template <class T>
+class TypeBuilder;
+class Material;
+class SceneObject;
+
+// What every drawn component shares: materials, world bounds for culling, visibility.
+class RenderComponent : public Component {
+  public:
+    std::vector<std::shared_ptr<Material>> materials;
+
+    static void reflect(TypeBuilder<RenderComponent>& t);
+    void onActivate() override;
+    void onDeactivate() override;
+
+    Material* material() const { return materials.empty() ? nullptr : materials.front().get(); }
+    void setMaterial(std::shared_ptr<Material> m);  // replaces the first material
+    // World-space box around what this draws; empty renderers return false.
+    virtual bool worldBounds(Bounds& out) const = 0;
+    // Drawn by at least one camera in the last frame.
+    bool isVisible() const { return visible_; }
+
+  private:
+    friend class Renderer;
+    int rosterIndex_ = -1;
+    bool visible_ = false;
+    uint64_t seenFrame_ = 0;
+    int batch_ = -1;  // the static batch holding this renderer, -1 when drawn on its own
+};
+
+class MeshRenderer : public RenderComponent {
+  public:
+    std::shared_ptr<Mesh> mesh;
+    // Scenery that never moves: merged with others of the same material into a few large draws.
+    // Moving, disabling or re-materialing it later still works; its batch is rebuilt.
+    bool batchStatic = false;
+
+    static void reflect(TypeBuilder<MeshRenderer>& t);
+    bool worldBounds(Bounds& out) const override;
+};
+
+// A mesh bent by bones: child transforms listed in `bones`, matched by the mesh's bone indices.
+class SkinnedMeshRenderer : public RenderComponent {
+  public:
+    std::shared_ptr<Mesh> mesh;
+    std::vector<Ref<SceneObject>> bones;
+    // For each bone, mesh space (this object's) to the bone's space at rest. Left empty, they are
+    // taken from where the bones are when the renderer is created.
+    std::vector<mat4> bindPoses;
+
+    static void reflect(TypeBuilder<SkinnedMeshRenderer>& t);
+    void onCreate() override;
+    bool worldBounds(Bounds& out) const override;
+    // Bone world x bind pose for each bone; a removed bone keeps its rest pose.
+    void skinMatrices(std::vector<mat4>& out) const;
+};
+
+// Transforms a local box into a world box that holds it.
+Bounds transformBounds(const Bounds& b, const mat4& m);
+
+}  // namespace ws

@@ -1,0 +1,92 @@
+// Billboard particles simulated on the CPU in game time: rain, snow, a sand storm, a muzzle glow,
+// blood and dust at a strike. Slow motion slows them with everything else.
+#pragma once
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "platform/core/codec.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/render/render_device.h"
+
+namespace ws {
+
+template <class T>
+class TypeBuilder;
+class Texture;
+
+enum class EmitShape { Cone, Box, Sphere };
+enum class SimulationSpace { Local, World };
+
+template <>
+struct EnumNames<EmitShape> {
+    static constexpr const char* list[] = {"cone", "box", "sphere"};
+    static constexpr const char* const* names = list;
+    static constexpr int count = 3;
+};
+template <>
+struct EnumNames<SimulationSpace> {
+    static constexpr const char* list[] = {"local", "world"};
+    static constexpr const char* const* names = list;
+    static constexpr int count = 2;
+};
+
+class ParticleSystem : public Component {
+  public:
+    bool looping = true;
+    bool playOnAwake = true;
+    float duration = 5;       // seconds of emission per cycle
+    float emissionRate = 10;  // particles a second
+    int burst = 0;            // particles emitted at once when a cycle starts
+    int maxParticles = 1000;
+    float lifetime = 5;  // seconds
+    float speed = 5;     // metres a second at emission
+    float size = 1;      // metres at birth
+    float endSize = 1;   // metres at death
+    Colour startColour = colours::white;
+    Colour endColour = colours::white;  // the colour over life runs from start to end
+    float gravity = 0;                  // multiples of 9.81 m/s^2, downwards in the world
+    EmitShape shape = EmitShape::Cone;
+    float angle = 25;                                // cone: spread around the object's forward axis, degrees
+    float radius = 1;                                // cone and sphere: metres
+    vec3 boxSize{1, 1, 1};                           // box: metres, particles leave along forward
+    SimulationSpace space = SimulationSpace::Local;  // world: emitted particles stay behind
+    bool additive = false;                           // glows add light instead of covering
+    std::shared_ptr<Texture> texture;
+
+    static void reflect(TypeBuilder<ParticleSystem>& t);
+    void onActivate() override;
+    void onDeactivate() override;
+    void onFrame() override;
+
+    void play();
+    void stop();   // stops emitting; live particles run out
+    void clear();  // removes live particles
+    bool isPlaying() const { return playing_; }
+    size_t particleCount() const { return particles_.size(); }
+
+    // Advances the simulation by `seconds` of game time (onFrame does this every frame).
+    void simulate(float seconds);
+    // Appends four vertices a live particle, in world space.
+    void buildQuads(std::vector<ParticleVertex>& out) const;
+
+  private:
+    friend class Renderer;
+    struct Particle {
+        vec3 position, velocity;  // in the simulation space
+        float age, life;
+    };
+    void emit(int count);
+    float random01() { return std::uniform_real_distribution<float>(0, 1)(rng_); }
+
+    std::vector<Particle> particles_;
+    // Effects draw their own random numbers, so rain does not shift the game's random sequence.
+    std::minstd_rand rng_{12345};
+    float cycleTime_ = 0, emitOwed_ = 0;
+    bool playing_ = false;
+    int rosterIndex_ = -1;
+};
+
+}  // namespace ws

@@ -1,0 +1,330 @@
+#include "platform/render/render_assets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/core/codec.h"
+#include "platform/core/paths.h"
+#include "platform/render/material.h"
+
+namespace ws {
+
+template <>
+struct EnumNames<Texture::Filter> {
+    static constexpr const char* list[] = {"nearest", "linear", "mipmapped"};
+    static constexpr const char* const* names = list;
+    static constexpr int count = 3;
+};
+template <>
+struct EnumNames<Texture::Wrap> {
+    static constexpr const char* list[] = {"repeat", "clamp"};
+    static constexpr const char* const* names = list;
+    static constexpr int count = 2;
+};
+
+namespace {
+
+template <class Fn>
+struct GeneratorTable {
+    std::mutex mutex;
+    std::unordered_map<std::string, Fn> fns;
+    void add(const std::string& name, Fn fn) {
+        std::lock_guard lock(mutex);
+        fns[name] = std::move(fn);
+    }
+    Fn find(const std::string& name) {
+        std::lock_guard lock(mutex);
+        auto it = fns.find(name);
+        return it == fns.end() ? Fn() : it->second;
+    }
+    std::string names() {
+        std::lock_guard lock(mutex);
+        std::vector<std::string> n;
+        for (auto& [k, v] : fns) n.push_back(k);
+        std::sort(n.begin(), n.end());
+        std::string out;
+        for (auto& s : n) out += (out.empty() ? "" : ", ") + s;
+        return out;
+    }
+};
+
+GeneratorTable<TextureGenerator>& textureGenerators() {
+    static GeneratorTable<TextureGenerator> t;
+    return t;
+}
+GeneratorTable<MeshGenerator>& meshGenerators() {
+    static GeneratorTable<MeshGenerator> t;
+    return t;
+}
+
+// A plain name stands for the description in content/<folder>/<name>.json; `make` reads it with
+// errors naming that file.
+template <class Make>
+std::shared_ptr<void> loadNamedOrInline(const Json& spec, ReadContext& ctx, const char* folder, Make make) {
+    if (spec.is_string()) {
+        const std::string path = contentPath(std::string(folder) + "/" + spec.get<std::string>() + ".json");
+        Json file = readJsonFile(path);
+        ReadContext fileCtx(path);
+        fileCtx.findObject = ctx.findObject;
+        return make(file, fileCtx);
+    }
+    return make(spec, ctx);
+}
+
+template <class Table>
+auto findGenerator(Table& table, const Json& spec, ReadContext& ctx, const char* what) {
+    if (!spec.is_object() || !spec.contains("gen") || !spec["gen"].is_string())
+        ctx.fail(std::string("a ") + what + " description {\"gen\": name, ...}");
+    const std::string name = spec["gen"].get<std::string>();
+    auto fn = table.find(name);
+    if (!fn) {
+        ReadContext::Scope s(ctx, "gen");
+        ctx.fail(std::string("a ") + what + " generator (" + table.names() + "); \"" + name +
+                 "\" is not one");
+    }
+    return fn;
+}
+
+std::shared_ptr<void> loadTexture(const Json& spec, ReadContext& ctx) {
+    auto fn = findGenerator(textureGenerators(), spec, ctx, "texture");
+    auto t = std::make_shared<Texture>(fn(spec, ctx));
+    // Sampling options apply to whatever a generator made.
+    if (spec.contains("filter")) {
+        ReadContext::Scope s(ctx, "filter");
+        Codec<Texture::Filter>::read(spec["filter"], t->filter, ctx);
+    }
+    if (spec.contains("wrap")) {
+        ReadContext::Scope s(ctx, "wrap");
+        Codec<Texture::Wrap>::read(spec["wrap"], t->wrap, ctx);
+    }
+    const size_t faces = t->kind == Texture::Kind::Cube ? 6 : 1;
+    if (t->width <= 0 || t->height <= 0 || t->rgba.size() != size_t(t->width) * t->height * 4 * faces)
+        ctx.fail("a generator that fills width x height RGBA pixels; \"" + spec["gen"].get<std::string>() +
+                 "\" did not");
+    return t;
+}
+
+std::shared_ptr<void> loadMesh(const Json& spec, ReadContext& ctx) {
+    auto fn = findGenerator(meshGenerators(), spec, ctx, "mesh");
+    MeshData d = fn(spec, ctx);
+    if (d.normals.size() != d.positions.size()) d.computeNormals();
+    for (uint32_t i : d.indices)
+        if (i >= d.positions.size()) ctx.fail("a generator whose triangles use existing vertices");
+    return std::make_shared<Mesh>(std::move(d));
+}
+
+void put(std::vector<uint8_t>& px, size_t i, const Colour& c) {
+    auto b = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    px[i * 4 + 0] = b(c.r);
+    px[i * 4 + 1] = b(c.g);
+    px[i * 4 + 2] = b(c.b);
+    px[i * 4 + 3] = b(c.a);
+}
+
+Texture solidTexture(const Json& spec, ReadContext& ctx) {
+    Texture t;
+    const Colour c = specColour(spec, "colour", colours::white, ctx);
+    t.width = t.height = std::max(1, specInt(spec, "size", 4, ctx));
+    bool cube = false;
+    if (spec.contains("cube")) {
+        ReadContext::Scope s(ctx, "cube");
+        Codec<bool>::read(spec["cube"], cube, ctx);
+    }
+    t.kind = cube ? Texture::Kind::Cube : Texture::Kind::Flat;
+    const size_t n = size_t(t.width) * t.height * (cube ? 6 : 1);
+    t.rgba.resize(n * 4);
+    for (size_t i = 0; i < n; ++i) put(t.rgba, i, c);
+    return t;
+}
+
+Texture checkerTexture(const Json& spec, ReadContext& ctx) {
+    Texture t;
+    t.width = t.height = std::max(2, specInt(spec, "size", 64, ctx));
+    const int cells = std::max(1, specInt(spec, "cells", 8, ctx));
+    const Colour a = specColour(spec, "a", colours::white, ctx);
+    const Colour b = specColour(spec, "b", Colour(0.5f, 0.5f, 0.5f), ctx);
+    t.rgba.resize(size_t(t.width) * t.height * 4);
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x) {
+            const bool odd = ((x * cells / t.width) + (y * cells / t.height)) & 1;
+            put(t.rgba, size_t(y) * t.width + x, odd ? b : a);
+        }
+    return t;
+}
+
+// Generators write normals; each triangle is turned to face along them, so shapes need not get
+// their index order right by hand.
+void faceOutward(MeshData& m) {
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const vec3& a = m.positions[m.indices[t]];
+        const vec3 f = glm::cross(m.positions[m.indices[t + 1]] - a, m.positions[m.indices[t + 2]] - a);
+        const vec3 n = m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
+        if (glm::dot(f, n) < 0) std::swap(m.indices[t + 1], m.indices[t + 2]);
+    }
+}
+
+void colourMesh(MeshData& m, const Json& spec, ReadContext& ctx) {
+    if (!spec.contains("colour")) return;
+    const vec4 c = specColour(spec, "colour", colours::white, ctx).rgba();
+    m.colours.assign(m.positions.size(), c);
+}
+
+// A grid of (cols + 1) x (rows + 1) vertices from pos(u, v) with u, v in 0..1.
+template <class Pos, class Normal>
+void addGrid(MeshData& m, int cols, int rows, Pos pos, Normal normal) {
+    const uint32_t base = static_cast<uint32_t>(m.positions.size());
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= cols; ++c) {
+            const float u = float(c) / cols, v = float(r) / rows;
+            m.positions.push_back(pos(u, v));
+            m.normals.push_back(normal(u, v));
+            m.uvs.push_back({u, v});
+        }
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const uint32_t i = base + r * (cols + 1) + c, j = i + cols + 1;
+            m.indices.insert(m.indices.end(), {i, j, j + 1, i, j + 1, i + 1});
+        }
+}
+
+}  // namespace
+
+void registerTextureGenerator(const std::string& name, TextureGenerator fn) {
+    textureGenerators().add(name, std::move(fn));
+}
+void registerMeshGenerator(const std::string& name, MeshGenerator fn) {
+    meshGenerators().add(name, std::move(fn));
+}
+
+float specFloat(const Json& spec, const char* key, float fallback, ReadContext& ctx) {
+    if (!spec.contains(key)) return fallback;
+    ReadContext::Scope s(ctx, key);
+    Codec<float>::read(spec[key], fallback, ctx);
+    return fallback;
+}
+int specInt(const Json& spec, const char* key, int fallback, ReadContext& ctx) {
+    if (!spec.contains(key)) return fallback;
+    ReadContext::Scope s(ctx, key);
+    Codec<int>::read(spec[key], fallback, ctx);
+    return fallback;
+}
+vec3 specVec3(const Json& spec, const char* key, vec3 fallback, ReadContext& ctx) {
+    if (!spec.contains(key)) return fallback;
+    ReadContext::Scope s(ctx, key);
+    Codec<vec3>::read(spec[key], fallback, ctx);
+    return fallback;
+}
+Colour specColour(const Json& spec, const char* key, Colour fallback, ReadContext& ctx) {
+    if (!spec.contains(key)) return fallback;
+    ReadContext::Scope s(ctx, key);
+    Codec<Colour>::read(spec[key], fallback, ctx);
+    return fallback;
+}
+
+MeshData makeBox(vec3 size) {
+    MeshData m;
+    const vec3 h = size * 0.5f;
+    const vec3 axes[3] = {kRight, kUp, kForward};
+    for (int a = 0; a < 3; ++a)
+        for (float sign : {-1.0f, 1.0f}) {
+            const vec3 n = axes[a] * sign;
+            const vec3 u = axes[(a + 1) % 3], v = axes[(a + 2) % 3];
+            addGrid(
+                m, 1, 1, [&](float s, float t) { return (n + u * (s * 2 - 1) + v * (t * 2 - 1)) * h; },
+                [&](float, float) { return n; });
+        }
+    faceOutward(m);
+    return m;
+}
+
+MeshData makeSphere(float radius, int segments) {
+    MeshData m;
+    segments = std::max(segments, 3);
+    const int rings = std::max(segments / 2, 2);
+    auto dir = [](float u, float v) {
+        const float phi = u * 6.2831853f, theta = v * 3.1415927f;
+        return vec3(std::sin(theta) * std::cos(phi), -std::cos(theta), std::sin(theta) * std::sin(phi));
+    };
+    addGrid(
+        m, segments, rings, [&](float u, float v) { return dir(u, v) * radius; }, dir);
+    faceOutward(m);
+    // The poles collapse into zero-area triangles; harmless for drawing and physics alike.
+    return m;
+}
+
+MeshData makePlane(vec2 size, int cells) {
+    MeshData m;
+    cells = std::max(cells, 1);
+    addGrid(
+        m, cells, cells, [&](float u, float v) { return vec3((u - 0.5f) * size.x, 0, (v - 0.5f) * size.y); },
+        [](float, float) { return kUp; });
+    faceOutward(m);
+    return m;
+}
+
+MeshData makeCylinder(float radius, float height, int segments) {
+    MeshData m;
+    segments = std::max(segments, 3);
+    auto ring = [](float u) { return vec3(std::cos(u * 6.2831853f), 0, std::sin(u * 6.2831853f)); };
+    addGrid(
+        m, segments, 1, [&](float u, float v) { return ring(u) * radius + kUp * ((v - 0.5f) * height); },
+        [&](float u, float) { return ring(u); });
+    for (float sign : {-1.0f, 1.0f}) {
+        const uint32_t centre = static_cast<uint32_t>(m.positions.size());
+        m.positions.push_back(kUp * (sign * height * 0.5f));
+        m.normals.push_back(kUp * sign);
+        m.uvs.push_back({0.5f, 0.5f});
+        for (int i = 0; i <= segments; ++i) {
+            const vec3 r = ring(float(i) / segments);
+            m.positions.push_back(r * radius + kUp * (sign * height * 0.5f));
+            m.normals.push_back(kUp * sign);
+            m.uvs.push_back({r.x * 0.5f + 0.5f, r.z * 0.5f + 0.5f});
+            if (i > 0) m.indices.insert(m.indices.end(), {centre, centre + i, centre + i + 1});
+        }
+    }
+    faceOutward(m);
+    return m;
+}
+
+void installRenderAssetLoaders() {
+    registerTextureGenerator("solid", solidTexture);
+    registerTextureGenerator("checker", checkerTexture);
+    registerMeshGenerator("box", [](const Json& s, ReadContext& c) {
+        MeshData m = makeBox(specVec3(s, "size", vec3(1), c));
+        colourMesh(m, s, c);
+        return m;
+    });
+    registerMeshGenerator("sphere", [](const Json& s, ReadContext& c) {
+        MeshData m = makeSphere(specFloat(s, "radius", 0.5f, c), specInt(s, "segments", 16, c));
+        colourMesh(m, s, c);
+        return m;
+    });
+    registerMeshGenerator("plane", [](const Json& s, ReadContext& c) {
+        const vec3 size = specVec3(s, "size", vec3(10, 0, 10), c);
+        MeshData m = makePlane({size.x, size.z}, specInt(s, "cells", 1, c));
+        colourMesh(m, s, c);
+        return m;
+    });
+    registerMeshGenerator("cylinder", [](const Json& s, ReadContext& c) {
+        MeshData m = makeCylinder(specFloat(s, "radius", 0.5f, c), specFloat(s, "height", 2, c),
+                                  specInt(s, "segments", 16, c));
+        colourMesh(m, s, c);
+        return m;
+    });
+    AssetLibrary& lib = AssetLibrary::global();
+    lib.addLoader("texture", [](const Json& spec, ReadContext& ctx) {
+        return loadNamedOrInline(spec, ctx, "textures", loadTexture);
+    });
+    lib.addLoader("mesh", [](const Json& spec, ReadContext& ctx) {
+        return loadNamedOrInline(spec, ctx, "meshes", loadMesh);
+    });
+    lib.addLoader("material", [](const Json& spec, ReadContext& ctx) {
+        return loadNamedOrInline(spec, ctx, "materials", [](const Json& j, ReadContext& c) {
+            return std::static_pointer_cast<void>(Material::fromJson(j, c));
+        });
+    });
+}
+
+}  // namespace ws

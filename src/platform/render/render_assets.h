@@ -1,0 +1,41 @@
+// Asset loaders of the renderer: "material", "texture" and "mesh".
+//
+// Textures and meshes are made by code from {"gen": "<name>", ...} descriptions. The generator
+// tables here start with a few simple shapes and patterns; the content generators add their own
+// with the register functions (before any scene loads). A plain name ("texture:bark") reads
+// content/<kind>s/<name>.json, which holds such a description.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/json.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
+
+namespace ws {
+
+class ReadContext;
+
+using TextureGenerator = std::function<Texture(const Json& spec, ReadContext& ctx)>;
+using MeshGenerator = std::function<MeshData(const Json& spec, ReadContext& ctx)>;
+
+void registerTextureGenerator(const std::string& name, TextureGenerator fn);
+void registerMeshGenerator(const std::string& name, MeshGenerator fn);
+
+// Adds the three loaders to AssetLibrary::global(); installRender calls it.
+void installRenderAssetLoaders();
+
+// Helpers for generators: optional fields of a spec, failing through ctx on a wrong kind.
+float specFloat(const Json& spec, const char* key, float fallback, ReadContext& ctx);
+int specInt(const Json& spec, const char* key, int fallback, ReadContext& ctx);
+vec3 specVec3(const Json& spec, const char* key, vec3 fallback, ReadContext& ctx);
+Colour specColour(const Json& spec, const char* key, Colour fallback, ReadContext& ctx);
+
+// The built-in shapes, each centred on the origin with outward clockwise faces.
+MeshData makeBox(vec3 size);
+MeshData makeSphere(float radius, int segments);
+MeshData makePlane(vec2 size, int cells);  // facing +Y
+MeshData makeCylinder(float radius, float height, int segments);
+
+}  // namespace ws

@@ -1,0 +1,788 @@
+// [SECTION] GPU object slots     mesh and texture copies kept in the assets' `gpu` slots
+// [SECTION] Programs             compiling the shared shader texts, uniform locations
+// [SECTION] Device               state, frame, world draws, dynamic draws, overlay, effects
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_device.h"
+#include "platform/render/shaders.h"
+#include "platform/render/texture.h"
+
+namespace ws {
+namespace {
+
+// ---------------------------------------------------------------- [SECTION] GPU object slots
+
+// GL names freed by assets that outlive a frame; the device deletes them while its context is
+// current. An asset may outlive the device (the asset cache is program-wide): then the bin is gone
+// and the names went with the context.
+struct GarbageBin {
+    std::mutex mutex;
+    std::vector<GLuint> buffers, arrays, textures;
+};
+
+struct GlMesh {
+    uint64_t device = 0;
+    std::weak_ptr<GarbageBin> bin;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    ~GlMesh() {
+        if (auto b = bin.lock()) {
+            std::lock_guard lock(b->mutex);
+            b->arrays.push_back(vao);
+            b->buffers.push_back(vbo);
+            b->buffers.push_back(ibo);
+        }
+    }
+};
+
+struct GlTexture {
+    uint64_t device = 0;
+    std::weak_ptr<GarbageBin> bin;
+    GLuint name = 0;
+    uint64_t revision = 0;
+    ~GlTexture() {
+        if (auto b = bin.lock()) {
+            std::lock_guard lock(b->mutex);
+            b->textures.push_back(name);
+        }
+    }
+};
+
+uint64_t nextDeviceId() {
+    static std::atomic<uint64_t> id{0};
+    return ++id;
+}
+
+// ---------------------------------------------------------------- [SECTION] Programs
+
+enum Uniform {
+    uViewProj,
+    uModel,
+    uNormalMatrix,
+    uTiling,
+    uBones,
+    uColour,
+    uEmission,
+    uAlphaCutoff,
+    uLightDir,
+    uLightColour,
+    uAmbient,
+    uCameraPos,
+    uFogColour,
+    uFogDensity,
+    uInvViewProj,
+    uHorizon,
+    uGround,
+    uUseCube,
+    uCameraRight,
+    uCameraUp,
+    uScreenSize,
+    uAlphaOnly,
+    uTexel,
+    uClip,
+    uFocusDistance,
+    uStrength,
+    uTint,
+    uIntensity,
+    kUniformCount
+};
+const char* const kUniformNames[kUniformCount] = {
+    "uViewProj",      "uModel",       "uNormalMatrix", "uTiling",      "uBones",   "uColour",
+    "uEmission",      "uAlphaCutoff", "uLightDir",     "uLightColour", "uAmbient", "uCameraPos",
+    "uFogColour",     "uFogDensity",  "uInvViewProj",  "uHorizon",     "uGround",  "uUseCube",
+    "uCameraRight",   "uCameraUp",    "uScreenSize",   "uAlphaOnly",   "uTexel",   "uClip",
+    "uFocusDistance", "uStrength",    "uTint",         "uIntensity"};
+
+struct Program {
+    GLuint name = 0;
+    std::array<GLint, kUniformCount> loc{};
+    uint64_t viewVersion = 0;  // the view uniforms last written
+};
+
+GLuint compile(GLenum stage, const std::string& text, const char* name) {
+    GLuint s = glCreateShader(stage);
+    const char* src = text.c_str();
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        glDeleteShader(s);
+        throw std::runtime_error(std::string("shader ") + name +
+                                 (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                                 " does not compile: " + log);
+    }
+    return s;
+}
+
+Program link(const ShaderSource& src, bool gles) {
+    GLuint vs = compile(GL_VERTEX_SHADER, shaderText(src, false, gles), src.name);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, shaderText(src, true, gles), src.name);
+    Program p;
+    p.name = glCreateProgram();
+    glAttachShader(p.name, vs);
+    glAttachShader(p.name, fs);
+    glLinkProgram(p.name);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p.name, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p.name, sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("shader ") + src.name + " does not link: " + log);
+    }
+    for (int u = 0; u < kUniformCount; ++u) p.loc[u] = glGetUniformLocation(p.name, kUniformNames[u]);
+    glUseProgram(p.name);
+    // Texture units are fixed by role.
+    for (const char* s : {"uMainTex", "uSource"})
+        if (GLint l = glGetUniformLocation(p.name, s); l >= 0) glUniform1i(l, 0);
+    for (const char* s : {"uCube", "uDepth"})
+        if (GLint l = glGetUniformLocation(p.name, s); l >= 0) glUniform1i(l, 1);
+    return p;
+}
+
+void setColour3(GLint l, const Colour& c) {
+    if (l >= 0) glUniform3f(l, c.r, c.g, c.b);
+}
+void setColour4(GLint l, const Colour& c) {
+    if (l >= 0) glUniform4f(l, c.r, c.g, c.b, c.a);
+}
+void setMat4(GLint l, const mat4& m) {
+    if (l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, &m[0][0]);
+}
+
+// A growing stream buffer for geometry made each frame.
+struct DynamicBuffer {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    size_t vboBytes = 0, iboBytes = 0;
+    void upload(GLenum target, GLuint name, size_t& capacity, const void* data, size_t bytes) {
+        glBindBuffer(target, name);
+        if (bytes > capacity) {
+            capacity = std::max(bytes, capacity * 2);
+            glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    }
+};
+
+// ---------------------------------------------------------------- [SECTION] Device
+
+class GlRenderDevice final : public RenderDevice {
+  public:
+    explicit GlRenderDevice(bool gles) : id_(nextDeviceId()), bin_(std::make_shared<GarbageBin>()) {
+        for (int i = 0; i < static_cast<int>(ShaderProgram::Count); ++i)
+            programs_[i] = link(shaderSource(static_cast<ShaderProgram>(i)), gles);
+        // Inputs a mesh lacks read these constants.
+        glVertexAttrib2f(kAttrUv, 0, 0);
+        glVertexAttrib4f(kAttrColour, 1, 1, 1, 1);
+        glVertexAttrib4f(kAttrBones, 0, 0, 0, 0);
+        glVertexAttrib4f(kAttrWeights, 1, 0, 0, 0);
+        glGenVertexArrays(1, &emptyVao_);
+        white_ = makeTexture(GL_TEXTURE_2D, 255);
+        black_ = makeTexture(GL_TEXTURE_CUBE_MAP, 0);
+        setupParticles();
+        setupTrail();
+        setupOverlay();
+        glFrontFace(GL_CW);  // clockwise front faces, as meshes are made
+        glCullFace(GL_BACK);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    }
+
+    ~GlRenderDevice() override {
+        emptyBin();
+        for (auto& p : programs_) glDeleteProgram(p.name);
+        GLuint textures[] = {white_, black_};
+        glDeleteTextures(2, textures);
+        for (DynamicBuffer* d : {&particles_, &trail_, &overlay_}) {
+            glDeleteVertexArrays(1, &d->vao);
+            glDeleteBuffers(1, &d->vbo);
+            glDeleteBuffers(1, &d->ibo);
+        }
+        glDeleteVertexArrays(1, &emptyVao_);
+        freeTargets();
+    }
+
+    bool drawsPixels() const override { return true; }
+
+    void beginFrame(int width, int height) override {
+        emptyBin();
+        drawCalls_ = 0;
+        frameW_ = width;
+        frameH_ = height;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        setViewport(0, 0, width, height);
+        lastMaterial_ = nullptr;
+        lastProgram_ = -1;
+    }
+
+    void setViewport(int x, int y, int w, int h) override {
+        vp_ = {x, y, w, h};
+        if (!inEffects_) glViewport(x, y, w, h);
+    }
+
+    void clear(const Colour* colour, bool depth) override {
+        GLbitfield bits = 0;
+        if (colour) {
+            glClearColor(colour->r, colour->g, colour->b, colour->a);
+            bits |= GL_COLOR_BUFFER_BIT;
+        }
+        if (depth) {
+            setDepthWrite(true);
+            bits |= GL_DEPTH_BUFFER_BIT;
+        }
+        if (!bits) return;
+        // The clear covers the camera's viewport only, as the scissor says.
+        glEnable(GL_SCISSOR_TEST);
+        if (inEffects_)
+            glScissor(0, 0, vp_[2], vp_[3]);
+        else
+            glScissor(vp_[0], vp_[1], vp_[2], vp_[3]);
+        glClear(bits);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    void setView(const ViewParams& v) override {
+        view_ = v;
+        viewProj_ = v.projection * v.view;
+        ++viewVersion_;
+        lastMaterial_ = nullptr;
+    }
+
+    void drawMesh(const MeshDraw& d) override {
+        if (!d.mesh || !d.material || d.mesh->data.indices.empty()) return;
+        const Material& m = *d.material;
+        ShaderProgram which = ShaderProgram::Lit;
+        switch (m.shader) {
+            case ShaderKind::Lit:
+                which = d.bones ? ShaderProgram::LitSkinned : ShaderProgram::Lit;
+                break;
+            case ShaderKind::Unlit:
+                which = ShaderProgram::Unlit;
+                break;
+            case ShaderKind::Lens:
+                which = ShaderProgram::Lens;
+                break;
+            case ShaderKind::Sky:
+                return;  // a sky material on a mesh draws nothing
+        }
+        Program& p = use(which);
+        if (lastMaterial_ != &m || lastProgram_ != static_cast<int>(which)) {
+            setColour4(p.loc[uColour], m.colour);
+            setColour3(p.loc[uEmission], m.emission);
+            if (p.loc[uAlphaCutoff] >= 0) glUniform1f(p.loc[uAlphaCutoff], m.alphaCutoff);
+            if (p.loc[uTiling] >= 0)
+                glUniform4f(p.loc[uTiling], m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
+            bindTexture(0, m.mainTexture.get(), GL_TEXTURE_2D);
+            bindTexture(1, m.texture("_Cube"), GL_TEXTURE_CUBE_MAP);
+            lastMaterial_ = &m;
+            lastProgram_ = static_cast<int>(which);
+        }
+        setBlend(m.blend);
+        setDepthWrite(!m.transparent());
+        setCull(true);
+        if (d.bones) {
+            const mat4 identity(1.0f);
+            setMat4(p.loc[uModel], identity);
+            if (p.loc[uNormalMatrix] >= 0) {
+                const glm::mat3 n(1.0f);
+                glUniformMatrix3fv(p.loc[uNormalMatrix], 1, GL_FALSE, &n[0][0]);
+            }
+            const int count = std::min(d.boneCount, kMaxBones);
+            float rows[kMaxBones * 12];
+            for (int b = 0; b < count; ++b)
+                for (int r = 0; r < 3; ++r)
+                    for (int c = 0; c < 4; ++c) rows[b * 12 + r * 4 + c] = d.bones[b][c][r];
+            if (p.loc[uBones] >= 0) glUniformMatrix3x4fv(p.loc[uBones], count, GL_FALSE, rows);
+        } else {
+            setMat4(p.loc[uModel], d.model);
+            if (p.loc[uNormalMatrix] >= 0) {
+                const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(d.model)));
+                glUniformMatrix3fv(p.loc[uNormalMatrix], 1, GL_FALSE, &n[0][0]);
+            }
+        }
+        const GlMesh& g = meshOf(*d.mesh);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
+    }
+
+    void drawSky(const Material& sky) override {
+        Program& p = use(ShaderProgram::Sky);
+        setMat4(p.loc[uInvViewProj], glm::inverse(viewProj_));
+        setColour4(p.loc[uColour], sky.colour);
+        setColour4(p.loc[uHorizon], sky.horizonColour);
+        setColour4(p.loc[uGround], sky.groundColour);
+        const Texture* cube = sky.texture("_Cube");
+        glUniform1f(p.loc[uUseCube], cube ? 1.0f : 0.0f);
+        bindTexture(1, cube, GL_TEXTURE_CUBE_MAP);
+        lastMaterial_ = nullptr;
+        setBlend(BlendMode::Opaque);
+        setDepthWrite(false);
+        setCull(false);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls_;
+    }
+
+    void drawParticles(const std::vector<ParticleVertex>& quads, const Texture* texture,
+                       bool additive) override {
+        if (quads.size() < 4) return;
+        Program& p = use(ShaderProgram::Particles);
+        if (p.loc[uCameraRight] >= 0) glUniform3fv(p.loc[uCameraRight], 1, &view_.cameraRight.x);
+        if (p.loc[uCameraUp] >= 0) glUniform3fv(p.loc[uCameraUp], 1, &view_.cameraUp.x);
+        bindTexture(0, texture, GL_TEXTURE_2D);
+        lastMaterial_ = nullptr;
+        setBlend(additive ? BlendMode::Additive : BlendMode::Alpha);
+        setDepthWrite(false);
+        setCull(false);
+        const size_t count = quads.size() / 4;
+        glBindVertexArray(particles_.vao);
+        particles_.upload(GL_ARRAY_BUFFER, particles_.vbo, particles_.vboBytes, quads.data(),
+                          count * 4 * sizeof(ParticleVertex));
+        if (count > particleQuads_) {
+            particleQuads_ = std::max(count, particleQuads_ * 2);
+            std::vector<uint32_t> idx;
+            idx.reserve(particleQuads_ * 6);
+            for (uint32_t q = 0; q < particleQuads_; ++q)
+                idx.insert(idx.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
+                         GL_STATIC_DRAW);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
+    }
+
+    void drawTrail(const std::vector<TrailVertex>& strip, bool additive) override {
+        if (strip.size() < 4) return;
+        use(ShaderProgram::Trail);
+        lastMaterial_ = nullptr;
+        setBlend(additive ? BlendMode::Additive : BlendMode::Alpha);
+        setDepthWrite(false);
+        setCull(false);
+        glBindVertexArray(trail_.vao);
+        trail_.upload(GL_ARRAY_BUFFER, trail_.vbo, trail_.vboBytes, strip.data(),
+                      strip.size() * sizeof(TrailVertex));
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(strip.size()));
+        ++drawCalls_;
+    }
+
+    void drawOverlay(const DrawList2D& list) override {
+        if (list.commands.empty()) return;
+        Program& p = use(ShaderProgram::Ui);
+        lastMaterial_ = nullptr;
+        glUniform2f(p.loc[uScreenSize], float(frameW_), float(frameH_));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, frameW_, frameH_);
+        setBlend(BlendMode::Alpha);
+        setDepthWrite(false);
+        setCull(false);
+        glDisable(GL_DEPTH_TEST);
+        glBindVertexArray(overlay_.vao);
+        overlay_.upload(GL_ARRAY_BUFFER, overlay_.vbo, overlay_.vboBytes, list.vertices.data(),
+                        list.vertices.size() * sizeof(Vertex2D));
+        overlay_.upload(GL_ELEMENT_ARRAY_BUFFER, overlay_.ibo, overlay_.iboBytes, list.indices.data(),
+                        list.indices.size() * sizeof(uint32_t));
+        for (const DrawCommand2D& c : list.commands) {
+            if (c.indexCount == 0) continue;
+            if (c.clipW > 0) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(c.clipX, frameH_ - c.clipY - c.clipH, c.clipW, c.clipH);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            bindTexture(0, c.texture, GL_TEXTURE_2D);
+            glUniform1f(p.loc[uAlphaOnly], c.alphaOnlyTexture ? 1.0f : 0.0f);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(uintptr_t(c.firstIndex) * sizeof(uint32_t)));
+            ++drawCalls_;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glViewport(vp_[0], vp_[1], vp_[2], vp_[3]);
+    }
+
+    void beginEffects(bool keepContents) override {
+        ensureTargets(vp_[2], vp_[3]);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_[0].fbo);
+        if (keepContents) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glBlitFramebuffer(vp_[0], vp_[1], vp_[0] + vp_[2], vp_[1] + vp_[3], 0, 0, vp_[2], vp_[3],
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, target_[0].fbo);
+        }
+        inEffects_ = true;
+        glViewport(0, 0, vp_[2], vp_[3]);
+        setDepthWrite(true);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    void endEffects(const std::vector<EffectPass>& passes) override {
+        if (!inEffects_) return;
+        inEffects_ = false;
+        setBlend(BlendMode::Opaque);
+        setDepthWrite(false);
+        setCull(false);
+        glDisable(GL_DEPTH_TEST);
+        glBindVertexArray(emptyVao_);
+        lastMaterial_ = nullptr;
+        int source = 0;
+        for (size_t i = 0; i < passes.size(); ++i) {
+            const EffectPass& e = passes[i];
+            const bool last = i + 1 == passes.size();
+            if (last) {
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glViewport(vp_[0], vp_[1], vp_[2], vp_[3]);
+            } else {
+                glBindFramebuffer(GL_FRAMEBUFFER, target_[1 - source].fbo);
+                glViewport(0, 0, vp_[2], vp_[3]);
+            }
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, target_[source].colour);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, target_[0].depth);
+            if (e.kind == EffectPass::Kind::Tint) {
+                Program& p = use(ShaderProgram::EffectTint);
+                setColour4(p.loc[uTint], e.colour);
+                glUniform1f(p.loc[uIntensity], e.intensity);
+            } else {
+                Program& p = use(ShaderProgram::EffectFocusBlur);
+                glUniform2f(p.loc[uTexel], 1.0f / vp_[2], 1.0f / vp_[3]);
+                glUniform2f(p.loc[uClip], view_.nearClip, view_.farClip);
+                glUniform1f(p.loc[uFocusDistance], e.focusDistance);
+                glUniform1f(p.loc[uStrength], e.strength);
+            }
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++drawCalls_;
+            source = 1 - source;
+        }
+        boundTextures_ = {};  // the passes bound textures behind the cache's back
+        glEnable(GL_DEPTH_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(vp_[0], vp_[1], vp_[2], vp_[3]);
+    }
+
+    bool readPixels(int width, int height, std::vector<uint8_t>& rgba) override {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        rgba.resize(size_t(width) * height * 4);
+        std::vector<uint8_t> rows(rgba.size());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        const size_t stride = size_t(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&rgba[size_t(y) * stride], &rows[size_t(height - 1 - y) * stride], stride);
+        return glGetError() == GL_NO_ERROR;
+    }
+
+  private:
+    struct Target {
+        GLuint fbo = 0, colour = 0, depth = 0;
+    };
+
+    Program& use(ShaderProgram which) {
+        Program& p = programs_[static_cast<int>(which)];
+        if (currentProgram_ != p.name) {
+            glUseProgram(p.name);
+            currentProgram_ = p.name;
+        }
+        if (p.viewVersion != viewVersion_) {
+            p.viewVersion = viewVersion_;
+            setMat4(p.loc[uViewProj], viewProj_);
+            if (p.loc[uCameraPos] >= 0) glUniform3fv(p.loc[uCameraPos], 1, &view_.cameraPosition.x);
+            if (p.loc[uLightDir] >= 0) glUniform3fv(p.loc[uLightDir], 1, &view_.lightDirection.x);
+            setColour3(p.loc[uLightColour], view_.lightColour);
+            setColour3(p.loc[uAmbient], view_.ambient);
+            setColour3(p.loc[uFogColour], view_.fogColour);
+            if (p.loc[uFogDensity] >= 0) glUniform1f(p.loc[uFogDensity], view_.fogDensity);
+        }
+        return p;
+    }
+
+    void setBlend(BlendMode b) {
+        if (b == blend_) return;
+        blend_ = b;
+        if (b == BlendMode::Opaque) {
+            glDisable(GL_BLEND);
+            return;
+        }
+        glEnable(GL_BLEND);
+        if (b == BlendMode::Alpha)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    }
+    void setDepthWrite(bool on) {
+        if (on == depthWrite_) return;
+        depthWrite_ = on;
+        glDepthMask(on ? GL_TRUE : GL_FALSE);
+    }
+    void setCull(bool on) {
+        if (on == cull_) return;
+        cull_ = on;
+        if (on)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+    }
+
+    GLuint makeTexture(GLenum target, uint8_t value) {
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        glBindTexture(target, t);
+        const uint8_t px[4] = {value, value, value, 255};
+        if (target == GL_TEXTURE_2D)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        else
+            for (int f = 0; f < 6; ++f)
+                glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, 1, 1, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, px);
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        return t;
+    }
+
+    void bindTexture(int unit, const Texture* t, GLenum target) {
+        GLuint name = target == GL_TEXTURE_2D ? white_ : black_;
+        if (t && (t->kind == Texture::Kind::Cube) == (target == GL_TEXTURE_CUBE_MAP)) name = textureOf(*t);
+        if (boundTextures_[unit] == name) return;
+        boundTextures_[unit] = name;
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(target, name);
+    }
+
+    GLuint textureOf(const Texture& t) {
+        auto* g = static_cast<GlTexture*>(t.gpu.get());
+        if (g && g->device == id_ && g->revision == t.revision) return g->name;
+        if (!g || g->device != id_) {
+            auto fresh = std::make_shared<GlTexture>();
+            fresh->device = id_;
+            fresh->bin = bin_;
+            glGenTextures(1, &fresh->name);
+            t.gpu = fresh;
+            g = fresh.get();
+        }
+        g->revision = t.revision;
+        const GLenum target = t.kind == Texture::Kind::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+        glActiveTexture(GL_TEXTURE0 + 2);  // a spare unit, so the bound-texture cache stays right
+        glBindTexture(target, g->name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const size_t face = size_t(t.width) * t.height * 4;
+        if (target == GL_TEXTURE_2D) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         t.rgba.data());
+        } else {
+            for (int f = 0; f < 6; ++f)
+                glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, t.rgba.data() + face * f);
+        }
+        const bool mips = t.filter == Texture::Filter::Mipmapped;
+        if (mips) glGenerateMipmap(target);
+        const GLint mag = t.filter == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : mag);
+        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, mag);
+        const GLint wrap =
+            (t.wrap == Texture::Wrap::Repeat && target == GL_TEXTURE_2D) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
+        if (target == GL_TEXTURE_CUBE_MAP) glTexParameteri(target, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+        return g->name;
+    }
+
+    const GlMesh& meshOf(const Mesh& mesh) {
+        auto* g = static_cast<GlMesh*>(mesh.gpu.get());
+        if (g && g->device == id_) return *g;
+        const MeshData& d = mesh.data;
+        auto fresh = std::make_shared<GlMesh>();
+        fresh->device = id_;
+        fresh->bin = bin_;
+        const size_t n = d.positions.size();
+        std::vector<vec3> computed;
+        const std::vector<vec3>* normals = &d.normals;
+        if (d.normals.size() != n) {
+            MeshData copy;
+            copy.positions = d.positions;
+            copy.indices = d.indices;
+            copy.computeNormals();
+            computed = std::move(copy.normals);
+            normals = &computed;
+        }
+        struct Stream {
+            const void* data;
+            size_t bytes;
+            int slot, size;
+            GLenum type;
+        };
+        std::vector<glm::vec4> bones;
+        if (d.boneIndices.size() == n)
+            for (auto b : d.boneIndices) bones.emplace_back(b.x, b.y, b.z, b.w);
+        const Stream streams[] = {
+            {d.positions.data(), n * sizeof(vec3), kAttrPosition, 3, GL_FLOAT},
+            {normals->data(), n * sizeof(vec3), kAttrNormal, 3, GL_FLOAT},
+            {d.uvs.data(), d.uvs.size() == n ? n * sizeof(vec2) : 0, kAttrUv, 2, GL_FLOAT},
+            {d.colours.data(), d.colours.size() == n ? n * sizeof(vec4) : 0, kAttrColour, 4, GL_FLOAT},
+            {bones.data(), bones.size() * sizeof(vec4), kAttrBones, 4, GL_FLOAT},
+            {d.boneWeights.data(), d.boneWeights.size() == n ? n * sizeof(vec4) : 0, kAttrWeights, 4,
+             GL_FLOAT},
+        };
+        size_t total = 0;
+        for (const Stream& s : streams) total += s.bytes;
+        glGenVertexArrays(1, &fresh->vao);
+        glGenBuffers(1, &fresh->vbo);
+        glGenBuffers(1, &fresh->ibo);
+        glBindVertexArray(fresh->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, fresh->vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total), nullptr, GL_STATIC_DRAW);
+        size_t at = 0;
+        for (const Stream& s : streams) {
+            if (!s.bytes) continue;
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(s.bytes),
+                            s.data);
+            glEnableVertexAttribArray(s.slot);
+            glVertexAttribPointer(s.slot, s.size, s.type, GL_FALSE, 0, reinterpret_cast<const void*>(at));
+            at += s.bytes;
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fresh->ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * 4), d.indices.data(),
+                     GL_STATIC_DRAW);
+        fresh->indexCount = static_cast<GLsizei>(d.indices.size());
+        mesh.gpu = fresh;
+        return *fresh;
+    }
+
+    void setupParticles() {
+        glGenVertexArrays(1, &particles_.vao);
+        glGenBuffers(1, &particles_.vbo);
+        glGenBuffers(1, &particles_.ibo);
+        glBindVertexArray(particles_.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, particles_.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particles_.ibo);
+        const GLsizei stride = sizeof(ParticleVertex);
+        attrib(kAttrPosition, 3, stride, offsetof(ParticleVertex, centre));
+        attrib(kAttrNormal, 1, stride, offsetof(ParticleVertex, size));
+        attrib(kAttrUv, 2, stride, offsetof(ParticleVertex, corner));
+        attrib(kAttrColour, 4, stride, offsetof(ParticleVertex, colour));
+    }
+    void setupTrail() {
+        glGenVertexArrays(1, &trail_.vao);
+        glGenBuffers(1, &trail_.vbo);
+        glBindVertexArray(trail_.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, trail_.vbo);
+        const GLsizei stride = sizeof(TrailVertex);
+        attrib(kAttrPosition, 3, stride, offsetof(TrailVertex, position));
+        attrib(kAttrUv, 2, stride, offsetof(TrailVertex, uv));
+        attrib(kAttrColour, 4, stride, offsetof(TrailVertex, colour));
+    }
+    void setupOverlay() {
+        glGenVertexArrays(1, &overlay_.vao);
+        glGenBuffers(1, &overlay_.vbo);
+        glGenBuffers(1, &overlay_.ibo);
+        glBindVertexArray(overlay_.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, overlay_.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlay_.ibo);
+        const GLsizei stride = sizeof(Vertex2D);
+        attrib(kAttrPosition, 2, stride, offsetof(Vertex2D, position));
+        attrib(kAttrUv, 2, stride, offsetof(Vertex2D, uv));
+        attrib(kAttrColour, 4, stride, offsetof(Vertex2D, colour));
+    }
+    static void attrib(int slot, int size, GLsizei stride, size_t offset) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    }
+
+    void ensureTargets(int w, int h) {
+        if (w == targetW_ && h == targetH_ && target_[0].fbo) return;
+        freeTargets();
+        targetW_ = w;
+        targetH_ = h;
+        for (int i = 0; i < 2; ++i) {
+            Target& t = target_[i];
+            glGenFramebuffers(1, &t.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+            t.colour = targetTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+            if (i == 0) {
+                t.depth = targetTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, w, h);
+                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
+            }
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+                throw std::runtime_error("the image-effect target cannot be made");
+        }
+        boundTextures_ = {};
+    }
+    GLuint targetTexture(GLint internal, GLenum format, GLenum type, int w, int h) {
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        glActiveTexture(GL_TEXTURE0 + 2);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, type, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, internal == GL_RGBA8 ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, internal == GL_RGBA8 ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return t;
+    }
+    void freeTargets() {
+        for (Target& t : target_) {
+            if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+            if (t.colour) glDeleteTextures(1, &t.colour);
+            if (t.depth) glDeleteTextures(1, &t.depth);
+            t = {};
+        }
+        targetW_ = targetH_ = 0;
+    }
+
+    void emptyBin() {
+        std::lock_guard lock(bin_->mutex);
+        if (!bin_->buffers.empty()) glDeleteBuffers(GLsizei(bin_->buffers.size()), bin_->buffers.data());
+        if (!bin_->arrays.empty()) glDeleteVertexArrays(GLsizei(bin_->arrays.size()), bin_->arrays.data());
+        if (!bin_->textures.empty()) {
+            glDeleteTextures(GLsizei(bin_->textures.size()), bin_->textures.data());
+            boundTextures_ = {};
+        }
+        bin_->buffers.clear();
+        bin_->arrays.clear();
+        bin_->textures.clear();
+    }
+
+    uint64_t id_;
+    std::shared_ptr<GarbageBin> bin_;
+    std::array<Program, static_cast<size_t>(ShaderProgram::Count)> programs_;
+    GLuint currentProgram_ = 0;
+    GLuint emptyVao_ = 0, white_ = 0, black_ = 0;
+    DynamicBuffer particles_, trail_, overlay_;
+    size_t particleQuads_ = 0;
+    std::array<GLuint, 2> boundTextures_{};
+    ViewParams view_;
+    mat4 viewProj_{1.0f};
+    uint64_t viewVersion_ = 1;
+    const Material* lastMaterial_ = nullptr;
+    int lastProgram_ = -1;
+    BlendMode blend_ = BlendMode::Opaque;
+    bool depthWrite_ = true, cull_ = false;
+    int frameW_ = 0, frameH_ = 0;
+    std::array<int, 4> vp_{};
+    bool inEffects_ = false;
+    Target target_[2];
+    int targetW_ = 0, targetH_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderDevice> createGlRenderDevice(bool gles) {
+    return std::make_unique<GlRenderDevice>(gles);
+}
+
+}  // namespace ws

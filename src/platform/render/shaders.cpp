@@ -1,0 +1,309 @@
+#include "platform/render/shaders.h"
+
+namespace ws {
+namespace {
+
+// Distance fog, exponential squared; a density of 0 turns it off.
+#define FOG_FRAGMENT                                                  \
+    "uniform highp vec3 uCameraPos;\n"                                \
+    "uniform mediump vec3 uFogColour;\n"                              \
+    "uniform highp float uFogDensity;\n"                              \
+    "mediump vec3 applyFog(mediump vec3 c, highp vec3 world) {\n"     \
+    "    highp float f = uFogDensity * length(world - uCameraPos);\n" \
+    "    return mix(uFogColour, c, exp(-f * f));\n"                   \
+    "}\n"
+
+const char* kLitVertex = R"(
+layout(location = 0) in highp vec3 aPosition;
+layout(location = 1) in mediump vec3 aNormal;
+layout(location = 2) in highp vec2 aUv;
+layout(location = 3) in mediump vec4 aColour;
+#ifdef SKINNED
+layout(location = 4) in mediump vec4 aBones;
+layout(location = 5) in mediump vec4 aWeights;
+// Rows of each bone's world matrix (skin = bone world * bind pose): three vectors a bone keeps
+// 64 bones inside the 256 uniform vectors a GLES 3.0 vertex shader is guaranteed.
+uniform highp mat3x4 uBones[64];
+#endif
+uniform highp mat4 uViewProj;
+uniform highp mat4 uModel;
+uniform mediump mat3 uNormalMatrix;
+uniform highp vec4 uTiling;  // xy scale, zw offset
+out highp vec3 vWorld;
+out mediump vec3 vNormal;
+out highp vec2 vUv;
+out mediump vec4 vColour;
+void main() {
+    highp vec4 local = vec4(aPosition, 1.0);
+    mediump vec3 normal = aNormal;
+#ifdef SKINNED
+    highp mat3x4 skin = uBones[int(aBones.x)] * aWeights.x + uBones[int(aBones.y)] * aWeights.y +
+                        uBones[int(aBones.z)] * aWeights.z + uBones[int(aBones.w)] * aWeights.w;
+    local = vec4(local * skin, 1.0);
+    normal = vec4(normal, 0.0) * skin;
+#endif
+    highp vec4 world = uModel * local;
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * normal;
+    vUv = aUv * uTiling.xy + uTiling.zw;
+    vColour = aColour;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(
+uniform mediump vec4 uColour;
+uniform mediump vec3 uEmission;
+uniform mediump float uAlphaCutoff;
+uniform sampler2D uMainTex;
+uniform mediump vec3 uLightDir;  // the way the light travels
+uniform mediump vec3 uLightColour;
+uniform mediump vec3 uAmbient;
+)" FOG_FRAGMENT R"(
+in highp vec3 vWorld;
+in mediump vec3 vNormal;
+in highp vec2 vUv;
+in mediump vec4 vColour;
+layout(location = 0) out mediump vec4 oColour;
+void main() {
+    mediump vec4 base = texture(uMainTex, vUv) * uColour * vColour;
+    if (base.a < uAlphaCutoff) discard;
+    mediump float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
+    mediump vec3 c = base.rgb * (uAmbient + uLightColour * diffuse) + uEmission;
+    oColour = vec4(applyFog(c, vWorld), base.a);
+}
+)";
+
+const char* kUnlitFragment = R"(
+uniform mediump vec4 uColour;
+uniform mediump vec3 uEmission;
+uniform mediump float uAlphaCutoff;
+uniform sampler2D uMainTex;
+)" FOG_FRAGMENT R"(
+in highp vec3 vWorld;
+in mediump vec3 vNormal;
+in highp vec2 vUv;
+in mediump vec4 vColour;
+layout(location = 0) out mediump vec4 oColour;
+void main() {
+    mediump vec4 base = texture(uMainTex, vUv) * uColour * vColour;
+    if (base.a < uAlphaCutoff) discard;
+    oColour = vec4(applyFog(base.rgb + uEmission, vWorld), base.a);
+}
+)";
+
+// The scope lens: the environment's cube map seen in the glass, tinted by the material colour.
+const char* kLensFragment = R"(
+uniform mediump vec4 uColour;
+uniform mediump vec3 uEmission;
+uniform samplerCube uCube;
+)" FOG_FRAGMENT R"(
+in highp vec3 vWorld;
+in mediump vec3 vNormal;
+in highp vec2 vUv;
+in mediump vec4 vColour;
+layout(location = 0) out mediump vec4 oColour;
+void main() {
+    highp vec3 view = normalize(vWorld - uCameraPos);
+    mediump vec3 n = normalize(vNormal);
+    mediump vec3 reflected = texture(uCube, reflect(view, n)).rgb;
+    mediump float rim = pow(1.0 - max(dot(-view, n), 0.0), 3.0);
+    mediump vec3 c = reflected * uColour.rgb * (0.6 + 0.4 * rim) + uEmission;
+    oColour = vec4(applyFog(c, vWorld), uColour.a * vColour.a);
+}
+)";
+
+// A triangle that covers the screen; shared by the sky and the image effects.
+const char* kFullScreenVertex = R"(
+out highp vec2 vUv;
+void main() {
+    highp vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    // At the far plane, so the sky only fills what geometry left empty.
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+uniform highp mat4 uInvViewProj;
+uniform highp vec3 uCameraPos;
+uniform mediump vec4 uColour;    // zenith, or the tint of the cube map
+uniform mediump vec4 uHorizon;
+uniform mediump vec4 uGround;
+uniform mediump float uUseCube;
+uniform samplerCube uCube;
+in highp vec2 vUv;
+layout(location = 0) out mediump vec4 oColour;
+void main() {
+    highp vec4 far = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
+    highp vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    mediump vec3 gradient = dir.y >= 0.0 ? mix(uHorizon.rgb, uColour.rgb, sqrt(dir.y))
+                                         : mix(uHorizon.rgb, uGround.rgb, sqrt(-dir.y));
+    mediump vec3 cube = texture(uCube, dir).rgb * uColour.rgb;
+    oColour = vec4(mix(gradient, cube, uUseCube), 1.0);
+}
+)";
+
+// Billboards: each particle is four vertices at its centre, spread along the camera's axes.
+const char* kParticleVertex = R"(
+layout(location = 0) in highp vec3 aPosition;  // particle centre, world
+layout(location = 1) in highp vec3 aNormal;    // x: size in metres
+layout(location = 2) in highp vec2 aUv;        // corner, -0.5 to 0.5
+layout(location = 3) in mediump vec4 aColour;
+uniform highp mat4 uViewProj;
+uniform highp vec3 uCameraRight;
+uniform highp vec3 uCameraUp;
+out highp vec3 vWorld;
+out highp vec2 vUv;
+out mediump vec4 vColour;
+void main() {
+    highp vec3 world = aPosition + (uCameraRight * aUv.x + uCameraUp * aUv.y) * aNormal.x;
+    vWorld = world;
+    vUv = aUv + 0.5;
+    vColour = aColour;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(
+uniform sampler2D uMainTex;
+)" FOG_FRAGMENT R"(
+in highp vec3 vWorld;
+in highp vec2 vUv;
+in mediump vec4 vColour;
+layout(location = 0) out mediump vec4 oColour;
+void main() {
+    // A soft disc, so untextured particles read as drops and dust rather than squares.
+    mediump float disc = 1.0 - smoothstep(0.25, 0.5, length(vUv - 0.5));
+    mediump vec4 c = texture(uMainTex, vUv) * vColour;
+    oColour = vec4(applyFog(c.rgb, vWorld), c.a * disc);
+}
+)";
+
+const char* kTrailVertex = R"(
+layout(location = 0) in highp vec3 aPosition;
+layout(location = 2) in highp vec2 aUv;  // x: along the trail, y: across it (0 to 1)
+layout(location = 3) in mediump vec4 aColour;
+uniform highp mat4 uViewProj;
+out highp vec3 vWorld;
+out highp vec2 vUv;
+out mediump vec4 vColour;
+void main() {
+    vWorld = aPosition;
+    vUv = aUv;
+    vColour = aColour;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kTrailFragment = R"(
+)" FOG_FRAGMENT R"(
+in highp vec3 vWorld;
+in highp vec2 vUv;
+in mediump vec4 vColour;
+layout(location = 0) out mediump vec4 oColour;
+void main() {
+    mediump float edge = 1.0 - abs(vUv.y * 2.0 - 1.0);
+    oColour = vec4(applyFog(vColour.rgb, vWorld), vColour.a * edge);
+}
+)";
+
+const char* kUiVertex = R"(
+layout(location = 0) in highp vec2 aPosition;  // pixels from the top-left corner
+layout(location = 2) in highp vec2 aUv;
+layout(location = 3) in mediump vec4 aColour;
+uniform highp vec2 uScreenSize;
+out highp vec2 vUv;
+out mediump vec4 vColour;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+uniform sampler2D uMainTex;
+uniform mediump float uAlphaOnly;  // 1: glyph atlas, its alpha masks the vertex colour
+in highp vec2 vUv;
+in mediump vec4 vColour;
+layout(location = 0) out mediump vec4 oColour;
+void main() {
+    mediump vec4 t = texture(uMainTex, vUv);
+    oColour = mix(vColour * t, vec4(vColour.rgb, vColour.a * t.a), uAlphaOnly);
+}
+)";
+
+// Colour tint: the picture's brightness in the tint colour, blended in by intensity (a thermal
+// look at full intensity, a cast of colour below it).
+const char* kTintFragment = R"(
+uniform sampler2D uSource;
+uniform mediump vec4 uTint;
+uniform mediump float uIntensity;
+in highp vec2 vUv;
+layout(location = 0) out mediump vec4 oColour;
+void main() {
+    mediump vec4 c = texture(uSource, vUv);
+    mediump float luma = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    oColour = vec4(mix(c.rgb, luma * uTint.rgb, uIntensity), 1.0);
+}
+)";
+
+// Focus blur: a disc of taps whose radius grows with the distance from the focus plane.
+const char* kFocusBlurFragment = R"(
+uniform sampler2D uSource;
+uniform highp sampler2D uDepth;
+uniform highp vec2 uTexel;          // 1 / target size
+uniform highp vec2 uClip;           // near, far in metres
+uniform highp float uFocusDistance; // metres
+uniform mediump float uStrength;    // 0: sharp, 1: widest blur
+in highp vec2 vUv;
+layout(location = 0) out mediump vec4 oColour;
+highp float metres(highp vec2 uv) {
+    highp float z = texture(uDepth, uv).r * 2.0 - 1.0;
+    return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - z * (uClip.y - uClip.x));
+}
+void main() {
+    highp float d = metres(vUv);
+    mediump float coc = clamp(abs(d - uFocusDistance) / max(uFocusDistance, 0.01), 0.0, 1.0) * uStrength;
+    highp vec2 radius = uTexel * 8.0 * coc;
+    mediump vec4 sum = texture(uSource, vUv);
+    for (int i = 0; i < 12; ++i) {
+        highp float a = float(i) * 0.5235988;
+        highp float r = (i % 2 == 0) ? 1.0 : 0.5;
+        sum += texture(uSource, vUv + vec2(cos(a), sin(a)) * radius * r);
+    }
+    oColour = vec4(sum.rgb / 13.0, 1.0);
+}
+)";
+
+const ShaderSource kSources[] = {
+    {"lit", "", kLitVertex, kLitFragment},
+    {"lit_skinned", "#define SKINNED 1\n", kLitVertex, kLitFragment},
+    {"unlit", "", kLitVertex, kUnlitFragment},
+    {"sky", "", kFullScreenVertex, kSkyFragment},
+    {"lens", "", kLitVertex, kLensFragment},
+    {"particles", "", kParticleVertex, kParticleFragment},
+    {"trail", "", kTrailVertex, kTrailFragment},
+    {"ui", "", kUiVertex, kUiFragment},
+    {"effect_tint", "", kFullScreenVertex, kTintFragment},
+    {"effect_focus_blur", "", kFullScreenVertex, kFocusBlurFragment},
+};
+static_assert(sizeof(kSources) / sizeof(kSources[0]) == static_cast<size_t>(ShaderProgram::Count));
+
+}  // namespace
+
+const ShaderSource& shaderSource(ShaderProgram p) {
+    return kSources[static_cast<int>(p)];
+}
+
+std::string shaderText(const ShaderSource& s, bool fragment, bool gles) {
+    std::string t = gles ? "#version 300 es\n" : "#version 330 core\n";
+    t += "precision mediump float;\nprecision highp int;\n";
+    if (fragment) t += "precision highp sampler2D;\nprecision mediump samplerCube;\n";
+    t += s.defines;
+    t += fragment ? s.fragment : s.vertex;
+    return t;
+}
+
+}  // namespace ws

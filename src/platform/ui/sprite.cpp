@@ -1,0 +1,245 @@
+#include "platform/ui/sprite.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <span>
+
+#include "platform/render/texture.h"
+
+namespace ws {
+
+namespace {
+
+// Shapes are signed distances in a square from -1 to 1 (y up), negative inside.
+using Shape = std::function<float(vec2)>;
+
+float circle(vec2 p, vec2 c, float r) {
+    return glm::length(p - c) - r;
+}
+
+float box(vec2 p, vec2 c, vec2 half, float radius = 0) {
+    const vec2 q = glm::abs(p - c) - half + radius;
+    return glm::length(glm::max(q, vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+float segment(vec2 p, vec2 a, vec2 b, float halfWidth) {
+    const vec2 pa = p - a, ba = b - a;
+    const float h = glm::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+    return glm::length(pa - ba * h) - halfWidth;
+}
+
+float ring(vec2 p, vec2 c, float r, float halfWidth) {
+    return std::abs(glm::length(p - c) - r) - halfWidth;
+}
+
+// Any simple polygon, either winding.
+float polygon(vec2 p, std::span<const vec2> v) {
+    float d = glm::dot(p - v[0], p - v[0]);
+    float s = 1;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+        const vec2 e = v[j] - v[i], w = p - v[i];
+        const vec2 b = w - e * glm::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+        d = std::min(d, glm::dot(b, b));
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * std::sqrt(d);
+}
+
+float unite(float a, float b) {
+    return std::min(a, b);
+}
+float cut(float a, float b) {
+    return std::max(a, -b);
+}
+
+vec2 rotate(vec2 p, float degrees) {
+    const float r = glm::radians(degrees), c = std::cos(r), s = std::sin(r);
+    return {c * p.x - s * p.y, s * p.x + c * p.y};
+}
+
+std::shared_ptr<Texture> blankTexture(int w, int h) {
+    auto t = std::make_shared<Texture>();
+    t->width = w;
+    t->height = h;
+    t->filter = Texture::Filter::Linear;
+    t->wrap = Texture::Wrap::Clamp;
+    t->rgba.assign(static_cast<size_t>(w) * h * 4, 255);
+    return t;
+}
+
+void setAlpha(Texture& t, int x, int y, float coverage) {
+    t.rgba[(static_cast<size_t>(y) * t.width + x) * 4 + 3] =
+        static_cast<uint8_t>(std::lround(glm::clamp(coverage, 0.0f, 1.0f) * 255.0f));
+}
+
+// Antialiasing: a pixel's coverage from its centre's distance to the edge, in pixels.
+std::shared_ptr<Texture> rasterise(int size, const Shape& shape) {
+    auto t = blankTexture(size, size);
+    const float half = static_cast<float>(size) * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const vec2 p((static_cast<float>(x) + 0.5f) / half - 1,
+                         1 - (static_cast<float>(y) + 0.5f) / half);
+            setAlpha(*t, x, y, 0.5f - shape(p) * half);
+        }
+    return t;
+}
+
+Shape iconShape(const std::string& name, float thickness) {
+    if (name == "circle") return [](vec2 p) { return circle(p, vec2(0), 0.97f); };
+    if (name == "ring")
+        return [t = thickness](vec2 p) { return ring(p, vec2(0), 0.97f - t * 0.5f, t * 0.5f); };
+    if (name == "pause")
+        return [](vec2 p) {
+            return unite(box(p, {-0.35f, 0}, {0.15f, 0.6f}, 0.05f), box(p, {0.35f, 0}, {0.15f, 0.6f}, 0.05f));
+        };
+    if (name == "play")
+        return [](vec2 p) {
+            static const vec2 v[] = {{-0.5f, 0.65f}, {0.7f, 0}, {-0.5f, -0.65f}};
+            return polygon(p, v);
+        };
+    if (name == "home")
+        return [](vec2 p) {
+            static const vec2 roof[] = {{-0.85f, 0.05f}, {0, 0.8f}, {0.85f, 0.05f}};
+            const float body = box(p, {0, -0.4f}, {0.55f, 0.45f});
+            return cut(unite(polygon(p, roof), body), box(p, {0, -0.55f}, {0.15f, 0.31f}));
+        };
+    if (name == "restart")
+        return [](vec2 p) {
+            static const vec2 gap[] = {{0, 0}, {0, 1.5f}, {1.5f, 1.5f}};
+            static const vec2 head[] = {
+                {-0.05f, 0.9f}, {-0.05f, 0.2f}, {0.35f, 0.55f}};  // clockwise, into the gap
+            return unite(cut(ring(p, vec2(0), 0.55f, 0.1f), polygon(p, gap)), polygon(p, head));
+        };
+    if (name == "crosshair")
+        return [](vec2 p) {
+            float d = ring(p, vec2(0), 0.6f, 0.04f);
+            for (int k = 0; k < 4; ++k) {
+                const vec2 q = rotate(p, 90.0f * static_cast<float>(k));
+                d = unite(d, segment(q, {0.2f, 0}, {0.95f, 0}, 0.035f));
+            }
+            return d;
+        };
+    if (name == "gear")
+        return [](vec2 p) {
+            float d = circle(p, vec2(0), 0.6f);
+            for (int k = 0; k < 8; ++k)
+                d = unite(d,
+                          box(rotate(p, 45.0f * static_cast<float>(k)), {0, 0.72f}, {0.13f, 0.17f}, 0.03f));
+            return cut(d, circle(p, vec2(0), 0.25f));
+        };
+    if (name == "lock")
+        return [](vec2 p) {
+            const float body = box(p, {0, -0.3f}, {0.6f, 0.45f}, 0.08f);
+            const float arch = std::max(ring(p, {0, 0.2f}, 0.35f, 0.09f), 0.2f - p.y);
+            const float legs = unite(segment(p, {-0.35f, 0.2f}, {-0.35f, 0}, 0.09f),
+                                     segment(p, {0.35f, 0.2f}, {0.35f, 0}, 0.09f));
+            return cut(unite(body, unite(arch, legs)), circle(p, {0, -0.25f}, 0.1f));
+        };
+    if (name == "star")
+        return [](vec2 p) {
+            static const std::array<vec2, 10> v = [] {
+                std::array<vec2, 10> a{};
+                for (int k = 0; k < 10; ++k) {
+                    const float ang = glm::radians(90.0f + 36.0f * static_cast<float>(k));
+                    const float r = k % 2 ? 0.38f : 0.92f;
+                    a[static_cast<size_t>(k)] = {r * std::cos(ang), r * std::sin(ang)};
+                }
+                return a;
+            }();
+            return polygon(p, v);
+        };
+    if (name == "arrow")
+        return [](vec2 p) {
+            static const vec2 head[] = {{0.2f, 0.55f}, {0.85f, 0}, {0.2f, -0.55f}};
+            return unite(box(p, {-0.25f, 0}, {0.5f, 0.12f}), polygon(p, head));
+        };
+    if (name == "coin")
+        return [](vec2 p) {
+            return cut(cut(circle(p, vec2(0), 0.9f), ring(p, vec2(0), 0.68f, 0.05f)),
+                       box(p, vec2(0), {0.07f, 0.35f}));
+        };
+    return {};
+}
+
+float number(const Json& spec, const char* key, float fallback, float lo, float hi, ReadContext& ctx) {
+    if (!spec.is_object() || !spec.contains(key)) return fallback;
+    ReadContext::Scope s(ctx, key);
+    const Json& v = spec[key];
+    if (!v.is_number() || v.get<float>() < lo || v.get<float>() > hi)
+        ctx.fail("a number from " + std::to_string(lo) + " to " + std::to_string(hi));
+    return v.get<float>();
+}
+
+// A rounded panel for 9-slicing, drawn at two texture pixels per canvas unit so it stays smooth on
+// screens up to twice the reference height.
+std::shared_ptr<Sprite> roundedPanel(float radius, float outline, float fill) {
+    constexpr float kPixelsPerUnit = 2;
+    const float r = radius * kPixelsPerUnit, b = outline * kPixelsPerUnit;
+    const int slice = static_cast<int>(std::ceil(std::max(r, b))) + 2;
+    const int size = slice * 2 + 2;
+    auto t = blankTexture(size, size);
+    const vec2 half(static_cast<float>(size) * 0.5f);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            const float d = box(p, half, half - 0.5f, r);
+            const float inside = glm::clamp(0.5f - d, 0.0f, 1.0f);
+            const float onOutline = b > 0 ? glm::clamp(d + b + 0.5f, 0.0f, 1.0f) : 1.0f;
+            setAlpha(*t, x, y, inside * (fill + (1 - fill) * onOutline));
+        }
+    auto s = std::make_shared<Sprite>();
+    s->texture = t;
+    s->border = vec4(static_cast<float>(slice));
+    s->pixelsPerUnit = kPixelsPerUnit;
+    return s;
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> makeSprite(const Json& spec, ReadContext& ctx) {
+    std::string name;
+    if (spec.is_string()) {
+        name = spec.get<std::string>();
+    } else {
+        ReadContext::Scope s(ctx, "gen");
+        if (!spec.contains("gen") || !spec["gen"].is_string()) ctx.fail("a shape name in \"gen\"");
+        name = spec["gen"].get<std::string>();
+    }
+    static const std::set<std::string> kShared{"gen", "size"};
+    std::set<std::string> allowed = kShared;
+    if (name == "rounded") allowed = {"gen", "radius", "border", "fill"};
+    if (name == "ring") allowed.insert("thickness");
+    if (spec.is_object())
+        for (auto it = spec.begin(); it != spec.end(); ++it)
+            if (!allowed.count(it.key())) {
+                ReadContext::Scope s(ctx, it.key());
+                ctx.fail("a parameter of the \"" + name + "\" sprite; \"" + it.key() + "\" is not one");
+            }
+
+    if (name == "rounded")
+        return roundedPanel(number(spec, "radius", 12, 0, 256, ctx), number(spec, "border", 0, 0, 256, ctx),
+                            number(spec, "fill", 1, 0, 1, ctx));
+    auto s = std::make_shared<Sprite>();
+    if (name == "square") {
+        s->texture = blankTexture(4, 4);
+        return s;
+    }
+    const Shape shape = iconShape(name, number(spec, "thickness", 0.2f, 0.01f, 1, ctx));
+    if (!shape) {
+        if (spec.is_object()) {
+            ReadContext::Scope sc(ctx, "gen");
+            ctx.fail("a sprite shape (rounded, square, circle, ring or an icon); \"" + name +
+                     "\" is not one");
+        }
+        ctx.fail("a sprite shape (rounded, square, circle, ring or an icon); \"" + name + "\" is not one");
+    }
+    s->texture = rasterise(static_cast<int>(number(spec, "size", 128, 8, 1024, ctx)), shape);
+    return s;
+}
+
+}  // namespace ws

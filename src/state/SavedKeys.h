@@ -1,0 +1,36 @@
+// Every key the game keeps in the save store. Keys are case-sensitive and never deleted; an absent
+// integer reads 0 and an absent string "".
+#pragma once
+
+namespace ws::SavedKeys {
+
+inline constexpr const char* Coins = "Coins";  // the coin balance
+// Owned flags of rifles 1 to 9 (1 = owned); rifle 0 is always owned and has no key.
+inline constexpr const char* Gun1 = "Gun1";
+inline constexpr const char* Gun2 = "Gun2";
+inline constexpr const char* Gun3 = "Gun3";
+inline constexpr const char* Gun4 = "Gun4";
+inline constexpr const char* Gun5 = "Gun5";
+inline constexpr const char* Gun6 = "Gun6";
+inline constexpr const char* Gun7 = "Gun7";
+inline constexpr const char* Gun8 = "Gun8";
+inline constexpr const char* Gun9 = "Gun9";
+// Highest unlocked entry of each environment's level list.
+inline constexpr const char* Unlocked = "Unlocked";    // forest
+inline constexpr const char* Unlocked1 = "Unlocked1";  // snow
+inline constexpr const char* Unlocked2 = "Unlocked2";  // desert
+inline constexpr const char* Tutorial = "Tutorial";    // 1 = shown to the end
+inline constexpr const char* Selection = "Selection";  // player body
+inline constexpr const char* GameId = "GameId";        // string: the advertising service's id
+inline constexpr const char* Pressed = "Pressed";
+inline constexpr const char* CurrentMission = "CurrentMission";
+inline constexpr const char* Reward = "Reward";
+inline constexpr const char* ModeOpen = "ModeOpen";  // kept within 1 to 3
+
+// "Gun1".."Gun9" by rifle index; nullptr for rifle 0, which has no key.
+inline const char* gunKey(int index) {
+    static constexpr const char* keys[] = {nullptr, Gun1, Gun2, Gun3, Gun4, Gun5, Gun6, Gun7, Gun8, Gun9};
+    return index >= 1 && index <= 9 ? keys[index] : nullptr;
+}
+
+}  // namespace ws::SavedKeys

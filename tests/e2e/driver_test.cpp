@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/json.h"
+#include "support/child_process.h"
+
+namespace ws::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Driver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("ws_e2e_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::vector<std::string> args(std::vector<std::string> extra = {}) {
+        std::vector<std::string> a = {WS_EXE, "--headless", "--mute", "--drive", "--seed", "7", "--data-dir", dir_.string()};
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    }
+    static Json ask(ChildProcess& p, const std::string& line) { return Json::parse(p.ask(line)); }
+    fs::path dir_;
+};
+
+TEST_F(Driver, BadLinesAreAnsweredWithErrorsAndTheGameGoesOn) {
+    ChildProcess game(args());
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case bad[] = {
+        {"this is not json", "not JSON"},
+        {R"({"id": 1})", "missing \"cmd\""},
+        {R"({"cmd": "fly", "id": 2})", "unknown command \"fly\""},
+        {R"({"cmd": "get", "path": "Nowhere", "component": "X", "field": "y"})", "no object at \"Nowhere\""},
+        {R"({"cmd": "static", "class": "GlobalScripts", "field": "Nope"})", "no class-wide field \"Nope\""},
+        {R"({"cmd": "static", "class": "GlobalScripts", "field": "CurrLevelIndex", "value": "x"})", "a whole number"},
+        {R"({"cmd": "step", "frames": -3})", "from 0 to"},
+        {R"({"cmd": "load", "scene": "Atlantis"})", "unknown scene \"Atlantis\""},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.line);
+        Json a = ask(game, c.line);
+        EXPECT_FALSE(a["ok"].get<bool>());
+        EXPECT_NE(a["error"].get<std::string>().find(c.error), std::string::npos) << a.dump();
+    }
+    Json a = ask(game, R"({"cmd": "step", "frames": 60, "id": "s"})");
+    EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
+    EXPECT_EQ(a["id"], "s");
+    EXPECT_NEAR(a["realtime"].get<double>(), 1.0, 1e-3);
+    EXPECT_EQ(ask(game, R"({"cmd": "scene"})")["scene"], "Demo");
+    EXPECT_EQ(ask(game, R"({"cmd": "quit"})")["ok"], true);
+    EXPECT_EQ(game.finish(), 0);
+}
+
+TEST_F(Driver, ReadsAndWritesGameWideValuesAndObjects) {
+    ChildProcess game(args());
+    EXPECT_EQ(ask(game, R"({"cmd": "static", "class": "GlobalScripts", "field": "CurrLevelIndex"})")["value"], 5);
+    EXPECT_EQ(ask(game, R"({"cmd": "static", "class": "GlobalScripts", "field": "CurrLevelIndex", "value": 13})")["value"], 13);
+    EXPECT_EQ(ask(game, R"({"cmd": "static", "class": "GlobalScripts", "field": "gameState"})")["value"], "GameReady");
+    Json found = ask(game, R"({"cmd": "find", "name": "Marker"})");
+    ASSERT_EQ(found["objects"].size(), 1u) << found.dump();
+    EXPECT_EQ(found["objects"][0]["path"], "Demo/Marker");
+    EXPECT_EQ(found["objects"][0]["activeInHierarchy"], true);
+    Json clock = ask(game, R"({"cmd": "clock", "timeScale": 0.5})");
+    EXPECT_EQ(clock["timeScale"], 0.5);
+    Json step = ask(game, R"({"cmd": "step", "seconds": 2})");
+    EXPECT_NEAR(step["time"].get<double>(), 1.0, 1e-3) << "game time runs at the time scale";
+}
+
+TEST_F(Driver, SavedProgressSurvivesARestart) {
+    {
+        ChildProcess game(args());
+        EXPECT_EQ(ask(game, R"({"cmd": "prefs", "key": "Coins"})")["int"], 0);
+        EXPECT_EQ(ask(game, R"({"cmd": "prefs", "key": "Coins", "int": 250})")["int"], 250);
+        EXPECT_EQ(ask(game, R"({"cmd": "prefs", "key": "GameId", "string": "abc"})")["string"], "abc");
+    }  // killed, not asked to quit: every write is already committed
+    ChildProcess game(args());
+    EXPECT_EQ(ask(game, R"({"cmd": "prefs", "key": "Coins"})")["int"], 250);
+    EXPECT_EQ(ask(game, R"({"cmd": "prefs", "key": "GameId"})")["string"], "abc");
+    EXPECT_EQ(ask(game, R"({"cmd": "prefs", "key": "Unlocked"})")["int"], 0);
+}
+
+TEST_F(Driver, BadFirstSceneExitsWithStatusTwo) {
+    ChildProcess game(args({"--scene", "Atlantis"}));
+    EXPECT_EQ(game.finish(), 2);
+}
+
+}  // namespace
+}  // namespace ws::test

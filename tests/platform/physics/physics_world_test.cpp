@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/register_types.h"
+#include "platform/physics/rigid_body.h"
+
+namespace ws {
+namespace {
+
+// Counts the colliders that enter its object's zone.
+class ZoneCounter : public Component {
+public:
+    std::vector<std::string> entered;
+    void onZoneEnter(Collider& other) override { entered.push_back(other.object().name); }
+};
+
+// Pushes its body with a constant force every physics step.
+class Pusher : public Component {
+public:
+    vec3 force{0.0f};
+    void onPhysicsStep() override { object().getComponent<RigidBody>()->addForce(force); }
+};
+
+// A scene built in code with the real Bullet world.
+class PhysicsScene {
+public:
+    PhysicsScene() {
+        static const bool registered = [] {
+            registerPhysicsTypes(Registry::global());
+            Registry::global().add<ZoneCounter>("ZoneCounter");
+            Registry::global().add<Pusher>("Pusher");
+            return true;
+        }();
+        (void)registered;
+        installPhysics(engine);
+        building_ = engine.makeScene("Physics");
+    }
+
+    SceneObject& object(const std::string& name, vec3 position, int layer = 0) {
+        SceneObject& o = building_ ? building_->createObject(name) : engine.scene().createObject(name);
+        o.layer = layer;
+        o.transform().setPosition(position);
+        return o;
+    }
+    BoxCollider& box(const std::string& name, vec3 position, vec3 size, int layer = 0) {
+        auto& b = object(name, position, layer).addComponent<BoxCollider>();
+        b.size = size;
+        return b;
+    }
+    void start() { engine.switchScene(std::move(building_)); }
+    void step(int frames) {
+        for (int i = 0; i < frames; ++i) engine.frame(1.0f / 60.0f);
+    }
+    PhysicsWorld& world() { return *engine.scene().system<PhysicsWorld>(); }
+
+    Engine engine;
+
+private:
+    std::unique_ptr<Scene> building_;
+};
+
+// Three boxes on the +Z axis: the nearest on the ignore-ray layer, the middle one on layer 8.
+class RayScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s.box("Near", {0, 0, 5}, vec3(1), kIgnoreRaycastLayer);
+        s.box("Mid", {0, 0, 10}, vec3(1), 8);
+        s.box("Far", {0, 0, 15}, vec3(1), 0);
+        s.start();
+    }
+    PhysicsScene s;
+};
+
+TEST_F(RayScene, RaycastReturnsTheNearestColliderOnTheMaskedLayers) {
+    struct Case {
+        uint32_t mask;
+        const char* expected;
+        float distance;
+    } cases[] = {
+        {kAllLayers, "Near", 4.5f},
+        {kDefaultRaycastLayers, "Mid", 9.5f},
+        {kDefaultRaycastLayers & ~(1u << 8), "Far", 14.5f},
+    };
+    for (const Case& c : cases) {
+        auto hit = s.world().raycast({0, 0, 0}, {0, 0, 1}, 100, c.mask);
+        ASSERT_TRUE(hit) << c.expected;
+        EXPECT_EQ(hit->object->name, c.expected);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3);
+        EXPECT_NEAR(hit->point.z, c.distance, 1e-3);
+        EXPECT_NEAR(hit->normal.z, -1, 1e-3) << "the normal faces the ray";
+        EXPECT_EQ(&hit->collider->object(), hit->object);
+    }
+    EXPECT_FALSE(s.world().raycast({0, 0, 0}, {0, 0, 1}, 4.0f, kAllLayers)) << "too short to reach";
+    EXPECT_FALSE(s.world().raycast({0, 0, 0}, {0, 0, -1}, 100, kAllLayers)) << "nothing behind";
+}
+
+TEST_F(RayScene, RaycastAllReturnsEveryColliderOnceWithItsOwnDistance) {
+    auto hits = s.world().raycastAll({0, 0, 0}, {0, 0, 2}, 100, kAllLayers);
+    std::set<std::string> names;
+    for (auto& h : hits) {
+        names.insert(h.object->name);
+        EXPECT_NEAR(h.distance, h.object->transform().position().z - 0.5f, 1e-3);
+    }
+    EXPECT_EQ(hits.size(), 3u);
+    EXPECT_EQ(names, (std::set<std::string>{"Near", "Mid", "Far"}));
+    EXPECT_EQ(Physics::raycastAll({0, 0, 0}, {0, 0, 1}, 100).size(), 2u) << "the free function uses the default layers";
+}
+
+TEST(PhysicsZones, ReportOneEntryPerEnteringCollider) {
+    PhysicsScene s;
+    BoxCollider& zone = s.box("Zone", {0, 0, 0}, vec3(4));
+    zone.isTrigger = true;
+    auto& counter = zone.object().addComponent<ZoneCounter>();
+    s.box("Resident", {0, 0, 0}, vec3(0.5f));  // static inside a static zone: never an entry
+    s.box("Ground", {0, -3, 0}, {20, 1, 20});
+
+    auto& falling = s.object("Falling", {0, 6, 0}).addComponent<SphereCollider>();
+    falling.object().addComponent<RigidBody>();
+    BoxCollider& carried = s.box("Carried", {8, 0, 0}, vec3(1));
+    auto& walker = s.object("Walker", {-8, 0, 0}).addComponent<CharacterController>();
+    s.start();
+
+    for (int i = 0; i < 120; ++i) {
+        // The carried box and the walker cross into the zone and stay there.
+        const float x = std::max(0.0f, 8.0f - float(i) * 0.2f);
+        carried.transform().setPosition({x, 0, 0});
+        if (walker.transform().position().x < -1) walker.move({0.2f, 0, 0});
+        s.step(1);
+    }
+    std::vector<std::string> got = counter.entered;
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"Carried", "Falling", "Walker"}));
+
+    // Leaving and coming back is a new entry.
+    carried.setEnabled(false);
+    s.step(2);
+    carried.setEnabled(true);
+    s.step(2);
+    EXPECT_EQ(std::count(counter.entered.begin(), counter.entered.end(), "Carried"), 2);
+}
+
+TEST(PhysicsBodies, AForceAcceleratesABodyAsFEqualsMA) {
+    PhysicsScene s;
+    SceneObject& o = s.object("Body", {0, 10, 0});
+    o.addComponent<SphereCollider>();
+    RigidBody& rb = o.addComponent<RigidBody>();
+    rb.mass = 2;
+    rb.useGravity = false;
+    rb.drag = 0;
+    o.addComponent<Pusher>().force = {10, 0, 0};
+    s.start();
+    const float fixed = s.engine.clock.fixedDeltaTime;
+    // One second of game time in frames of exactly one physics step.
+    for (int i = 0; i < 50; ++i) s.engine.frame(fixed);
+    // a = F / m = 5 m/s², so after 1 s: v = 5 m/s, x = a t² / 2 = 2.5 m (plus half a step's worth
+    // of the stepping error).
+    EXPECT_NEAR(rb.velocity().x, 5.0f, 0.05f);
+    EXPECT_NEAR(o.transform().position().x, 2.5f, 0.08f);
+    EXPECT_NEAR(o.transform().position().y, 10.0f, 1e-3) << "no gravity";
+}
+
+TEST(PhysicsBodies, ImpulsesAndVelocityChangesActAtOnce) {
+    struct Case {
+        ForceMode mode;
+        float amount;
+        float expectedVelocity;
+    } cases[] = {{ForceMode::Impulse, 10, 5}, {ForceMode::VelocityChange, 10, 10}};
+    for (const Case& c : cases) {
+        PhysicsScene s;
+        SceneObject& o = s.object("Body", {0, 0, 0});
+        o.addComponent<SphereCollider>();
+        RigidBody& rb = o.addComponent<RigidBody>();
+        rb.mass = 2;
+        rb.useGravity = false;
+        s.start();
+        rb.addForce({0, 0, c.amount}, c.mode);
+        EXPECT_NEAR(rb.velocity().z, c.expectedVelocity, 1e-4);
+        s.step(30);
+        EXPECT_NEAR(rb.velocity().z, c.expectedVelocity, 1e-3) << "no drag, nothing in the way";
+    }
+}
+
+TEST(PhysicsBodies, AFallingBodyComesToRestOnTheGroundAndReportsTheContact) {
+    PhysicsScene s;
+    s.box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    SceneObject& o = s.object("Crate", {0, 3, 0});
+    o.addComponent<BoxCollider>();
+    o.addComponent<RigidBody>();
+    struct Hits : Component {
+        std::vector<std::string> names;
+        void onCollide(const Collision& c) override { names.push_back(c.object->name); }
+    };
+    static bool once = (Registry::global().add<Hits>("PhysicsTestHits"), true);
+    (void)once;
+    Hits& hits = o.addComponent<Hits>();
+    s.start();
+    s.step(180);
+    EXPECT_NEAR(o.transform().position().y, 0.5f, 0.05f);
+    EXPECT_EQ(hits.names, (std::vector<std::string>{"Ground"}));
+}
+
+// A height field rising 1 m in 4 along +Z (14 degrees) with a wall across it.
+TEST(PhysicsCharacter, ClimbsAGentleSlopeStopsAtAWallAndStandsOnTheGround) {
+    PhysicsScene s;
+    auto& terrain = s.object("Terrain", {0, 0, 0}).addComponent<TerrainCollider>();
+    terrain.resolution = 33;
+    terrain.size = 32;
+    for (int z = 0; z < 33; ++z)
+        for (int x = 0; x < 33; ++x) terrain.heights.push_back(float(z) * 0.25f);
+    s.box("Wall", {16, 5, 20.5f}, {10, 10, 1});
+    auto& cc = s.object("Walker", {16, 1 + 1.2f, 4}).addComponent<CharacterController>();
+    cc.radius = 0.4f;
+    cc.height = 2.0f;
+    s.start();
+
+    float lastY = cc.transform().position().y;
+    int climbedFrames = 0;
+    for (int i = 0; i < 360; ++i) {
+        cc.move(vec3(0, -9.81f / 60.0f, 3.0f / 60.0f));
+        s.step(1);
+        const float y = cc.transform().position().y;
+        if (y > lastY + 1e-4f) ++climbedFrames;
+        lastY = y;
+    }
+    const vec3 p = cc.transform().position();
+    EXPECT_GT(climbedFrames, 100) << "it walked up the slope";
+    EXPECT_NEAR(p.z, 20.0f - cc.radius, 0.05f) << "stopped at the wall";
+    EXPECT_NEAR(p.x, 16.0f, 1e-3);
+    EXPECT_NEAR(p.y - cc.height / 2, terrain.heightAt(p.x, p.z), 0.05f) << "feet on the ground";
+    EXPECT_TRUE(cc.isGrounded());
+    EXPECT_NEAR(glm::length(cc.velocity()), 0.0f, 0.05f) << "pressing against the wall goes nowhere";
+
+    // Lifted clear of the ground, it falls and is no longer grounded.
+    cc.transform().setPosition(p + vec3(0, 3, -2));
+    cc.move(vec3(0, -0.1f, 0));
+    EXPECT_FALSE(cc.isGrounded());
+}
+
+}  // namespace
+}  // namespace ws

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/render/camera.h"
+#include "platform/render/image_effects.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+#include "render_fixture.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace ws::test {
+namespace {
+
+const Rgb kSky{51, 102, 204};  // #3366cc
+const Rgb kRed{255, 0, 0};
+
+// A camera at the origin looking along +Z under a plain sky, plus `objects` (JSON object nodes).
+std::string sceneWith(const std::string& objects, const std::string& cameraExtra = "",
+                      const std::string& settings = "") {
+    return R"({"objects": [
+        {"name": "Settings", "components": [{"type": "RenderSettings", "skybox":
+            {"shader": "sky", "colour": "#3366cc", "horizonColour": "#3366cc", "groundColour": "#3366cc"})" +
+           settings + R"(}]},
+        {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 60)" +
+           cameraExtra + R"(}]})" + (objects.empty() ? "" : ",\n" + objects) + "]}";
+}
+
+std::string box(const std::string& name, const std::string& position, const std::string& colour,
+                float size = 2, const std::string& extra = "") {
+    return R"({"name": ")" + name + R"(", "position": )" + position +
+           R"(, "components": [{"type": "MeshRenderer",
+        "mesh": {"gen": "box", "size": [)" +
+           std::to_string(size) + "," + std::to_string(size) + "," + std::to_string(size) +
+           R"(]}, "materials": [{"shader": "unlit", "colour": ")" + colour + "\"}]" + extra + "}]}";
+}
+
+bool isRed(Rgb c) {
+    return c.r > 200 && c.g < 40 && c.b < 40;
+}
+
+// The same picture on desktop GL and on GLES 3.0.
+class BothContexts : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BothContexts, ObjectInTheCentreShowsOverTheSky) {
+    RenderedScene s(sceneWith(box("Target", "[0, 0, 10]", "#ff0000")), true, GetParam());
+    s.draw();
+    EXPECT_TRUE(near(s.centre(), kRed));
+    EXPECT_TRUE(near(s.at(2, 2), kSky));
+    EXPECT_TRUE(near(s.at(RenderedScene::kWidth - 3, RenderedScene::kHeight - 3), kSky));
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, BothContexts, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Gles3" : "Gl33"; });
+
+TEST(Render, SkyGradientRunsFromHorizonToZenith) {
+    RenderedScene s(R"({"objects": [
+        {"name": "Settings", "components": [{"type": "RenderSettings", "skybox":
+            {"shader": "sky", "colour": "#0000ff", "horizonColour": "#ffffff", "groundColour": "#00ff00"}}]},
+        {"name": "Camera", "components": [{"type": "Camera", "fieldOfView": 90}]}]})");
+    s.draw();
+    EXPECT_TRUE(near(s.centre(), {255, 255, 255}, 30));  // looking at the horizon
+    const Rgb top = s.at(80, 0), bottom = s.at(80, RenderedScene::kHeight - 1);
+    EXPECT_GT(top.b, top.r + 60);
+    EXPECT_GT(bottom.g, bottom.r + 60);
+}
+
+TEST(Render, CameraWithoutSkyClearsToItsBackground) {
+    RenderedScene s(R"({"objects": [{"name": "Camera", "components": [
+        {"type": "Camera", "clearMode": "colour", "backgroundColour": "#204060"}]}]})");
+    s.draw();
+    EXPECT_TRUE(near(s.centre(), {32, 64, 96}, 2));
+}
+
+TEST(Render, FogThickensWithDistance) {
+    // Two white boxes filling the same part of the view, one near, one far, in grey fog.
+    const std::string objects =
+        box("Near", "[-2, 0, 10]", "#ffffff", 2) + "," + box("Far", "[12, 0, 60]", "#ffffff", 12);
+    RenderedScene s(sceneWith(objects, "", R"(, "fog": true, "fogColour": "#404040", "fogDensity": 0.02)"));
+    s.draw();
+    const Camera& cam = s.scene->get<Camera>("Camera");
+    auto pixelOf = [&](const vec3& p) {
+        const vec3 sp = cam.worldToScreenPoint(p);
+        return s.at(int(sp.x), RenderedScene::kHeight - 1 - int(sp.y));
+    };
+    const Rgb nearPx = pixelOf({-2, 0, 9}), farPx = pixelOf({12, 0, 54});
+    // exp(-(0.02 * 9)^2) = 0.97 of the white stays near; exp(-(0.02 * 54)^2) = 0.31 far away.
+    EXPECT_NEAR(nearPx.r, 64 + (255 - 64) * 0.968, 8);
+    EXPECT_NEAR(farPx.r, 64 + (255 - 64) * 0.311, 8);
+
+    RenderSettings::current().fog = false;
+    s.draw();
+    EXPECT_TRUE(near(pixelOf({12, 0, 54}), {255, 255, 255}, 2));
+}
+
+TEST(Render, NarrowerFieldOfViewMakesTheObjectLarger) {
+    RenderedScene s(sceneWith(box("Target", "[0, 0, 20]", "#ff0000")));
+    s.draw();
+    const int wide = s.countRow(isRed);
+    s.scene->get<Camera>("Camera").fieldOfView = 20;
+    s.draw();
+    const int narrow = s.countRow(isRed);
+    EXPECT_GT(wide, 4);
+    // The object's width on screen goes as 1 / tan(fov / 2): 0.577 / 0.176 = 3.3 times wider.
+    EXPECT_NEAR(double(narrow) / wide, 3.27, 0.4);
+}
+
+TEST(Render, TintEffectRecoloursTheCameraUntilDisabled) {
+    RenderedScene s(sceneWith("", R"(}, {"type": "ColourTintEffect", "colour": "#ff0000", "intensity": 1)"));
+    s.draw();
+    // The sky's brightness (0.299 r + 0.587 g + 0.114 b = 0.39) in red.
+    EXPECT_TRUE(near(s.centre(), {98, 0, 0}, 4));
+    s.scene->get<ColourTintEffect>("Camera").setEnabled(false);
+    s.draw();
+    EXPECT_TRUE(near(s.centre(), kSky));
+}
+
+TEST(Render, FocusBlurSoftensEdgesAwayFromTheFocus) {
+    // A red box's edge: sharp without blur, a ramp with the focus far from it.
+    RenderedScene s(sceneWith(box("Target", "[0, 0, 10]", "#ff0000"),
+                              R"(}, {"type": "FocusBlurEffect", "focusDistance": 100, "strength": 1)"));
+    auto mixed = [](Rgb c) { return c.r > 90 && c.r < 215 && c.b > 20 && c.b < 170; };
+    s.draw();
+    const int blurred = s.countRow(mixed);
+    s.scene->get<FocusBlurEffect>("Camera").setEnabled(false);
+    s.draw();
+    EXPECT_EQ(s.countRow(mixed), 0);
+    EXPECT_GE(blurred, 2);
+}
+
+TEST(Render, SwappedMaterialShowsOnStaticBatchNextFrame) {
+    RenderedScene s(sceneWith(box("Target", "[0, 0, 10]", "#ff0000", 2, R"(, "batchStatic": true)")));
+    s.draw();
+    EXPECT_TRUE(near(s.centre(), kRed));
+    EXPECT_EQ(s.renderer().staticBatchCount(), 1u);
+    auto blue = std::make_shared<Material>();
+    blue->shader = ShaderKind::Unlit;
+    blue->colour = Colour(0, 0, 1);
+    s.scene->get<MeshRenderer>("Target").materials = {blue};
+    s.draw();
+    EXPECT_TRUE(near(s.centre(), {0, 0, 255}));
+}
+
+TEST(Render, CameraCullingMaskHidesOtherLayers) {
+    RenderedScene s(sceneWith(R"({"name": "Hidden", "layer": 5, "position": [0, 0, 10], "components": [
+        {"type": "MeshRenderer", "mesh": {"gen": "sphere"}, "materials": [{"shader": "unlit"}]}]})",
+                              R"(, "cullingMask": -33)"));  // every layer but 5
+    s.draw();
+    EXPECT_TRUE(near(s.centre(), kSky));
+}
+
+TEST(Render, OverlayCameraDrawsOverTheMainOne) {
+    // A second camera, drawn later by depth, keeps the picture and adds its own objects.
+    RenderedScene s(
+        sceneWith(R"({"name": "Overlay", "components": [{"type": "Camera", "depth": 1, "clearMode": "depth",
+        "cullingMask": 256}]},)" +
+                      box("Gun", "[0, 0, 10]", "#ff0000").replace(1, 0, R"("layer": 8, )"),
+                  R"(, "cullingMask": -257)"));
+    s.draw();
+    EXPECT_TRUE(near(s.centre(), kRed));
+    EXPECT_TRUE(near(s.at(2, 2), kSky));
+    s.scene->get<Camera>("Overlay").setEnabled(false);
+    s.draw();
+    EXPECT_TRUE(near(s.centre(), kSky));
+}
+
+TEST(Render, ScreenshotWritesThePictureAsPng) {
+    RenderedScene s(sceneWith(box("Target", "[0, 0, 10]", "#ff0000")));
+    s.draw();
+    const std::string path = (std::filesystem::temp_directory_path() / "ws_render_shot.png").string();
+    s.renderer().screenshot(path);
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, RenderedScene::kWidth);
+    EXPECT_EQ(h, RenderedScene::kHeight);
+    const unsigned char* c = px + (size_t(h / 2) * w + w / 2) * 4;
+    EXPECT_TRUE(near({c[0], c[1], c[2]}, kRed));
+    const unsigned char* corner = px;
+    EXPECT_TRUE(near({corner[0], corner[1], corner[2]}, kSky));
+    stbi_image_free(px);
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace ws::test

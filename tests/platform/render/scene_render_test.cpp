@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/registry.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_assets.h"
+#include "render_fixture.h"
+
+namespace ws::test {
+namespace {
+
+const std::string kCamera = R"({"name": "Camera", "components": [{"type": "Camera", "fieldOfView": 60,
+    "clearMode": "colour", "backgroundColour": "#000000"}]})";
+
+TEST(Lighting, FaceTowardTheLightIsBrighterThanAmbient) {
+    RenderedScene s(R"({"objects": [)" + kCamera + R"(,
+        {"name": "Sun", "components": [{"type": "Light", "colour": "#ffffff", "intensity": 1}]},
+        {"name": "Box", "position": [0, 0, 5], "components": [{"type": "MeshRenderer", "mesh": {"gen": "box"},
+            "materials": [{"shader": "lit", "colour": "#ffffff"}]}]}]})");
+    s.draw();  // the sun shines along +Z, straight onto the face the camera sees
+    const Rgb lit = s.centre();
+    s.scene->object("Sun").transform().setEulerAngles({0, 180, 0});
+    s.draw();
+    const Rgb shaded = s.centre();
+    EXPECT_GT(lit.r, 240);
+    EXPECT_NEAR(shaded.r, 0.35 * 255, 6);  // the default ambient only
+}
+
+TEST(Skinning, MeshFollowsItsBone) {
+    RenderedScene s(R"({"objects": [)" + kCamera + R"(,
+        {"name": "Animal", "position": [0, 0, 10], "children": [{"name": "Bone"}],
+         "components": [{"type": "SkinnedMeshRenderer", "bones": ["@Animal/Bone"],
+            "materials": [{"shader": "lit", "emission": "#ff0000", "colour": "#000000"}]}]}]})");
+    auto& skin = s.scene->get<SkinnedMeshRenderer>("Animal");
+    MeshData d = makeBox(vec3(1));
+    d.boneIndices.assign(d.positions.size(), glm::u8vec4(0));
+    d.boneWeights.assign(d.positions.size(), vec4(1, 0, 0, 0));
+    skin.mesh = std::make_shared<Mesh>(std::move(d));
+    s.draw();
+    EXPECT_GT(s.centre().r, 200);
+    s.scene->object("Animal/Bone").transform().setLocalPosition({3, 0, 0});
+    s.draw();
+    EXPECT_LT(s.centre().r, 10);
+    const Camera& cam = s.scene->get<Camera>("Camera");
+    const vec3 moved = cam.worldToScreenPoint({3, 0, 10});
+    EXPECT_GT(s.at(int(moved.x), RenderedScene::kHeight - 1 - int(moved.y)).r, 200);
+}
+
+TEST(Particles, BurstLivesForItsLifetimeAndFalls) {
+    RenderedScene s(R"({"objects": [{"name": "Dust", "components": [{"type": "ParticleSystem", "burst": 30,
+        "emissionRate": 0, "lifetime": 1, "speed": 0, "gravity": 1, "space": "world"}]}]})",
+                    false);
+    auto& p = s.scene->get<ParticleSystem>("Dust");
+    EXPECT_EQ(p.particleCount(), 30u);
+    p.simulate(0.5f);
+    std::vector<ParticleVertex> quads;
+    p.buildQuads(quads);
+    ASSERT_EQ(quads.size(), 120u);
+    EXPECT_LT(quads[0].centre.y, -0.5f);  // g t^2 / 2 ~ 1.2 m, stepped coarsely
+    p.simulate(0.6f);
+    EXPECT_EQ(p.particleCount(), 0u);
+}
+
+// Headless: the null device counts what GL would be asked to draw.
+TEST(Batching, StaticSceneryDrawsInAFewCalls) {
+    std::string objects;
+    for (int i = 0; i < 400; ++i)
+        objects += R"(,{"name": "Rock)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i % 20) +
+                   ", 0, " + std::to_string(20 + i / 20) +
+                   R"(], "components": [{"type": "MeshRenderer", "batchStatic": true,
+            "mesh": {"gen": "box"}, "materials": [")" +
+                   (i % 2 ? "material:a" : "material:b") + R"("]}]})";
+    AssetLibrary::global().put("material", "a", std::make_shared<Material>());
+    AssetLibrary::global().put("material", "b", std::make_shared<Material>());
+    RenderedScene s(R"({"objects": [)" + kCamera + objects + "]}", false);
+    s.scene->step();
+    EXPECT_EQ(s.renderer().staticBatchCount(), 2u);
+    EXPECT_EQ(s.renderer().drawCalls(), 2);
+    // Moving one rock rebuilds its batch with it in the new place; the count stays.
+    s.scene->object("Rock3").transform().setLocalPosition({5, 0, 30});
+    s.scene->step();
+    EXPECT_EQ(s.renderer().drawCalls(), 2);
+}
+
+struct LeaveViewCounter : Component {
+    int left = 0;
+    void onLeaveView() override { ++left; }
+};
+
+TEST(Visibility, ObjectLeavingEveryCameraIsToldOnce) {
+    static const bool registered = (Registry::global().add<LeaveViewCounter>("LeaveViewCounter"), true);
+    (void)registered;
+    RenderedScene s(R"({"objects": [)" + kCamera + R"(,
+        {"name": "Stag", "position": [0, 0, 10], "components": [{"type": "LeaveViewCounter"},
+            {"type": "MeshRenderer", "mesh": {"gen": "sphere"}, "materials": [{"shader": "lit"}]},
+            {"type": "MeshRenderer", "mesh": {"gen": "box"}, "materials": [{"shader": "lit"}]}]}]})",
+                    false);
+    s.scene->step();
+    auto& counter = s.scene->get<LeaveViewCounter>("Stag");
+    EXPECT_TRUE(s.scene->get<MeshRenderer>("Stag").isVisible());
+    s.scene->object("Camera").transform().setEulerAngles({0, 180, 0});
+    s.scene->step(3);
+    EXPECT_EQ(counter.left, 1);
+    EXPECT_FALSE(s.scene->get<MeshRenderer>("Stag").isVisible());
+}
+
+TEST(CameraPoints, ScreenAndWorldPointsRoundTrip) {
+    RenderedScene s(R"({"objects": [{"name": "Camera", "position": [1, 2, 3], "rotation": [10, 30, 0],
+        "components": [{"type": "Camera", "fieldOfView": 40}]}]})",
+                    false);
+    s.scene->step();
+    const Camera& cam = s.scene->get<Camera>("Camera");
+    const vec3 centre =
+        cam.screenToWorldPoint({RenderedScene::kWidth / 2.0f, RenderedScene::kHeight / 2.0f, 10});
+    const vec3 ahead = cam.transform().position() + cam.transform().forward() * 10.0f;
+    EXPECT_LT(glm::distance(centre, ahead), 1e-3f);
+    for (vec3 p : {vec3(0, 0, 5), vec3(12, 40, 30), vec3(150, 80, 1)}) {
+        const vec3 w = cam.screenToWorldPoint(p);
+        const vec3 back = cam.worldToScreenPoint(w);
+        EXPECT_LT(glm::distance(back, p), 1e-2f) << p.x << ", " << p.y << ", " << p.z;
+        const ScreenRay ray = cam.screenPointToRay(vec2(p));
+        EXPECT_LT(glm::length(glm::cross(ray.direction, glm::normalize(w - ray.origin))), 1e-4f);
+    }
+}
+
+}  // namespace
+}  // namespace ws::test
