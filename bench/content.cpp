@@ -46,7 +46,7 @@ void rifles() {
 void sounds() {
     const Json list = readJsonFile(contentPath("sounds/sounds.json"));
     ReadContext ctx("sounds.json");
-    for (const auto& [name, spec] : list.items()) benchmark::DoNotOptimize(loadSound(Json(name), ctx));
+    for (const auto& [name, desc] : list.items()) benchmark::DoNotOptimize(loadSound(Json(name), ctx));
     for (int i = 0; i < kRifleCount; ++i)
         benchmark::DoNotOptimize(loadSound(Json{{"gen", "gunshot"}, {"pitch", 1.0f - 0.03f * i}}, ctx));
 }

@@ -71,8 +71,8 @@ void clearContentCache() {
     caches() = Caches{};
 }
 
-std::shared_ptr<Mesh> loadGeneratedMesh(const Json& spec, ReadContext& ctx) {
-    const Params p(spec, ctx);
+std::shared_ptr<Mesh> loadGeneratedMesh(const Json& desc, ReadContext& ctx) {
+    const Params p(desc, ctx);
     const std::string gen = p.need<std::string>("gen");
     if (gen == "ground") {
         const auto g = cachedGround(p.get("file", std::string("ground/ground.json")),
@@ -108,19 +108,19 @@ std::shared_ptr<Mesh> loadGeneratedMesh(const Json& spec, ReadContext& ctx) {
     p.fail("gen", "a mesh generator (ground, quadruped, rifle, cartridge), got \"" + gen + "\"");
 }
 
-std::shared_ptr<Texture> loadGeneratedTexture(const Json& spec, ReadContext& ctx) {
-    return std::make_shared<Texture>(generateTexture(Params(spec, ctx)));
+std::shared_ptr<Texture> loadGeneratedTexture(const Json& desc, ReadContext& ctx) {
+    return std::make_shared<Texture>(generateTexture(Params(desc, ctx)));
 }
 
-SoundData loadSound(const Json& spec, ReadContext& ctx) {
-    if (spec.is_string()) {
+SoundData loadSound(const Json& desc, ReadContext& ctx) {
+    if (desc.is_string()) {
         static const ContentFile sounds("sounds/sounds.json");
-        const std::string name = spec.get<std::string>();
+        const std::string name = desc.get<std::string>();
         if (!sounds.json.contains(name))
             ctx.fail("the name of a sound in sounds/sounds.json, got \"" + name + "\"");
         return generateSound(sounds.params().at(name.c_str()));
     }
-    return generateSound(Params(spec, ctx));
+    return generateSound(Params(desc, ctx));
 }
 
 }  // namespace ws

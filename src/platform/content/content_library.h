@@ -29,11 +29,11 @@ std::shared_ptr<const AnimalModel> cachedAnimal(const std::string& species, uint
 std::shared_ptr<const RifleModel> cachedRifle(int index);
 std::shared_ptr<const CartridgeModel> cachedCartridge();
 
-// The asset-library loaders for generated meshes and textures (spec: an object with "gen").
-std::shared_ptr<Mesh> loadGeneratedMesh(const Json& spec, ReadContext& ctx);
-std::shared_ptr<Texture> loadGeneratedTexture(const Json& spec, ReadContext& ctx);
+// The asset-library loaders for generated meshes and textures (desc: an object with "gen").
+std::shared_ptr<Mesh> loadGeneratedMesh(const Json& desc, ReadContext& ctx);
+std::shared_ptr<Texture> loadGeneratedTexture(const Json& desc, ReadContext& ctx);
 // A sound by its name in content/sounds/sounds.json, or a description object.
-SoundData loadSound(const Json& spec, ReadContext& ctx);
+SoundData loadSound(const Json& desc, ReadContext& ctx);
 
 // Drops the cached models (tests that edit content files).
 void clearContentCache();

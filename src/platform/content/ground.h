@@ -74,11 +74,11 @@ struct GroundParams {
         float width = 4, depth = 0.3f;
         std::vector<std::vector<vec2>> paths;
     } tracks;
-    struct HideSpec {
+    struct HideSite {
         vec2 position;
         float height;
     };
-    std::vector<HideSpec> hides;
+    std::vector<HideSite> hides;
     struct {
         int count = 20, near = 4;
         float nearMin = 62, nearMax = 95, min = 60, max = 250, spacing = 16;
@@ -88,12 +88,12 @@ struct GroundParams {
         float patchScale = 90, coniferShare = 0.55f, clearing = 14;
     } trees;
     int brush = 480, grass = 1400, stones = 170;
-    struct BuildingSpec {
+    struct BuildingSite {
         vec2 position;
         float yaw;
         int variant;
     };  // 0 cabin, 1 ruin
-    std::vector<BuildingSpec> buildings;
+    std::vector<BuildingSite> buildings;
 };
 
 // Reads content/ground/ground.json (or any file of that form).

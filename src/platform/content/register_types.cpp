@@ -14,12 +14,12 @@ void installContent(Engine& /*e*/) {
     // "mesh" and "texture" kinds for other sources; then it hands "gen" objects to these loaders.
     AssetLibrary& lib = AssetLibrary::global();
     if (!lib.hasLoader(Mesh::assetKind))
-        lib.addLoader(Mesh::assetKind, [](const Json& spec, ReadContext& ctx) -> std::shared_ptr<void> {
-            return loadGeneratedMesh(spec, ctx);
+        lib.addLoader(Mesh::assetKind, [](const Json& desc, ReadContext& ctx) -> std::shared_ptr<void> {
+            return loadGeneratedMesh(desc, ctx);
         });
     if (!lib.hasLoader(Texture::assetKind))
-        lib.addLoader(Texture::assetKind, [](const Json& spec, ReadContext& ctx) -> std::shared_ptr<void> {
-            return loadGeneratedTexture(spec, ctx);
+        lib.addLoader(Texture::assetKind, [](const Json& desc, ReadContext& ctx) -> std::shared_ptr<void> {
+            return loadGeneratedTexture(desc, ctx);
         });
 }
 

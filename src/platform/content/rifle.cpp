@@ -16,7 +16,7 @@ mat4 along(const vec3& p) {
     return glm::rotate(at(p), glm::radians(90.0f), kRight);
 }  // +Y of a shape onto +Z
 
-struct Spec {
+struct RifleDesign {
     std::string name;
     bool semi;
     float barrelLength, barrelRadius, taper;
@@ -30,8 +30,8 @@ struct Spec {
     float pitch, length;
 };
 
-Spec readSpec(const Params& p) {
-    Spec s;
+RifleDesign readRifle(const Params& p) {
+    RifleDesign s;
     s.name = p.need<std::string>("name");
     const std::string action = p.need<std::string>("action");
     if (action != "bolt" && action != "semi") p.fail("action", "\"bolt\" or \"semi\"");
@@ -69,7 +69,7 @@ Spec readSpec(const Params& p) {
 
 constexpr float kReceiverLength = 0.22f, kReceiverTop = 0.022f;
 
-MeshData body(const Spec& s) {
+MeshData body(const RifleDesign& s) {
     MeshData m;
     // Receiver and barrel.
     shapes::box(m, at({0, 0, kReceiverLength / 2 - 0.06f}), {0.034f, 0.044f, kReceiverLength}, s.metal);
@@ -132,7 +132,7 @@ MeshData body(const Spec& s) {
     return m;
 }
 
-MeshData scope(const Spec& s) {
+MeshData scope(const RifleDesign& s) {
     MeshData m;
     // Along +Z from the ocular (eye) end to the objective, with bells and a turret block.
     const float L = s.scopeLength, t = s.tube, eye = s.ocular, obj = s.objective;
@@ -149,7 +149,7 @@ MeshData scope(const Spec& s) {
     return m;
 }
 
-MeshData bolt(const Spec& s) {
+MeshData bolt(const RifleDesign& s) {
     MeshData m;
     if (s.semi) {  // charging handle
         shapes::box(m, at({0.012f, 0, 0}), {0.024f, 0.01f, 0.015f}, s.metal);
@@ -162,7 +162,7 @@ MeshData bolt(const Spec& s) {
     return m;
 }
 
-MeshData magazine(const Spec& s) {
+MeshData magazine(const RifleDesign& s) {
     MeshData m;
     if (s.magazine == "box") {
         mat4 t = glm::rotate(at({0, -s.magazineSize / 2, 0}), glm::radians(8.0f), kRight);
@@ -173,7 +173,7 @@ MeshData magazine(const Spec& s) {
     return m;
 }
 
-std::vector<Clip> clips(const Spec& s, const vec3& boltRest, const vec3& magRest) {
+std::vector<Clip> clips(const RifleDesign& s, const vec3& boltRest, const vec3& magRest) {
     std::vector<Clip> out;
     using P = KeyTrack::Property;
     if (s.semi) {
@@ -219,7 +219,7 @@ std::vector<Clip> clips(const Spec& s, const vec3& boltRest, const vec3& magRest
 }  // namespace
 
 RifleModel generateRifle(const Params& p, uint64_t /*seed*/) {
-    const Spec s = readSpec(p);
+    const RifleDesign s = readRifle(p);
     RifleModel r;
     r.name = s.name;
     r.semiAuto = s.semi;

@@ -198,15 +198,15 @@ const std::unordered_map<std::string, Maker>& makers() {
 
 }  // namespace
 
-SoundData generateSound(const Params& spec) {
-    const std::string gen = spec.need<std::string>("gen");
+SoundData generateSound(const Params& desc) {
+    const std::string gen = desc.need<std::string>("gen");
     auto it = makers().find(gen);
     if (it == makers().end())
-        spec.fail("gen",
+        desc.fail("gen",
                   "a sound (gunshot, bolt, reload, hit, death, roar, bark, footsteps, click, timeUp, "
                   "ambience), got \"" +
                       gen + "\"");
-    return it->second(spec);
+    return it->second(desc);
 }
 
 }  // namespace ws

@@ -19,6 +19,6 @@ struct SoundData {
 
 // gunshot, bolt, reload, hit, death, roar, bark, footsteps, click, timeUp, ambience (with "kind":
 // forest, desert or snow).
-SoundData generateSound(const Params& spec);
+SoundData generateSound(const Params& desc);
 
 }  // namespace ws

@@ -438,12 +438,12 @@ const std::unordered_map<std::string, Maker>& makers() {
 
 // ---- [SECTION] dispatch
 
-Texture generateTexture(const Params& spec) {
-    const std::string gen = spec.need<std::string>("gen");
-    if (auto it = makers().find(gen); it != makers().end()) return it->second(spec);
-    const int size = spec.get("size", 128);
-    if (size < 4 || size > 2048) spec.fail("size", "a texture size from 4 to 2048 pixels");
-    return raster(size, size, pattern(spec));
+Texture generateTexture(const Params& desc) {
+    const std::string gen = desc.need<std::string>("gen");
+    if (auto it = makers().find(gen); it != makers().end()) return it->second(desc);
+    const int size = desc.get("size", 128);
+    if (size < 4 || size > 2048) desc.fail("size", "a texture size from 4 to 2048 pixels");
+    return raster(size, size, pattern(desc));
 }
 
 const std::vector<std::string>& textureGeneratorNames() {

@@ -104,16 +104,16 @@ TEST(GeneratedAssets, LoadThroughTheAssetLibraryDescriptions) {
 TEST(Sounds, EveryListedSoundIsNonEmptyAndWithinFullScale) {
     const Json list = readJsonFile(contentPath("sounds/sounds.json"));
     ReadContext ctx("sounds.json");
-    for (const auto& [name, spec] : list.items()) {
+    for (const auto& [name, desc] : list.items()) {
         const SoundData s = loadSound(Json(name), ctx);
         EXPECT_GT(s.seconds(), 0.03f) << name;
         for (float v : s.samples) ASSERT_LE(std::abs(v), 1.0f) << name;
     }
     for (int i = 0; i < kRifleCount; ++i) {
         const Json r = readJsonFile(contentPath("rifles/rifle" + std::to_string(i) + ".json"));
-        Json spec = r["sound"];
-        spec["gen"] = "gunshot";
-        EXPECT_NEAR(loadSound(spec, ctx).seconds(), r["sound"]["length"].get<float>(), 0.01f);
+        Json desc = r["sound"];
+        desc["gen"] = "gunshot";
+        EXPECT_NEAR(loadSound(desc, ctx).seconds(), r["sound"]["length"].get<float>(), 0.01f);
     }
     EXPECT_TRUE(loadSound(Json("forestAmbience"), ctx).loop);
 }
