@@ -6,7 +6,8 @@
 //                 "components": [ { "type": "DamageManager", "enabled": true, "health": 100 } ],
 //                 "children": [ ... ] } }
 // An object may instead start from another template: { "template": "animals/stag", "name": ... }
-// takes that tree and overrides what the node says.
+// takes that tree and overrides what the node says; its "attach" adds components to objects inside
+// the copy: "attach": {"Root/Head/Brain": [{"type": "Hit_Brain"}], "": [...root...]}.
 //
 // A template file may also ask code to write its tree: { "generate": "quadruped", "species": "stag" }
 // runs the generator registered under "quadruped" with the whole file as its parameters. References inside a file are object paths from
