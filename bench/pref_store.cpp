@@ -17,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path freshDir(const char* name) {
-    fs::path dir = fs::temp_directory_path() / ("ws_bench_" + std::string(name) + "_" + std::to_string(::getpid()));
+    fs::path dir =
+        fs::temp_directory_path() / ("ws_bench_" + std::string(name) + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -36,7 +37,9 @@ void BM_PrefStoreSetInt(benchmark::State& state) {
         micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
     std::sort(micros.begin(), micros.end());
-    auto at = [&](double q) { return micros[static_cast<size_t>(q * static_cast<double>(micros.size() - 1))]; };
+    auto at = [&](double q) {
+        return micros[static_cast<size_t>(q * static_cast<double>(micros.size() - 1))];
+    };
     state.counters["p50_us"] = at(0.50);
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = micros.back();

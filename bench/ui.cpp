@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
+#include "platform/input/input.h"
 #include "platform/input/register_types.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -29,21 +30,23 @@ struct Hud {
         SceneObject& root = s.createObject("Canvas");
         root.addComponent<Canvas>();
         ReadContext ctx("bench", "");
-        auto panelSprite = makeSprite(Json::parse(R"({"gen": "rounded", "radius": 12, "border": 2, "fill": 0.4})"), ctx);
+        auto panelSprite =
+            makeSprite(Json::parse(R"({"gen": "rounded", "radius": 12, "border": 2, "fill": 0.4})"), ctx);
         auto icon = makeSprite(Json("coin"), ctx);
         for (int p = 0; p < 12; ++p) {
             SceneObject& panel = s.createObject("Panel", &root.transform());
-            panel.addComponent<RectTransform>().anchorAt({(p % 4) / 4.0f + 0.125f, (p / 4) / 3.0f + 0.16f}, vec2(0), {280, 200});
+            panel.addComponent<RectTransform>().anchorAt({(p % 4) / 4.0f + 0.125f, (p / 4) / 3.0f + 0.16f},
+                                                         vec2(0), {280, 200});
             auto& bg = panel.addComponent<Image>();
             bg.sprite = panelSprite;
-            bg.type = ImageType::Sliced;
+            bg.imageType = ImageType::Sliced;
             for (int i = 0; i < 4; ++i) {
                 SceneObject& o = s.createObject("Icon", &panel.transform());
                 o.addComponent<RectTransform>().anchorAt({0.2f + 0.2f * i, 0.7f}, vec2(0), {40, 40});
                 auto& img = o.addComponent<Image>();
                 img.sprite = icon;
                 if (i == 0) {
-                    img.type = ImageType::Filled;
+                    img.imageType = ImageType::Filled;
                     img.fillMethod = FillMethod::Radial360;
                     img.fillAmount = 0.6f;
                 }
@@ -77,7 +80,7 @@ BENCHMARK(BM_BuildHudDrawList)->Unit(benchmark::kMicrosecond);
 void BM_RaycastHud(benchmark::State& state) {
     Hud hud;
     UiSystem& ui = *hud.engine.scene().system<UiSystem>();
-    ui.setScreenSize(1920, 1080);
+    hud.engine.service<Input>()->setScreenSize(1920, 1080);
     for (auto _ : state) benchmark::DoNotOptimize(ui.raycast({960, 540}));
 }
 BENCHMARK(BM_RaycastHud)->Unit(benchmark::kMicrosecond);

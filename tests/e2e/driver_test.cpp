@@ -64,14 +64,36 @@ TEST_F(Driver, ReadsAndWritesGameWideValuesAndObjects) {
     EXPECT_EQ(ask(game, R"({"cmd": "static", "class": "GlobalScripts", "field": "CurrLevelIndex"})")["value"], 5);
     EXPECT_EQ(ask(game, R"({"cmd": "static", "class": "GlobalScripts", "field": "CurrLevelIndex", "value": 13})")["value"], 13);
     EXPECT_EQ(ask(game, R"({"cmd": "static", "class": "GlobalScripts", "field": "gameState"})")["value"], "GameReady");
-    Json found = ask(game, R"({"cmd": "find", "name": "Marker"})");
+    Json found = ask(game, R"({"cmd": "find", "name": "Crate"})");
     ASSERT_EQ(found["objects"].size(), 1u) << found.dump();
-    EXPECT_EQ(found["objects"][0]["path"], "Demo/Marker");
+    EXPECT_EQ(found["objects"][0]["path"], "Props/Crate");
     EXPECT_EQ(found["objects"][0]["activeInHierarchy"], true);
     Json clock = ask(game, R"({"cmd": "clock", "timeScale": 0.5})");
     EXPECT_EQ(clock["timeScale"], 0.5);
     Json step = ask(game, R"({"cmd": "step", "seconds": 2})");
     EXPECT_NEAR(step["time"].get<double>(), 1.0, 1e-3) << "game time runs at the time scale";
+}
+
+TEST_F(Driver, FingersOnTheScreenMoveWidgets) {
+    ChildProcess game(args());
+    ask(game, R"({"cmd": "step", "frames": 2})");
+    const std::string slider = R"("path": "Canvas/Panel/Slider", "component": "Slider", "field": "value")";
+    EXPECT_EQ(ask(game, R"({"cmd": "get", )" + slider + "}")["value"], 4.0);
+    // Drag the handle from where it sits to past the right end of the track.
+    EXPECT_TRUE(ask(game, R"({"cmd": "touch", "phase": "down", "x": 204, "y": 197, "finger": 1})")["ok"]);
+    ask(game, R"({"cmd": "step"})");
+    ask(game, R"({"cmd": "touch", "phase": "move", "x": 470, "y": 199, "finger": 1})");
+    ask(game, R"({"cmd": "step"})");
+    ask(game, R"({"cmd": "touch", "phase": "up", "x": 470, "y": 199, "finger": 1})");
+    ask(game, R"({"cmd": "step"})");
+    EXPECT_EQ(ask(game, R"({"cmd": "get", )" + slider + "}")["value"], 10.0);
+    Json tap = ask(game, R"({"cmd": "tap", "path": "Canvas/Panel/Button"})");
+    EXPECT_TRUE(tap["ok"]) << tap.dump();
+    EXPECT_FALSE(ask(game, R"({"cmd": "tap", "path": "Props/Crate"})")["ok"]) << "not a widget";
+    const std::string shot = (dir_ / "shot.png").string();
+    Json pic = ask(game, R"({"cmd": "screenshot", "file": ")" + shot + R"("})");
+    EXPECT_EQ(pic["width"], 1280) << pic.dump();
+    EXPECT_TRUE(fs::exists(shot));
 }
 
 TEST_F(Driver, SavedProgressSurvivesARestart) {

@@ -3,8 +3,10 @@
 namespace ws {
 class Registry;
 class Engine;
-// Registers every component type of this folder.
+// Registers AudioSource and AudioListener.
 void registerAudioTypes(Registry& r);
-// Adds this folder's scene systems, services and asset loaders to the engine.
-void installAudio(Engine& e);
+// Opens the sound output (the silent one when `mute`, or when there is no device) as the engine's
+// AudioDevice service, adds the AudioSystem to every scene, the "audioclip" asset loader and the
+// "tone" clip generator.
+void installAudio(Engine& e, bool mute = false);
 }  // namespace ws

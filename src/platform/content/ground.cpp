@@ -20,7 +20,17 @@ namespace ws {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 // Stream labels for noise::mix, so each kind of placement draws from its own stream.
-enum Stream : uint64_t { kHills = 1, kCliffs, kSpawns, kTrees, kBrush, kGrass, kStones, kBuildings, kTerrainTone };
+enum Stream : uint64_t {
+    kHills = 1,
+    kCliffs,
+    kSpawns,
+    kTrees,
+    kBrush,
+    kGrass,
+    kStones,
+    kBuildings,
+    kTerrainTone
+};
 
 float smooth(float e0, float e1, float x) {
     const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
@@ -31,12 +41,14 @@ float segmentDistance(vec2 p, vec2 a, vec2 b) {
     const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
     return glm::length(p - (a + ab * t));
 }
-float yawTowards(vec2 from, vec2 to) { return glm::degrees(std::atan2(to.x - from.x, to.y - from.y)); }
+float yawTowards(vec2 from, vec2 to) {
+    return glm::degrees(std::atan2(to.x - from.x, to.y - from.y));
+}
 }  // namespace
 
 const char* groundGroupName(GroundGroup g) {
-    static constexpr const char* names[kGroundGroupCount] = {"cliff", "dirtEdge", "groundBrush", "trees", "wallsRoofs",
-                                                             "pipes", "terrain", "facades", "stones"};
+    static constexpr const char* names[kGroundGroupCount] = {
+        "cliff", "dirtEdge", "groundBrush", "trees", "wallsRoofs", "pipes", "terrain", "facades", "stones"};
     return names[static_cast<int>(g)];
 }
 
@@ -46,7 +58,8 @@ GroundParams readGroundParams(const Params& p) {
     g.samples = p.get("samples", g.samples);
     if (g.samples < 9 || g.samples > 2049) p.fail("samples", "between 9 and 2049 height samples");
     g.chunks = p.get("chunks", g.chunks);
-    if (g.chunks < 1 || (g.samples - 1) % g.chunks != 0) p.fail("chunks", "a number of chunks that divides samples - 1");
+    if (g.chunks < 1 || (g.samples - 1) % g.chunks != 0)
+        p.fail("chunks", "a number of chunks that divides samples - 1");
     g.propCell = p.get("propCell", g.propCell);
     const Params hills = p.at("hills", true);
     g.hills.height = hills.get("height", g.hills.height);
@@ -57,7 +70,8 @@ GroundParams readGroundParams(const Params& p) {
     g.cliffs.width = cliffs.get("width", g.cliffs.width);
     g.cliffs.height = cliffs.get("height", g.cliffs.height);
     g.cliffs.jitter = cliffs.get("jitter", g.cliffs.jitter);
-    if (g.cliffs.radius + g.cliffs.width > g.size / 2) cliffs.fail("radius", "a cliff ring inside the ground (radius + width <= size / 2)");
+    if (g.cliffs.radius + g.cliffs.width > g.size / 2)
+        cliffs.fail("radius", "a cliff ring inside the ground (radius + width <= size / 2)");
     const Params lake = p.at("lake", true);
     g.lake.centre = lake.get("centre", g.lake.centre);
     g.lake.radius = lake.get("radius", g.lake.radius);
@@ -66,7 +80,8 @@ GroundParams readGroundParams(const Params& p) {
     g.tracks.width = tracks.get("width", g.tracks.width);
     g.tracks.depth = tracks.get("depth", g.tracks.depth);
     g.tracks.paths = tracks.get("paths", g.tracks.paths);
-    for (const Params& h : p.list("hides")) g.hides.push_back({h.need<vec2>("position"), h.get("height", 4.5f)});
+    for (const Params& h : p.list("hides"))
+        g.hides.push_back({h.need<vec2>("position"), h.get("height", 4.5f)});
     if (g.hides.empty()) p.fail("hides", "at least one hide");
     const Params s = p.at("spawns", true);
     g.spawns.count = s.get("count", g.spawns.count);
@@ -106,7 +121,8 @@ float Ground::heightAt(float x, float z) const {
 
 vec3 Ground::normalAt(float x, float z) const {
     const float e = size / static_cast<float>(samples - 1);
-    return glm::normalize(vec3(heightAt(x - e, z) - heightAt(x + e, z), 2 * e, heightAt(x, z - e) - heightAt(x, z + e)));
+    return glm::normalize(
+        vec3(heightAt(x - e, z) - heightAt(x + e, z), 2 * e, heightAt(x, z - e) - heightAt(x, z + e)));
 }
 
 namespace {
@@ -129,7 +145,8 @@ struct Builder {
     float cliffRadiusAt(float angle) const {
         const uint32_t s = static_cast<uint32_t>(noise::mix(seed, kCliffs));
         // Noise on a circle, so the ring closes without a seam.
-        return p.cliffs.radius + p.cliffs.jitter * noise::fbm(std::cos(angle) * 3 + 10, std::sin(angle) * 3 + 10, s, 3);
+        return p.cliffs.radius +
+               p.cliffs.jitter * noise::fbm(std::cos(angle) * 3 + 10, std::sin(angle) * 3 + 10, s, 3);
     }
     vec3 onGround(vec2 xz) const { return {xz.x, g.heightAt(xz.x, xz.y), xz.y}; }
 
@@ -146,10 +163,14 @@ struct Builder {
         for (const auto& path : p.tracks.paths)
             for (size_t i = 0; i + 1 < path.size(); ++i) {
                 const vec2 a = path[i], b = path[i + 1];
-                const int x0 = std::max(0, static_cast<int>((std::min(a.x, b.x) - outer + p.size / 2) / step));
-                const int x1 = std::min(p.samples - 1, static_cast<int>((std::max(a.x, b.x) + outer + p.size / 2) / step) + 1);
-                const int z0 = std::max(0, static_cast<int>((std::min(a.y, b.y) - outer + p.size / 2) / step));
-                const int z1 = std::min(p.samples - 1, static_cast<int>((std::max(a.y, b.y) + outer + p.size / 2) / step) + 1);
+                const int x0 =
+                    std::max(0, static_cast<int>((std::min(a.x, b.x) - outer + p.size / 2) / step));
+                const int x1 = std::min(
+                    p.samples - 1, static_cast<int>((std::max(a.x, b.x) + outer + p.size / 2) / step) + 1);
+                const int z0 =
+                    std::max(0, static_cast<int>((std::min(a.y, b.y) - outer + p.size / 2) / step));
+                const int z1 = std::min(
+                    p.samples - 1, static_cast<int>((std::max(a.y, b.y) + outer + p.size / 2) / step) + 1);
                 for (int iz = z0; iz <= z1; ++iz)
                     for (int ix = x0; ix <= x1; ++ix) {
                         const float m = 1 - smooth(inner, outer, segmentDistance(sampleXZ(ix, iz), a, b));
@@ -158,7 +179,9 @@ struct Builder {
                     }
             }
         const uint32_t hs = static_cast<uint32_t>(noise::mix(seed, kHills));
-        auto hills = [&](vec2 q) { return p.hills.height * noise::fbm(q.x / p.hills.scale, q.y / p.hills.scale, hs, p.hills.octaves); };
+        auto hills = [&](vec2 q) {
+            return p.hills.height * noise::fbm(q.x / p.hills.scale, q.y / p.hills.scale, hs, p.hills.octaves);
+        };
         const float lakeBase = hills(p.lake.centre);
         g.waterLevel = lakeBase - 0.6f;
         for (int iz = 0; iz < p.samples; ++iz)
@@ -184,7 +207,9 @@ struct Builder {
             }
     }
 
-    bool inLake(vec2 q, float margin) const { return glm::length(q - p.lake.centre) < p.lake.radius * 1.15f + margin; }
+    bool inLake(vec2 q, float margin) const {
+        return glm::length(q - p.lake.centre) < p.lake.radius * 1.15f + margin;
+    }
     bool insideRing(vec2 q, float margin) const {
         return glm::length(q) < cliffRadiusAt(std::atan2(q.y, q.x)) - margin;
     }
@@ -217,7 +242,8 @@ struct Builder {
         const Hide& first = g.hides[0];
         const vec2 firstXZ(first.base.x, first.base.z);
         const vec3 eye = first.startPoint + vec3(0, 1.6f, 0);
-        for (int attempt = 0; attempt < 40000 && static_cast<int>(g.spawnPoints.size()) < p.spawns.count; ++attempt) {
+        for (int attempt = 0; attempt < 40000 && static_cast<int>(g.spawnPoints.size()) < p.spawns.count;
+             ++attempt) {
             const bool near = static_cast<int>(g.spawnPoints.size()) < p.spawns.near;
             vec2 q;
             if (near) {
@@ -232,7 +258,8 @@ struct Builder {
                 const float d = glm::length(q - vec2(h.base.x, h.base.z));
                 ok = ok && d >= p.spawns.min && d <= p.spawns.max;
             }
-            for (const SpawnPoint& s : g.spawnPoints) ok = ok && glm::length(q - vec2(s.position.x, s.position.z)) >= p.spawns.spacing;
+            for (const SpawnPoint& s : g.spawnPoints)
+                ok = ok && glm::length(q - vec2(s.position.x, s.position.z)) >= p.spawns.spacing;
             if (!ok || g.normalAt(q.x, q.y).y < 0.9f) continue;
             const vec3 at = onGround(q);
             if (!clearView(eye, at + vec3(0, 1.0f, 0))) continue;
@@ -240,14 +267,16 @@ struct Builder {
         }
         if (static_cast<int>(g.spawnPoints.size()) < p.spawns.count)
             throw std::runtime_error("ground: only " + std::to_string(g.spawnPoints.size()) + " of " +
-                                     std::to_string(p.spawns.count) + " animal spawn points fit between the hides and the cliffs");
+                                     std::to_string(p.spawns.count) +
+                                     " animal spawn points fit between the hides and the cliffs");
     }
 
     // Keeps the view from the hides to the near spawn points free of trees.
     bool inSightLine(vec2 q, float margin) const {
         for (const Hide& h : g.hides)
             for (int i = 0; i < p.spawns.near; ++i)
-                if (segmentDistance(q, {h.base.x, h.base.z}, {g.spawnPoints[i].position.x, g.spawnPoints[i].position.z}) < margin)
+                if (segmentDistance(q, {h.base.x, h.base.z},
+                                    {g.spawnPoints[i].position.x, g.spawnPoints[i].position.z}) < margin)
                     return true;
         return false;
     }
@@ -264,25 +293,31 @@ struct Builder {
 
     // [SECTION] placements
     template <class Accept>
-    void scatter(std::vector<Placement>& out, int count, Stream stream, float scaleLo, float scaleHi, Accept accept) {
+    void scatter(std::vector<Placement>& out, int count, Stream stream, float scaleLo, float scaleHi,
+                 Accept accept) {
         noise::Rng rng(noise::mix(seed, stream));
         for (int attempt = 0; attempt < count * 30 && static_cast<int>(out.size()) < count; ++attempt) {
             const vec2 q(rng.range(-p.size / 2, p.size / 2), rng.range(-p.size / 2, p.size / 2));
             const float chance = rng.uniform();
             if (!accept(q, chance)) continue;
-            out.push_back({onGround(q) - vec3(0, 0.1f, 0), rng.range(0.0f, 360.0f), rng.range(scaleLo, scaleHi), 0});
+            out.push_back(
+                {onGround(q) - vec3(0, 0.1f, 0), rng.range(0.0f, 360.0f), rng.range(scaleLo, scaleHi), 0});
         }
     }
 
     void placements() {
         const uint32_t patch = static_cast<uint32_t>(noise::mix(seed, kTrees) >> 7);
-        auto forest = [&](vec2 q) { return smooth(-0.15f, 0.35f, noise::fbm(q.x / p.trees.patchScale, q.y / p.trees.patchScale, patch, 3)); };
+        auto forest = [&](vec2 q) {
+            return smooth(-0.15f, 0.35f,
+                          noise::fbm(q.x / p.trees.patchScale, q.y / p.trees.patchScale, patch, 3));
+        };
         auto open = [&](vec2 q, float margin) {
-            return insideRing(q, 3) && !inLake(q, margin) && trackAt(q.x, q.y) < 0.05f && !nearBuilding(q, 9 + margin) &&
-                   !nearHide(q, 4 + margin);
+            return insideRing(q, 3) && !inLake(q, margin) && trackAt(q.x, q.y) < 0.05f &&
+                   !nearBuilding(q, 9 + margin) && !nearHide(q, 4 + margin);
         };
         scatter(g.trees, p.trees.count, kTrees, 0.8f, 1.2f, [&](vec2 q, float chance) {
-            return chance < forest(q) && open(q, 4) && !nearHide(q, p.trees.clearing) && !inSightLine(q, 5) && !nearSpawn(q, 5);
+            return chance < forest(q) && open(q, 4) && !nearHide(q, p.trees.clearing) && !inSightLine(q, 5) &&
+                   !nearSpawn(q, 5);
         });
         noise::Rng variants(noise::mix(seed, kTrees + 100));
         for (Placement& t : g.trees) t.variant = variants.uniform() < p.trees.coniferShare ? 0 : 1;
@@ -293,9 +328,11 @@ struct Builder {
             return chance < 1.2f - forest(q) && open(q, 0) && g.normalAt(q.x, q.y).y > 0.85f;
         });
         scatter(g.stones, p.stones, kStones, 0.3f, 1.6f, [&](vec2 q, float) {
-            return insideRing(q, -6) && !inLake(q, 1) && trackAt(q.x, q.y) < 0.05f && !nearBuilding(q, 8) && !nearHide(q, 6) && !nearSpawn(q, 3);
+            return insideRing(q, -6) && !inLake(q, 1) && trackAt(q.x, q.y) < 0.05f && !nearBuilding(q, 8) &&
+                   !nearHide(q, 6) && !nearSpawn(q, 3);
         });
-        for (const auto& b : p.buildings) g.buildings.push_back({onGround(b.position) - vec3(0, 0.15f, 0), b.yaw, 1, b.variant});
+        for (const auto& b : p.buildings)
+            g.buildings.push_back({onGround(b.position) - vec3(0, 0.15f, 0), b.yaw, 1, b.variant});
     }
 
     // [SECTION] meshes
@@ -338,24 +375,31 @@ struct Builder {
                     }
                 for (int j = 0; j < per; ++j)
                     for (int i = 0; i < per; ++i) {
-                        const uint32_t a = static_cast<uint32_t>(j * vn + i), b = a + 1, c = a + vn, d = c + 1;
+                        const uint32_t a = static_cast<uint32_t>(j * vn + i), b = a + 1, c = a + vn,
+                                       d = c + 1;
                         // (a, c, b) winds clockwise seen from above.
                         m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
                     }
-                g.meshes.push_back({GroundGroup::Terrain, "terrain_" + std::to_string(cx) + "_" + std::to_string(cz), std::move(m)});
+                g.meshes.push_back({GroundGroup::Terrain,
+                                    "terrain_" + std::to_string(cx) + "_" + std::to_string(cz),
+                                    std::move(m)});
             }
     }
 
     void waterMesh() {
         const float r = p.lake.radius * 1.4f;
-        const uint32_t c = shapes::vertex(g.water, vec3(p.lake.centre.x, g.waterLevel, p.lake.centre.y), {0.5f, 0.5f}, vec4(1));
+        const uint32_t c = shapes::vertex(g.water, vec3(p.lake.centre.x, g.waterLevel, p.lake.centre.y),
+                                          {0.5f, 0.5f}, vec4(1));
         const int seg = 40;
         for (int i = 0; i <= seg; ++i) {
             const float a = 2 * kPi * static_cast<float>(i) / seg;
-            shapes::vertex(g.water, vec3(p.lake.centre.x + std::cos(a) * r, g.waterLevel, p.lake.centre.y + std::sin(a) * r),
-                           {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}, vec4(1));
+            shapes::vertex(
+                g.water,
+                vec3(p.lake.centre.x + std::cos(a) * r, g.waterLevel, p.lake.centre.y + std::sin(a) * r),
+                {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}, vec4(1));
         }
-        for (uint32_t i = 1; i <= static_cast<uint32_t>(seg); ++i) shapes::triangle(g.water, c, i, i + 1, kUp);
+        for (uint32_t i = 1; i <= static_cast<uint32_t>(seg); ++i)
+            shapes::triangle(g.water, c, i, i + 1, kUp);
         g.water.normals.assign(g.water.positions.size(), kUp);
     }
 
@@ -376,8 +420,8 @@ struct Builder {
                     for (int k = -1; k <= 1; ++k) {
                         const vec2 e = q + side * (half * static_cast<float>(k));
                         // The strip hugs the ground a few centimetres up, darker in the wheel ruts.
-                        shapes::vertex(m, onGround(e) + vec3(0, k == 0 ? 0.04f : 0.07f, 0), {0.5f + 0.5f * k, v},
-                                       vec4(vec3(k == 0 ? 0.92f : 1.0f), 1));
+                        shapes::vertex(m, onGround(e) + vec3(0, k == 0 ? 0.04f : 0.07f, 0),
+                                       {0.5f + 0.5f * k, v}, vec4(vec3(k == 0 ? 0.92f : 1.0f), 1));
                     }
                 }
                 along += len;
@@ -404,9 +448,11 @@ struct Builder {
             const float a = 2 * kPi * (static_cast<float>(i) + rng.range(-0.3f, 0.3f)) / count;
             const float r = cliffRadiusAt(a) + p.cliffs.width * rng.range(0.35f, 0.6f);
             const vec2 q(std::cos(a) * r, std::sin(a) * r);
-            const vec3 radii(rng.range(9.0f, 13.0f), p.cliffs.height * rng.range(0.45f, 0.7f), rng.range(6.0f, 9.0f));
+            const vec3 radii(rng.range(9.0f, 13.0f), p.cliffs.height * rng.range(0.45f, 0.7f),
+                             rng.range(6.0f, 9.0f));
             const float yaw = yawTowards(q, vec2(0)) + rng.range(-15.0f, 15.0f);
-            const int sector = std::min(sectors - 1, static_cast<int>(static_cast<float>(i) * sectors / count));
+            const int sector =
+                std::min(sectors - 1, static_cast<int>(static_cast<float>(i) * sectors / count));
             props::rock(parts[sector], shapes::place(onGround(q) - vec3(0, 3, 0), yaw), radii, rng, 10);
         }
         for (int s = 0; s < sectors; ++s) {
@@ -419,29 +465,48 @@ struct Builder {
         noise::Rng rng(noise::mix(seed, kBuildings));
         for (const Placement& t : g.trees) {
             const mat4 m = shapes::place(t.position, t.yaw, vec3(t.scale));
-            if (t.variant == 0) props::conifer(cellMesh(GroundGroup::Trees, t.position), m, rng);
-            else props::broadleaf(cellMesh(GroundGroup::Trees, t.position), m, rng);
-            g.colliders.push_back({StaticCollider::Shape::Capsule, t.position + vec3(0, 2.0f * t.scale, 0), 0, vec3(0.35f * t.scale, 4.0f * t.scale, 0)});
+            if (t.variant == 0)
+                props::conifer(cellMesh(GroundGroup::Trees, t.position), m, rng);
+            else
+                props::broadleaf(cellMesh(GroundGroup::Trees, t.position), m, rng);
+            g.colliders.push_back({StaticCollider::Shape::Capsule, t.position + vec3(0, 2.0f * t.scale, 0), 0,
+                                   vec3(0.35f * t.scale, 4.0f * t.scale, 0)});
         }
-        for (const Placement& b : g.brush) props::brush(cellMesh(GroundGroup::GroundBrush, b.position), shapes::place(b.position, b.yaw, vec3(b.scale)), rng);
-        for (const Placement& b : g.grass) props::grassTuft(cellMesh(GroundGroup::GroundBrush, b.position), shapes::place(b.position, b.yaw, vec3(b.scale)), rng);
+        for (const Placement& b : g.brush)
+            props::brush(cellMesh(GroundGroup::GroundBrush, b.position),
+                         shapes::place(b.position, b.yaw, vec3(b.scale)), rng);
+        for (const Placement& b : g.grass)
+            props::grassTuft(cellMesh(GroundGroup::GroundBrush, b.position),
+                             shapes::place(b.position, b.yaw, vec3(b.scale)), rng);
         for (const Placement& s : g.stones) {
             const vec3 radii = vec3(0.6f, 0.45f, 0.5f) * s.scale;
-            props::rock(cellMesh(GroundGroup::Stones, s.position), shapes::place(s.position, s.yaw), radii, rng);
-            if (s.scale > 0.8f) g.colliders.push_back({StaticCollider::Shape::Sphere, s.position + vec3(0, 0.15f * s.scale, 0), 0, vec3(0.5f * s.scale, 0, 0)});
+            props::rock(cellMesh(GroundGroup::Stones, s.position), shapes::place(s.position, s.yaw), radii,
+                        rng);
+            if (s.scale > 0.8f)
+                g.colliders.push_back({StaticCollider::Shape::Sphere,
+                                       s.position + vec3(0, 0.15f * s.scale, 0), 0,
+                                       vec3(0.5f * s.scale, 0, 0)});
         }
         for (const Placement& b : g.buildings) {
-            props::BuildingOut out{cellMesh(GroundGroup::WallsRoofs, b.position), cellMesh(GroundGroup::Pipes, b.position),
+            props::BuildingOut out{cellMesh(GroundGroup::WallsRoofs, b.position),
+                                   cellMesh(GroundGroup::Pipes, b.position),
                                    cellMesh(GroundGroup::Facades, b.position), g.colliders};
-            if (b.variant == 0) props::cabin(out, b.position, b.yaw, rng);
-            else props::ruin(out, b.position, b.yaw, rng);
+            if (b.variant == 0)
+                props::cabin(out, b.position, b.yaw, rng);
+            else
+                props::ruin(out, b.position, b.yaw, rng);
         }
-        for (const Hide& h : g.hides) props::hide(cellMesh(GroundGroup::WallsRoofs, h.base), g.colliders, h.base - vec3(0, 0.2f, 0), h.platformHeight + 0.2f, h.yaw);
+        for (const Hide& h : g.hides)
+            props::hide(cellMesh(GroundGroup::WallsRoofs, h.base), g.colliders, h.base - vec3(0, 0.2f, 0),
+                        h.platformHeight + 0.2f, h.yaw);
         for (auto& [key, mesh] : cells) {
+            if (mesh.indices.empty()) continue;  // a cabin's cell has no facade
             mesh.computeNormals();
             const auto group = static_cast<GroundGroup>(key.first);
-            g.meshes.push_back({group, std::string(groundGroupName(group)) + "_" + std::to_string(key.second.first) + "_" +
-                                           std::to_string(key.second.second), std::move(mesh)});
+            g.meshes.push_back({group,
+                                std::string(groundGroupName(group)) + "_" + std::to_string(key.second.first) +
+                                    "_" + std::to_string(key.second.second),
+                                std::move(mesh)});
         }
     }
 };

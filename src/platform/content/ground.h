@@ -30,23 +30,23 @@ struct StaticCollider {
     enum class Shape { Box, Capsule, Sphere };
     Shape shape = Shape::Box;
     vec3 centre{0};
-    float yaw = 0;     // degrees about +Y
-    vec3 size{1};      // box: full extents; capsule: (radius, height, -); sphere: (radius, -, -)
+    float yaw = 0;  // degrees about +Y
+    vec3 size{1};   // box: full extents; capsule: (radius, height, -); sphere: (radius, -, -)
 };
 
 struct Placement {
     vec3 position{0};  // on the ground
     float yaw = 0;     // degrees
     float scale = 1;
-    int variant = 0;   // which model of its kind (conifer 0 / broadleaf 1, cabin 0 / ruin 1...)
+    int variant = 0;  // which model of its kind (conifer 0 / broadleaf 1, cabin 0 / ruin 1...)
 };
 
 // A raised hide: a platform on posts with a hunter start point on top.
 struct Hide {
-    vec3 base{0};           // ground under the platform centre
-    float platformHeight;   // metres above `base`
-    vec3 startPoint{0};     // where the hunter's feet go
-    float yaw = 0;          // the hunter looks this way, towards the spawn area
+    vec3 base{0};          // ground under the platform centre
+    float platformHeight;  // metres above `base`
+    vec3 startPoint{0};    // where the hunter's feet go
+    float yaw = 0;         // the hunter looks this way, towards the spawn area
 };
 
 struct SpawnPoint {
@@ -55,21 +55,45 @@ struct SpawnPoint {
 };
 
 struct GroundParams {
-    float size = 600;     // metres, square
-    int samples = 257;    // height samples along each side
-    int chunks = 8;       // terrain meshes along each side
-    float propCell = 150; // props are merged into meshes per cell of this size, metres
-    struct { float height = 16, scale = 170; int octaves = 5; } hills;
-    struct { float radius = 262, width = 24, height = 38, jitter = 14; } cliffs;
-    struct { vec2 centre{110, 70}; float radius = 42, depth = 3.5f; } lake;
-    struct { float width = 4, depth = 0.3f; std::vector<std::vector<vec2>> paths; } tracks;
-    struct HideSpec { vec2 position; float height; };
-    std::vector<HideSpec> hides;
-    struct { int count = 20, near = 4; float nearMin = 62, nearMax = 95, min = 60, max = 250, spacing = 16; } spawns;
-    struct { int count = 380; float patchScale = 90, coniferShare = 0.55f, clearing = 14; } trees;
+    float size = 600;      // metres, square
+    int samples = 257;     // height samples along each side
+    int chunks = 8;        // terrain meshes along each side
+    float propCell = 150;  // props are merged into meshes per cell of this size, metres
+    struct {
+        float height = 16, scale = 170;
+        int octaves = 5;
+    } hills;
+    struct {
+        float radius = 262, width = 24, height = 38, jitter = 14;
+    } cliffs;
+    struct {
+        vec2 centre{110, 70};
+        float radius = 42, depth = 3.5f;
+    } lake;
+    struct {
+        float width = 4, depth = 0.3f;
+        std::vector<std::vector<vec2>> paths;
+    } tracks;
+    struct HideSite {
+        vec2 position;
+        float height;
+    };
+    std::vector<HideSite> hides;
+    struct {
+        int count = 20, near = 4;
+        float nearMin = 62, nearMax = 95, min = 60, max = 250, spacing = 16;
+    } spawns;
+    struct {
+        int count = 380;
+        float patchScale = 90, coniferShare = 0.55f, clearing = 14;
+    } trees;
     int brush = 480, grass = 1400, stones = 170;
-    struct BuildingSpec { vec2 position; float yaw; int variant; };  // 0 cabin, 1 ruin
-    std::vector<BuildingSpec> buildings;
+    struct BuildingSite {
+        vec2 position;
+        float yaw;
+        int variant;
+    };  // 0 cabin, 1 ruin
+    std::vector<BuildingSite> buildings;
 };
 
 // Reads content/ground/ground.json (or any file of that form).

@@ -10,7 +10,7 @@ namespace ws::noise {
 
 // SplitMix64: small, fast, and good enough for placing trees and jittering vertices.
 class Rng {
-public:
+  public:
     explicit Rng(uint64_t seed) : s_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
     uint64_t next() {
         uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
@@ -23,9 +23,11 @@ public:
     // In [lo, hi).
     float range(float lo, float hi) { return lo + (hi - lo) * uniform(); }
     // In [lo, hi); lo when hi <= lo.
-    int range(int lo, int hi) { return hi <= lo ? lo : lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo)); }
+    int range(int lo, int hi) {
+        return hi <= lo ? lo : lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo));
+    }
 
-private:
+  private:
     uint64_t s_;
 };
 
@@ -38,7 +40,8 @@ inline uint64_t mix(uint64_t seed, uint64_t label) {
 }
 
 inline uint32_t hash(int x, int y, uint32_t seed) {
-    uint32_t h = seed * 0x27d4eb2du ^ static_cast<uint32_t>(x) * 0x85ebca6bu ^ static_cast<uint32_t>(y) * 0xc2b2ae35u;
+    uint32_t h =
+        seed * 0x27d4eb2du ^ static_cast<uint32_t>(x) * 0x85ebca6bu ^ static_cast<uint32_t>(y) * 0xc2b2ae35u;
     h ^= h >> 15;
     h *= 0x2c1b3c6du;
     h ^= h >> 12;
@@ -48,10 +51,16 @@ inline uint32_t hash(int x, int y, uint32_t seed) {
 }
 
 // In [0, 1).
-inline float hash01(int x, int y, uint32_t seed) { return static_cast<float>(hash(x, y, seed) >> 8) * (1.0f / 16777216.0f); }
+inline float hash01(int x, int y, uint32_t seed) {
+    return static_cast<float>(hash(x, y, seed) >> 8) * (1.0f / 16777216.0f);
+}
 
-inline float fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float fade(float t) {
+    return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+}
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 // Value noise in [-1, 1], one lattice value a unit cell.
 inline float value(float x, float y, uint32_t seed) {
@@ -70,7 +79,14 @@ inline float perlin(float x, float y, uint32_t seed) {
     const float rx = x - fx, ry = y - fy;
     auto grad = [seed](int gx, int gy, float dx, float dy) {
         // Eight directions are plenty for terrain and textures.
-        static constexpr float g[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f}, {-0.7071f, 0.7071f}, {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+        static constexpr float g[8][2] = {{1, 0},
+                                          {-1, 0},
+                                          {0, 1},
+                                          {0, -1},
+                                          {0.7071f, 0.7071f},
+                                          {-0.7071f, 0.7071f},
+                                          {0.7071f, -0.7071f},
+                                          {-0.7071f, -0.7071f}};
         const uint32_t h = hash(gx, gy, seed) & 7u;
         return g[h][0] * dx + g[h][1] * dy;
     };
@@ -109,7 +125,8 @@ inline float tileValue(float x, float y, int period, uint32_t seed) {
 inline float tileFbm(float u, float v, int cells, uint32_t seed, int octaves, float gain = 0.5f) {
     float sum = 0, amp = 1, norm = 0;
     for (int i = 0; i < octaves; ++i) {
-        sum += amp * tileValue(u * static_cast<float>(cells), v * static_cast<float>(cells), cells, seed + static_cast<uint32_t>(i) * 7919u);
+        sum += amp * tileValue(u * static_cast<float>(cells), v * static_cast<float>(cells), cells,
+                               seed + static_cast<uint32_t>(i) * 7919u);
         norm += amp;
         amp *= gain;
         cells *= 2;

@@ -46,6 +46,7 @@ void Params::fail(const char* key, const std::string& expected) const {
     c.fail(expected);
 }
 
-ContentFile::ContentFile(const std::string& relative) : name(relative), json(readJsonFile(contentPath(relative))) {}
+ContentFile::ContentFile(const std::string& relative)
+    : name(relative), json(readJsonFile(contentPath(relative))) {}
 
 }  // namespace ws

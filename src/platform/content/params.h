@@ -8,7 +8,7 @@
 namespace ws {
 
 class Params {
-public:
+  public:
     // `j` must be an object; anything else fails at `ctx`.
     Params(const Json& j, ReadContext ctx);
 
@@ -37,7 +37,7 @@ public:
     std::vector<Params> list(const char* key) const;
     [[noreturn]] void fail(const char* key, const std::string& expected) const;
 
-private:
+  private:
     const Json* j_;
     ReadContext ctx_;
 };

@@ -10,13 +10,17 @@ namespace ws::props {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-vec4 grey(float v) { return {v, v, v, 1}; }
+vec4 grey(float v) {
+    return {v, v, v, 1};
+}
 
-mat4 at(const mat4& t, const vec3& p) { return glm::translate(t, p); }
+mat4 at(const mat4& t, const vec3& p) {
+    return glm::translate(t, p);
+}
 
 // A box placed in a building's frame that also becomes a collider.
-void solidBox(MeshData& m, std::vector<StaticCollider>& cols, const vec3& origin, float yaw, const vec3& local,
-              const vec3& size, const vec4& colour, const vec4& uv) {
+void solidBox(MeshData& m, std::vector<StaticCollider>& cols, const vec3& origin, float yaw,
+              const vec3& local, const vec3& size, const vec4& colour, const vec4& uv) {
     const mat4 frame = shapes::place(origin, yaw);
     shapes::box(m, at(frame, local), size, colour, uv);
     cols.push_back({StaticCollider::Shape::Box, vec3(frame * vec4(local, 1)), yaw, size});
@@ -51,15 +55,17 @@ void conifer(MeshData& m, const mat4& t, noise::Rng& rng) {
         const float y = h * (0.18f + 0.2f * static_cast<float>(i));
         const float tr = r * (1.0f - 0.22f * static_cast<float>(i));
         // Lower tiers in deeper shade.
-        shapes::cylinder(m, at(t, vec3(0, y, 0)), tr, 0.0f, h * (0.42f - 0.04f * f), 8, grey(tone * (0.72f + 0.28f * f)),
-                         kRightHalf);
+        shapes::cylinder(m, at(t, vec3(0, y, 0)), tr, 0.0f, h * (0.42f - 0.04f * f), 8,
+                         grey(tone * (0.72f + 0.28f * f)), kRightHalf);
     }
 }
 
 void broadleaf(MeshData& m, const mat4& t, noise::Rng& rng) {
     const float h = rng.range(6.0f, 10.0f), tone = rng.range(0.82f, 1.0f);
     const float trunkTop = h * 0.5f;
-    shapes::tube(m, t, {vec3(0), vec3(rng.range(-0.3f, 0.3f), trunkTop * 0.6f, rng.range(-0.3f, 0.3f)), vec3(0, trunkTop, 0)},
+    shapes::tube(m, t,
+                 {vec3(0), vec3(rng.range(-0.3f, 0.3f), trunkTop * 0.6f, rng.range(-0.3f, 0.3f)),
+                  vec3(0, trunkTop, 0)},
                  {0.35f, 0.26f, 0.2f}, 7, grey(tone * 0.85f), kLeftHalf);
     // Crown: a few lumpy blobs, their uvs moved into the foliage half and shaded by the tree's tone.
     const size_t crown = m.positions.size();
@@ -83,7 +89,8 @@ void brush(MeshData& m, const mat4& t, noise::Rng& rng) {
         const float s = rng.range(0.35f, 0.8f);
         const size_t first = m.positions.size();
         rock(m, at(t, c), vec3(s, s * 0.7f, s), rng, 7);
-        for (size_t k = first; k < m.uvs.size(); ++k) m.uvs[k] = vec2(kLeftHalf.x, 0) + m.uvs[k] * vec2(0.5f, 1);
+        for (size_t k = first; k < m.uvs.size(); ++k)
+            m.uvs[k] = vec2(kLeftHalf.x, 0) + m.uvs[k] * vec2(0.5f, 1);
     }
 }
 
@@ -110,27 +117,33 @@ void grassTuft(MeshData& m, const mat4& t, noise::Rng& rng) {
 void cabin(BuildingOut& out, const vec3& pos, float yaw, noise::Rng& rng) {
     const float w = 7.0f, d = 5.0f, wallH = 2.6f, th = 0.25f;
     const vec4 wood = grey(rng.range(0.85f, 1.0f));
-    auto wall = [&](const vec3& c, const vec3& s) { solidBox(out.wallsRoofs, out.colliders, pos, yaw, c, s, wood, kLeftHalf); };
-    wall({0, wallH / 2, d / 2}, {w, wallH, th});                   // back
-    wall({-w / 2, wallH / 2, 0}, {th, wallH, d});                  // left
-    wall({w / 2, wallH / 2, 0}, {th, wallH, d});                   // right
+    auto wall = [&](const vec3& c, const vec3& s) {
+        solidBox(out.wallsRoofs, out.colliders, pos, yaw, c, s, wood, kLeftHalf);
+    };
+    wall({0, wallH / 2, d / 2}, {w, wallH, th});                  // back
+    wall({-w / 2, wallH / 2, 0}, {th, wallH, d});                 // left
+    wall({w / 2, wallH / 2, 0}, {th, wallH, d});                  // right
     wall({-w / 2 + 1.6f, wallH / 2, -d / 2}, {3.2f, wallH, th});  // front, left of the door
     wall({w / 2 - 2.4f, wallH / 2, -d / 2}, {4.8f - 1.0f, wallH, th});
-    wall({0.55f, wallH - 0.35f, -d / 2}, {1.0f, 0.7f, th});        // over the door
+    wall({0.55f, wallH - 0.35f, -d / 2}, {1.0f, 0.7f, th});  // over the door
     // Gable roof: two slabs meeting over the ridge, overhanging the walls.
     const mat4 frame = shapes::place(pos, yaw);
     const float pitch = 32.0f, half = d / 2 + 0.5f, slab = half / std::cos(glm::radians(pitch));
     for (int s = -1; s <= 1; s += 2) {
-        mat4 r = glm::translate(frame, vec3(0, wallH + std::tan(glm::radians(pitch)) * half / 2, s * half / 2));
+        mat4 r =
+            glm::translate(frame, vec3(0, wallH + std::tan(glm::radians(pitch)) * half / 2, s * half / 2));
         r = glm::rotate(r, glm::radians(pitch * static_cast<float>(s)), kRight);
         shapes::box(out.wallsRoofs, r, vec3(w + 0.8f, 0.12f, slab), grey(0.9f), kRightHalf);
     }
     // Gable ends filled with a narrower box each side.
     for (int s = -1; s <= 1; s += 2)
-        shapes::box(out.wallsRoofs, glm::translate(frame, vec3(s * w / 2, wallH + 0.6f, 0)), vec3(th, 1.2f, d * 0.55f), wood, kLeftHalf);
+        shapes::box(out.wallsRoofs, glm::translate(frame, vec3(s * w / 2, wallH + 0.6f, 0)),
+                    vec3(th, 1.2f, d * 0.55f), wood, kLeftHalf);
     // Stove pipe through the roof.
-    shapes::cylinder(out.pipes, glm::translate(frame, vec3(w * 0.3f, wallH - 0.5f, d * 0.2f)), 0.12f, 0.12f, 2.6f, 8, grey(0.9f));
-    shapes::cylinder(out.pipes, glm::translate(frame, vec3(w * 0.3f, wallH + 2.1f, d * 0.2f)), 0.2f, 0.14f, 0.25f, 8, grey(0.7f));
+    shapes::cylinder(out.pipes, glm::translate(frame, vec3(w * 0.3f, wallH - 0.5f, d * 0.2f)), 0.12f, 0.12f,
+                     2.6f, 8, grey(0.9f));
+    shapes::cylinder(out.pipes, glm::translate(frame, vec3(w * 0.3f, wallH + 2.1f, d * 0.2f)), 0.2f, 0.14f,
+                     0.25f, 8, grey(0.7f));
 }
 
 void ruin(BuildingOut& out, const vec3& pos, float yaw, noise::Rng& rng) {
@@ -143,8 +156,10 @@ void ruin(BuildingOut& out, const vec3& pos, float yaw, noise::Rng& rng) {
             const vec3 c = glm::mix(from, to, f);
             const float h = rng.range(1.0f, 4.0f);
             const vec3 along = (to - from) / static_cast<float>(cols);
-            const vec3 size = std::abs(along.x) > std::abs(along.z) ? vec3(std::abs(along.x), h, th) : vec3(th, h, std::abs(along.z));
-            solidBox(out.wallsRoofs, out.colliders, pos, yaw, c + vec3(0, h / 2, 0), size, grey(rng.range(0.75f, 1.0f)), kLeftHalf);
+            const vec3 size = std::abs(along.x) > std::abs(along.z) ? vec3(std::abs(along.x), h, th)
+                                                                    : vec3(th, h, std::abs(along.z));
+            solidBox(out.wallsRoofs, out.colliders, pos, yaw, c + vec3(0, h / 2, 0), size,
+                     grey(rng.range(0.75f, 1.0f)), kLeftHalf);
         }
     };
     brokenWall({-w / 2, 0, d / 2}, {w / 2, 0, d / 2});
@@ -152,8 +167,10 @@ void ruin(BuildingOut& out, const vec3& pos, float yaw, noise::Rng& rng) {
     brokenWall({w / 2, 0, -d / 2}, {w / 2, 0, d / 2});
     // The front still stands: a rendered facade with its windows, a little proud of the wall.
     const mat4 frame = shapes::place(pos, yaw);
-    solidBox(out.wallsRoofs, out.colliders, pos, yaw, {0, 2.5f, -d / 2}, {w, 5.0f, th}, grey(0.9f), kLeftHalf);
-    shapes::box(out.facades, glm::translate(frame, vec3(0, 2.5f, -d / 2 - th / 2 - 0.03f)), vec3(w - 0.2f, 4.9f, 0.05f), grey(1));
+    solidBox(out.wallsRoofs, out.colliders, pos, yaw, {0, 2.5f, -d / 2}, {w, 5.0f, th}, grey(0.9f),
+             kLeftHalf);
+    shapes::box(out.facades, glm::translate(frame, vec3(0, 2.5f, -d / 2 - th / 2 - 0.03f)),
+                vec3(w - 0.2f, 4.9f, 0.05f), grey(1));
     // A fallen roof beam leaning on the back wall.
     mat4 beam = glm::translate(frame, vec3(1.0f, 1.2f, 1.5f));
     beam = glm::rotate(beam, glm::radians(25.0f), kRight);
@@ -161,10 +178,16 @@ void ruin(BuildingOut& out, const vec3& pos, float yaw, noise::Rng& rng) {
     // Pipes along the right wall, bending down into the ground.
     for (int k = 0; k < 2; ++k) {
         const float x = w / 2 + 0.35f + 0.3f * k, r = 0.12f + 0.05f * k;
-        shapes::tube(out.pipes, frame, {{x, 2.8f - k * 0.4f, -d / 2 + 0.2f}, {x, 2.8f - k * 0.4f, d / 2 - 0.6f}, {x, 2.4f - k * 0.4f, d / 2 + 0.1f}, {x, 0.0f, d / 2 + 0.3f}},
+        shapes::tube(out.pipes, frame,
+                     {{x, 2.8f - k * 0.4f, -d / 2 + 0.2f},
+                      {x, 2.8f - k * 0.4f, d / 2 - 0.6f},
+                      {x, 2.4f - k * 0.4f, d / 2 + 0.1f},
+                      {x, 0.0f, d / 2 + 0.3f}},
                      {r, r, r, r}, 8, grey(0.95f));
         for (int b = 0; b < 3; ++b)  // brackets
-            shapes::box(out.pipes, glm::translate(frame, vec3(x - 0.15f, 2.8f - k * 0.4f, -d / 2 + 1.0f + b * 2.0f)), vec3(0.4f, 0.06f, 0.1f), grey(0.6f));
+            shapes::box(out.pipes,
+                        glm::translate(frame, vec3(x - 0.15f, 2.8f - k * 0.4f, -d / 2 + 1.0f + b * 2.0f)),
+                        vec3(0.4f, 0.06f, 0.1f), grey(0.6f));
     }
 }
 
@@ -173,18 +196,24 @@ void hide(MeshData& m, std::vector<StaticCollider>& cols, const vec3& base, floa
     const vec4 wood = grey(0.9f);
     for (int sx = -1; sx <= 1; sx += 2)
         for (int sz = -1; sz <= 1; sz += 2)
-            solidBox(m, cols, base, yaw, {sx * (half - 0.1f), (height + 1.1f) / 2 - 0.3f, sz * (half - 0.1f)}, {post, height + 1.7f, post}, grey(0.8f), kLeftHalf);
+            solidBox(m, cols, base, yaw, {sx * (half - 0.1f), (height + 1.1f) / 2 - 0.3f, sz * (half - 0.1f)},
+                     {post, height + 1.7f, post}, grey(0.8f), kLeftHalf);
     // The platform; its collider is what the hunter stands on.
-    solidBox(m, cols, base, yaw, {0, height - 0.08f, 0}, {2 * half + 0.2f, 0.16f, 2 * half + 0.2f}, wood, kLeftHalf);
+    solidBox(m, cols, base, yaw, {0, height - 0.08f, 0}, {2 * half + 0.2f, 0.16f, 2 * half + 0.2f}, wood,
+             kLeftHalf);
     // Railing on three sides, low enough to see over while kneeling or standing.
     const mat4 frame = shapes::place(base, yaw);
     for (int s = -1; s <= 1; s += 2) {
-        shapes::box(m, glm::translate(frame, vec3(s * half, height + 0.9f, 0)), vec3(0.08f, 0.1f, 2 * half), wood, kLeftHalf);
-        shapes::box(m, glm::translate(frame, vec3(s * half, height + 0.45f, 0)), vec3(0.06f, 0.08f, 2 * half), wood, kLeftHalf);
+        shapes::box(m, glm::translate(frame, vec3(s * half, height + 0.9f, 0)), vec3(0.08f, 0.1f, 2 * half),
+                    wood, kLeftHalf);
+        shapes::box(m, glm::translate(frame, vec3(s * half, height + 0.45f, 0)), vec3(0.06f, 0.08f, 2 * half),
+                    wood, kLeftHalf);
     }
-    shapes::box(m, glm::translate(frame, vec3(0, height + 0.9f, half)), vec3(2 * half, 0.1f, 0.08f), wood, kLeftHalf);
+    shapes::box(m, glm::translate(frame, vec3(0, height + 0.9f, half)), vec3(2 * half, 0.1f, 0.08f), wood,
+                kLeftHalf);
     // A small roof against the sun and rain.
-    shapes::box(m, glm::translate(frame, vec3(0, height + 2.2f, 0)), vec3(2 * half + 0.6f, 0.1f, 2 * half + 0.6f), grey(0.85f), kRightHalf);
+    shapes::box(m, glm::translate(frame, vec3(0, height + 2.2f, 0)),
+                vec3(2 * half + 0.6f, 0.1f, 2 * half + 0.6f), grey(0.85f), kRightHalf);
     // Ladder at the back (behind the hunter's view).
     for (int s = -1; s <= 1; s += 2) {
         mat4 rail = glm::translate(frame, vec3(s * 0.3f, height / 2, -half - 0.8f));
@@ -193,7 +222,10 @@ void hide(MeshData& m, std::vector<StaticCollider>& cols, const vec3& base, floa
     }
     for (int r = 1; r < static_cast<int>(height / 0.4f); ++r) {
         const float y = r * 0.4f;
-        shapes::box(m, glm::translate(frame, vec3(0, y, -half - 0.8f - (height / 2 - y) * std::tan(glm::radians(14.0f)))), vec3(0.6f, 0.05f, 0.06f), grey(0.8f), kLeftHalf);
+        shapes::box(m,
+                    glm::translate(
+                        frame, vec3(0, y, -half - 0.8f - (height / 2 - y) * std::tan(glm::radians(14.0f)))),
+                    vec3(0.6f, 0.05f, 0.06f), grey(0.8f), kLeftHalf);
     }
 }
 

@@ -33,6 +33,7 @@ void cabin(BuildingOut& out, const vec3& position, float yaw, noise::Rng& rng);
 // Roofless brick ruin with a rendered facade and a run of old pipes along one wall.
 void ruin(BuildingOut& out, const vec3& position, float yaw, noise::Rng& rng);
 // A raised hide: four posts, a plank platform `height` metres up, a railing and a ladder.
-void hide(MeshData& wallsRoofs, std::vector<StaticCollider>& colliders, const vec3& base, float height, float yaw);
+void hide(MeshData& wallsRoofs, std::vector<StaticCollider>& colliders, const vec3& base, float height,
+          float yaw);
 
 }  // namespace ws::props

@@ -19,7 +19,24 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kTwoPi = 2 * kPi;
 
-enum BoneId { kRoot, kHips, kSpine, kChest, kNeck, kHead, kTail, kLegFLU, kLegFLL, kLegFRU, kLegFRL, kLegHLU, kLegHLL, kLegHRU, kLegHRL, kBoneCount };
+enum BoneId {
+    kRoot,
+    kHips,
+    kSpine,
+    kChest,
+    kNeck,
+    kHead,
+    kTail,
+    kLegFLU,
+    kLegFLL,
+    kLegFRU,
+    kLegFRL,
+    kLegHLU,
+    kLegHLL,
+    kLegHRU,
+    kLegHRL,
+    kBoneCount
+};
 
 // ---- [SECTION] parameters
 
@@ -57,7 +74,8 @@ Species readSpecies(const Params& p) {
     s.length = p.need<float>("bodyLength");
     s.depth = p.need<float>("bodyDepth");
     s.width = p.need<float>("bodyWidth");
-    if (s.depth >= s.shoulder) p.fail("bodyDepth", "a body depth smaller than the shoulder height (the legs need room)");
+    if (s.depth >= s.shoulder)
+        p.fail("bodyDepth", "a body depth smaller than the shoulder height (the legs need room)");
     s.leg = p.get("legThickness", s.width * 0.14f);
     const Params neck = p.at("neck");
     s.neckLength = neck.need<float>("length");
@@ -73,7 +91,8 @@ Species readSpecies(const Params& p) {
     const Params ears = p.at("ears", true);
     s.ear = ears.get("size", s.headHeight * 0.5f);
     s.earShape = ears.get("shape", std::string("pointed"));
-    if (s.earShape != "pointed" && s.earShape != "round" && s.earShape != "flap") ears.fail("shape", "\"pointed\", \"round\" or \"flap\"");
+    if (s.earShape != "pointed" && s.earShape != "round" && s.earShape != "flap")
+        ears.fail("shape", "\"pointed\", \"round\" or \"flap\"");
     const Params tail = p.at("tail", true);
     s.tailLength = tail.get("length", s.length * 0.2f);
     s.tailThickness = tail.get("thickness", s.leg * 0.5f);
@@ -121,12 +140,12 @@ Species readSpecies(const Params& p) {
 
 // Where things are in the model, derived once from the parameters.
 struct Layout {
-    float cy;          // torso centre height
-    float legTop;      // height of the leg joints
+    float cy;      // torso centre height
+    float legTop;  // height of the leg joints
     float upper, lower;
     vec3 neckBase, headPos;
     vec3 neckDir;
-    mat4 headFrame;    // model space, +Z along the face
+    mat4 headFrame;  // model space, +Z along the face
 };
 
 Layout layout(const Species& s) {
@@ -167,7 +186,8 @@ Skeleton skeleton(const Species& s, const Layout& l) {
     for (int leg = 0; leg < 4; ++leg) {
         const float x = (leg % 2 == 0 ? -lx : lx);
         const bool front = leg < 2;
-        const BoneId up = static_cast<BoneId>(kLegFLU + leg * 2), low = static_cast<BoneId>(kLegFLU + leg * 2 + 1);
+        const BoneId up = static_cast<BoneId>(kLegFLU + leg * 2),
+                     low = static_cast<BoneId>(kLegFLU + leg * 2 + 1);
         set(up, names[leg * 2], front ? kChest : kHips, {x, l.legTop, front ? fz : -fz});
         set(low, names[leg * 2 + 1], up, {x, l.legTop - l.upper, front ? fz : -fz});
     }
@@ -203,7 +223,8 @@ struct MeshBuilder {
 
     void torso() {
         const size_t first = m.positions.size();
-        shapes::ellipsoid(m, glm::translate(mat4(1.0f), vec3(0, l.cy, 0)), vec3(s.width / 2, s.depth / 2, s.length / 2), 16, 10, s.body);
+        shapes::ellipsoid(m, glm::translate(mat4(1.0f), vec3(0, l.cy, 0)),
+                          vec3(s.width / 2, s.depth / 2, s.length / 2), 16, 10, s.body);
         recolour(first, s.body);
         // The torso bends between the hips and the chest.
         m.boneIndices.resize(first, glm::u8vec4(0));
@@ -218,7 +239,8 @@ struct MeshBuilder {
     void neck() {
         const size_t first = m.positions.size();
         const vec3 start = l.neckBase - l.neckDir * (s.neckThickness * 0.6f);
-        shapes::tube(m, mat4(1.0f), {start, (start + l.headPos) * 0.5f, l.headPos}, {s.neckThickness, s.neckThickness * 0.85f, s.neckThickness * 0.7f}, 10, s.body);
+        shapes::tube(m, mat4(1.0f), {start, (start + l.headPos) * 0.5f, l.headPos},
+                     {s.neckThickness, s.neckThickness * 0.85f, s.neckThickness * 0.7f}, 10, s.body);
         recolour(first, s.body);
         bind(first, kNeck);
         if (s.maneSize > 0) {
@@ -226,10 +248,14 @@ struct MeshBuilder {
             if (s.maneKind == "ruff") {
                 // A big round ruff framing the head: the lion's silhouette.
                 const vec3 c = glm::mix(l.neckBase, l.headPos, 0.55f);
-                shapes::ellipsoid(m, glm::translate(mat4(1.0f), c), vec3(s.maneSize * 0.95f, s.maneSize * 1.1f, s.maneSize * 0.9f), 12, 8, s.mane);
+                shapes::ellipsoid(m, glm::translate(mat4(1.0f), c),
+                                  vec3(s.maneSize * 0.95f, s.maneSize * 1.1f, s.maneSize * 0.9f), 12, 8,
+                                  s.mane);
             } else {
                 // A stiff ridge along the top of the neck.
-                mat4 t = glm::translate(mat4(1.0f), (l.neckBase + l.headPos) * 0.5f + vec3(0, s.neckThickness * 0.8f, -s.neckThickness * 0.3f));
+                mat4 t =
+                    glm::translate(mat4(1.0f), (l.neckBase + l.headPos) * 0.5f +
+                                                   vec3(0, s.neckThickness * 0.8f, -s.neckThickness * 0.3f));
                 t = glm::rotate(t, -glm::radians(s.neckAngle), kRight);
                 shapes::box(m, t, vec3(0.05f, s.maneSize, s.neckLength * 1.05f), s.mane);
             }
@@ -241,26 +267,37 @@ struct MeshBuilder {
         const size_t first = m.positions.size();
         const mat4& h = l.headFrame;
         const float hl = s.headLength, hh = s.headHeight, hw = s.headWidth;
-        shapes::ellipsoid(m, glm::translate(h, vec3(0, 0, hl * 0.3f)), vec3(hw / 2, hh / 2, hl * 0.38f), 12, 8, s.head);
+        shapes::ellipsoid(m, glm::translate(h, vec3(0, 0, hl * 0.3f)), vec3(hw / 2, hh / 2, hl * 0.38f), 12,
+                          8, s.head);
         const vec3 snoutStart(0, -hh * 0.1f, hl * 0.45f), snoutEnd(0, -hh * 0.18f, hl * 0.45f + s.snout);
-        shapes::tube(m, h, {snoutStart, snoutEnd}, {hh * 0.38f * s.snoutWidth / 0.6f, hh * 0.26f * s.snoutWidth / 0.6f}, 10, s.head);
+        shapes::tube(m, h, {snoutStart, snoutEnd},
+                     {hh * 0.38f * s.snoutWidth / 0.6f, hh * 0.26f * s.snoutWidth / 0.6f}, 10, s.head);
         recolour(first, s.head);
         const size_t dark = m.positions.size();
         // Nose tip and eyes in the dark colour.
-        if (s.snoutDisc) shapes::cylinder(m, glm::rotate(glm::translate(h, snoutEnd), glm::radians(90.0f), kRight), hh * 0.27f * s.snoutWidth / 0.6f, hh * 0.27f * s.snoutWidth / 0.6f, 0.02f, 10, s.nose);
-        else shapes::ellipsoid(m, glm::translate(h, snoutEnd + vec3(0, hh * 0.06f, 0)), vec3(hh * 0.14f), 6, 4, s.nose);
+        if (s.snoutDisc)
+            shapes::cylinder(m, glm::rotate(glm::translate(h, snoutEnd), glm::radians(90.0f), kRight),
+                             hh * 0.27f * s.snoutWidth / 0.6f, hh * 0.27f * s.snoutWidth / 0.6f, 0.02f, 10,
+                             s.nose);
+        else
+            shapes::ellipsoid(m, glm::translate(h, snoutEnd + vec3(0, hh * 0.06f, 0)), vec3(hh * 0.14f), 6, 4,
+                              s.nose);
         for (int side = -1; side <= 1; side += 2)
-            shapes::ellipsoid(m, glm::translate(h, vec3(side * hw * 0.42f, hh * 0.12f, hl * 0.42f)), vec3(hh * 0.07f), 6, 4, vec4(0.03f, 0.03f, 0.03f, 1));
+            shapes::ellipsoid(m, glm::translate(h, vec3(side * hw * 0.42f, hh * 0.12f, hl * 0.42f)),
+                              vec3(hh * 0.07f), 6, 4, vec4(0.03f, 0.03f, 0.03f, 1));
         // Ears.
         for (int side = -1; side <= 1; side += 2) {
             if (s.earShape == "flap") {  // elephant: big flat ears against the sides of the head
-                mat4 e = glm::rotate(glm::translate(h, vec3(side * hw * 0.55f, 0, hl * 0.05f)), glm::radians(side * 15.0f), kUp);
+                mat4 e = glm::rotate(glm::translate(h, vec3(side * hw * 0.55f, 0, hl * 0.05f)),
+                                     glm::radians(side * 15.0f), kUp);
                 shapes::ellipsoid(m, e, vec3(0.05f, s.ear, s.ear * 0.8f), 10, 6, s.head * 0.9f);
             } else if (s.earShape == "round") {
-                shapes::ellipsoid(m, glm::translate(h, vec3(side * hw * 0.38f, hh * 0.5f, hl * 0.05f)), vec3(s.ear * 0.5f, s.ear * 0.5f, s.ear * 0.2f), 8, 5, s.head * 0.9f);
+                shapes::ellipsoid(m, glm::translate(h, vec3(side * hw * 0.38f, hh * 0.5f, hl * 0.05f)),
+                                  vec3(s.ear * 0.5f, s.ear * 0.5f, s.ear * 0.2f), 8, 5, s.head * 0.9f);
             } else {
                 const vec3 base(side * hw * 0.32f, hh * 0.38f, hl * 0.1f);
-                shapes::tube(m, h, {base, base + vec3(side * s.ear * 0.35f, s.ear, -s.ear * 0.1f)}, {s.ear * 0.28f, 0}, 6, s.head * 0.9f);
+                shapes::tube(m, h, {base, base + vec3(side * s.ear * 0.35f, s.ear, -s.ear * 0.1f)},
+                             {s.ear * 0.28f, 0}, 6, s.head * 0.9f);
             }
         }
         for (size_t i = dark; i < m.positions.size(); ++i) m.colours[i].a = 1;
@@ -286,7 +323,8 @@ struct MeshBuilder {
                 const float f = 0.2f + 0.75f * static_cast<float>(t) / std::max(1, s.antlerTines);
                 const int seg = std::min(2, static_cast<int>(f * 3));
                 const vec3 at = glm::mix(beam[seg], beam[seg + 1], f * 3 - static_cast<float>(seg));
-                shapes::tube(m, l.headFrame, {at, at + vec3(sx * 0.02f, ht * 0.22f, ht * 0.16f)}, {r * 0.55f, 0.0f}, 5, s.feature);
+                shapes::tube(m, l.headFrame, {at, at + vec3(sx * 0.02f, ht * 0.22f, ht * 0.16f)},
+                             {r * 0.55f, 0.0f}, 5, s.feature);
             }
         }
     }
@@ -295,8 +333,11 @@ struct MeshBuilder {
         const float hh = s.headHeight, hl = s.headLength, len = s.trunk;
         const float r = hh * 0.2f;
         shapes::tube(m, l.headFrame,
-                     {{0, -hh * 0.05f, hl * 0.6f}, {0, -hh * 0.35f, hl * 0.72f + len * 0.1f}, {0, -len * 0.5f, hl * 0.8f + len * 0.08f},
-                      {0, -len * 0.85f, hl * 0.75f}, {0, -len, hl * 0.82f}},
+                     {{0, -hh * 0.05f, hl * 0.6f},
+                      {0, -hh * 0.35f, hl * 0.72f + len * 0.1f},
+                      {0, -len * 0.5f, hl * 0.8f + len * 0.08f},
+                      {0, -len * 0.85f, hl * 0.75f},
+                      {0, -len, hl * 0.82f}},
                      {r, r * 0.85f, r * 0.6f, r * 0.45f, r * 0.35f}, 10, s.head);
     }
 
@@ -305,7 +346,9 @@ struct MeshBuilder {
         for (int side = -1; side <= 1; side += 2) {
             const float sx = static_cast<float>(side);
             const vec3 base(sx * s.headWidth * 0.22f, -hh * 0.28f, hl * 0.55f);
-            shapes::tube(m, l.headFrame, {base, base + vec3(sx * 0.03f, -len * 0.45f, len * 0.5f), base + vec3(sx * 0.08f, -len * 0.25f, len * 0.95f)},
+            shapes::tube(m, l.headFrame,
+                         {base, base + vec3(sx * 0.03f, -len * 0.45f, len * 0.5f),
+                          base + vec3(sx * 0.08f, -len * 0.25f, len * 0.95f)},
                          {r, r * 0.7f, 0.0f}, 6, s.feature);
         }
     }
@@ -314,14 +357,20 @@ struct MeshBuilder {
         const float hh = s.headHeight, hl = s.headLength, len = s.horn;
         if (s.hornKind == "nose") {
             // Two horns on the snout, the front one longer, curving back a little.
-            const vec3 front(0, hh * 0.15f, hl * 0.45f + s.snout * 0.75f), rear(0, hh * 0.3f, hl * 0.45f + s.snout * 0.15f);
-            shapes::tube(m, l.headFrame, {front, front + vec3(0, len * 0.7f, len * 0.15f), front + vec3(0, len, -len * 0.1f)}, {len * 0.28f, len * 0.15f, 0.0f}, 8, s.feature);
-            shapes::tube(m, l.headFrame, {rear, rear + vec3(0, len * 0.45f, -len * 0.05f)}, {len * 0.18f, 0.0f}, 8, s.feature);
+            const vec3 front(0, hh * 0.15f, hl * 0.45f + s.snout * 0.75f),
+                rear(0, hh * 0.3f, hl * 0.45f + s.snout * 0.15f);
+            shapes::tube(m, l.headFrame,
+                         {front, front + vec3(0, len * 0.7f, len * 0.15f), front + vec3(0, len, -len * 0.1f)},
+                         {len * 0.28f, len * 0.15f, 0.0f}, 8, s.feature);
+            shapes::tube(m, l.headFrame, {rear, rear + vec3(0, len * 0.45f, -len * 0.05f)},
+                         {len * 0.18f, 0.0f}, 8, s.feature);
         } else {
             for (int side = -1; side <= 1; side += 2) {
                 const float sx = static_cast<float>(side);
                 const vec3 base(sx * s.headWidth * 0.35f, hh * 0.4f, hl * 0.1f);
-                shapes::tube(m, l.headFrame, {base, base + vec3(sx * len * 0.55f, len * 0.15f, 0), base + vec3(sx * len * 0.8f, len * 0.65f, len * 0.1f)},
+                shapes::tube(m, l.headFrame,
+                             {base, base + vec3(sx * len * 0.55f, len * 0.15f, 0),
+                              base + vec3(sx * len * 0.8f, len * 0.65f, len * 0.1f)},
                              {len * 0.14f, len * 0.09f, 0.0f}, 7, s.feature);
             }
         }
@@ -337,13 +386,15 @@ struct MeshBuilder {
             // Hind legs are thicker at the thigh.
             const float thigh = s.leg * (front ? 1.3f : 1.7f);
             size_t first = m.positions.size();
-            shapes::tube(m, mat4(1.0f), {top, glm::mix(top, knee, 0.5f), knee}, {thigh, thigh * 0.85f, s.leg}, 8, s.legs);
+            shapes::tube(m, mat4(1.0f), {top, glm::mix(top, knee, 0.5f), knee}, {thigh, thigh * 0.85f, s.leg},
+                         8, s.legs);
             recolour(first, glm::mix(s.body, s.legs, 0.5f), false);
             bind(first, kLegFLU + leg * 2);
             first = m.positions.size();
             shapes::tube(m, mat4(1.0f), {knee, foot + vec3(0, 0.06f, 0)}, {s.leg, s.leg * 0.75f}, 8, s.legs);
             recolour(first, s.legs, false);
-            shapes::cylinder(m, glm::translate(mat4(1.0f), vec3(foot.x, 0, foot.z + s.leg * 0.15f)), s.leg * 0.95f, s.leg * 0.8f, 0.1f, 8, s.hooves);
+            shapes::cylinder(m, glm::translate(mat4(1.0f), vec3(foot.x, 0, foot.z + s.leg * 0.15f)),
+                             s.leg * 0.95f, s.leg * 0.8f, 0.1f, 8, s.hooves);
             bind(first, kLegFLU + leg * 2 + 1);
         }
     }
@@ -356,7 +407,10 @@ struct MeshBuilder {
         shapes::tube(m, mat4(1.0f), {base, base + vec3(0, tip.y * 0.4f, tip.z * 0.75f), base + tip},
                      {s.tailThickness, s.tailThickness * 0.8f, s.tailThickness * 0.5f}, 6, s.body);
         recolour(first, s.body);
-        if (s.tailTuft) shapes::ellipsoid(m, glm::translate(mat4(1.0f), base + tip * 1.08f), vec3(s.tailThickness * 1.6f, s.tailThickness * 2.6f, s.tailThickness * 1.6f), 6, 4, s.mane);
+        if (s.tailTuft)
+            shapes::ellipsoid(m, glm::translate(mat4(1.0f), base + tip * 1.08f),
+                              vec3(s.tailThickness * 1.6f, s.tailThickness * 2.6f, s.tailThickness * 1.6f), 6,
+                              4, s.mane);
         bind(first, kTail);
     }
 };
@@ -371,15 +425,21 @@ std::vector<HitZone> hitZones(const Species& s) {
     return {
         {"Body", kSpine, Sh::Box, vec3(0), vec3(s.width, s.depth, s.length) * 0.95f},
         {"Head", kHead, Sh::Sphere, skull + vec3(pitch * vec4(0, 0, s.snout * 0.3f, 0)), vec3(headR, 0, 0)},
-        {"Brain", kHead, Sh::Sphere, skull + vec3(pitch * vec4(0, s.headHeight * 0.12f, -s.headLength * 0.05f, 0)), vec3(s.headHeight * 0.2f, 0, 0)},
-        {"Heart", kChest, Sh::Sphere, vec3(0, -s.depth * 0.18f, s.length * 0.02f), vec3(s.depth * 0.13f, 0, 0)},
-        {"Lungs", kChest, Sh::Box, vec3(0, s.depth * 0.08f, -s.length * 0.1f), vec3(s.width * 0.6f, s.depth * 0.4f, s.length * 0.3f)},
+        {"Brain", kHead, Sh::Sphere,
+         skull + vec3(pitch * vec4(0, s.headHeight * 0.12f, -s.headLength * 0.05f, 0)),
+         vec3(s.headHeight * 0.2f, 0, 0)},
+        {"Heart", kChest, Sh::Sphere, vec3(0, -s.depth * 0.18f, s.length * 0.02f),
+         vec3(s.depth * 0.13f, 0, 0)},
+        {"Lungs", kChest, Sh::Box, vec3(0, s.depth * 0.08f, -s.length * 0.1f),
+         vec3(s.width * 0.6f, s.depth * 0.4f, s.length * 0.3f)},
     };
 }
 
 // ---- [SECTION] clips
 
-quat pitchYawRoll(float pitch, float yaw = 0, float roll = 0) { return quatFromEuler(vec3(pitch, yaw, roll)); }
+quat pitchYawRoll(float pitch, float yaw = 0, float roll = 0) {
+    return quatFromEuler(vec3(pitch, yaw, roll));
+}
 
 struct ClipMaker {
     const Species& s;
@@ -388,14 +448,17 @@ struct ClipMaker {
 
     std::string path(int bone) const { return k.path(bone); }
     KeyTrack rot(int bone, float len, int keys, auto f) const {
-        return sampleTrack(path(bone), KeyTrack::Property::Rotation, len, keys, [&](float t) { return rotationKey(f(t)); });
+        return sampleTrack(path(bone), KeyTrack::Property::Rotation, len, keys,
+                           [&](float t) { return rotationKey(f(t)); });
     }
     KeyTrack pos(int bone, float len, int keys, auto f) const {
-        return sampleTrack(path(bone), KeyTrack::Property::Position, len, keys, [&](float t) { return positionKey(f(t)); });
+        return sampleTrack(path(bone), KeyTrack::Property::Position, len, keys,
+                           [&](float t) { return positionKey(f(t)); });
     }
 
     // Four legs swinging with the given phase offsets (fractions of the cycle), as in a walk or run.
-    Clip gait(const char* name, float period, const float phase[4], float swing, float knee, float bob, float spine) const {
+    Clip gait(const char* name, float period, const float phase[4], float swing, float knee, float bob,
+              float spine) const {
         Clip c{name, period, true, {}};
         const int keys = 17;
         for (int leg = 0; leg < 4; ++leg) {
@@ -411,9 +474,14 @@ struct ClipMaker {
             }));
         }
         const vec3 hips = k.bones[kRoot].position;
-        c.tracks.push_back(pos(kRoot, period, keys, [=](float t) { return hips + vec3(0, bob * std::abs(std::sin(kTwoPi * t / period)), 0); }));
-        c.tracks.push_back(rot(kChest, period, keys, [=](float t) { return pitchYawRoll(spine * std::sin(kTwoPi * t / period)); }));
-        c.tracks.push_back(rot(kNeck, period, keys, [=](float t) { return pitchYawRoll(-spine * 0.8f * std::sin(kTwoPi * t / period)); }));
+        c.tracks.push_back(pos(kRoot, period, keys, [=](float t) {
+            return hips + vec3(0, bob * std::abs(std::sin(kTwoPi * t / period)), 0);
+        }));
+        c.tracks.push_back(rot(kChest, period, keys,
+                               [=](float t) { return pitchYawRoll(spine * std::sin(kTwoPi * t / period)); }));
+        c.tracks.push_back(rot(kNeck, period, keys, [=](float t) {
+            return pitchYawRoll(-spine * 0.8f * std::sin(kTwoPi * t / period));
+        }));
         return c;
     }
 
@@ -422,9 +490,13 @@ struct ClipMaker {
         // Idle: breathing, a slow look around, a flick of the tail.
         {
             Clip c{"idle", 4.0f, true, {}};
-            c.tracks.push_back(rot(kNeck, 4.0f, 17, [](float t) { return pitchYawRoll(3 * std::sin(kTwoPi * t / 4), 18 * std::sin(kTwoPi * t / 4)); }));
-            c.tracks.push_back(rot(kChest, 4.0f, 17, [](float t) { return pitchYawRoll(1.2f * std::sin(kTwoPi * t)); }));
-            c.tracks.push_back(rot(kTail, 4.0f, 17, [](float t) { return pitchYawRoll(0, 0, 20 * std::sin(kTwoPi * t / 2)); }));
+            c.tracks.push_back(rot(kNeck, 4.0f, 17, [](float t) {
+                return pitchYawRoll(3 * std::sin(kTwoPi * t / 4), 18 * std::sin(kTwoPi * t / 4));
+            }));
+            c.tracks.push_back(
+                rot(kChest, 4.0f, 17, [](float t) { return pitchYawRoll(1.2f * std::sin(kTwoPi * t)); }));
+            c.tracks.push_back(rot(
+                kTail, 4.0f, 17, [](float t) { return pitchYawRoll(0, 0, 20 * std::sin(kTwoPi * t / 2)); }));
             clips.push_back(std::move(c));
         }
         const float legLen = l.legTop;
@@ -436,8 +508,11 @@ struct ClipMaker {
         {
             const float down = s.neckAngle + 35;
             Clip c{"graze", 3.0f, true, {}};
-            c.tracks.push_back(rot(kNeck, 3.0f, 13, [=](float t) { return pitchYawRoll(down + 3 * std::sin(kTwoPi * t / 3), 6 * std::sin(kTwoPi * t / 3)); }));
-            c.tracks.push_back(rot(kHead, 3.0f, 13, [](float t) { return pitchYawRoll(15 + 6 * std::sin(kTwoPi * t * 1.5f)); }));
+            c.tracks.push_back(rot(kNeck, 3.0f, 13, [=](float t) {
+                return pitchYawRoll(down + 3 * std::sin(kTwoPi * t / 3), 6 * std::sin(kTwoPi * t / 3));
+            }));
+            c.tracks.push_back(rot(
+                kHead, 3.0f, 13, [](float t) { return pitchYawRoll(15 + 6 * std::sin(kTwoPi * t * 1.5f)); }));
             clips.push_back(std::move(c));
         }
         // Attack: a lunge with the head dipped and tossed; predators reach with their fore legs.
@@ -446,24 +521,38 @@ struct ClipMaker {
             Clip c{"attack", len, false, {}};
             auto env = [len](float t) { return std::sin(kPi * std::clamp(t / len, 0.0f, 1.0f)); };
             const float lunge = s.length * 0.5f;
-            c.tracks.push_back(pos(kRoot, len, 13, [=](float t) { return vec3(0, 0.05f * lunge * env(t), lunge * env(t)); }));
-            c.tracks.push_back(rot(kChest, len, 13, [=, this](float t) { return pitchYawRoll(s.dangerous ? -15 * env(t) : 8 * env(t)); }));
-            c.tracks.push_back(rot(kNeck, len, 13, [=](float t) { return pitchYawRoll(30 * std::sin(kTwoPi * t / len)); }));
+            c.tracks.push_back(pos(kRoot, len, 13,
+                                   [=](float t) { return vec3(0, 0.05f * lunge * env(t), lunge * env(t)); }));
+            c.tracks.push_back(rot(kChest, len, 13, [=, this](float t) {
+                return pitchYawRoll(s.dangerous ? -15 * env(t) : 8 * env(t));
+            }));
+            c.tracks.push_back(
+                rot(kNeck, len, 13, [=](float t) { return pitchYawRoll(30 * std::sin(kTwoPi * t / len)); }));
             for (int leg = 0; leg < 2; ++leg)
-                c.tracks.push_back(rot(kLegFLU + leg * 2, len, 13, [=](float t) { return pitchYawRoll(-35 * env(t)); }));
+                c.tracks.push_back(
+                    rot(kLegFLU + leg * 2, len, 13, [=](float t) { return pitchYawRoll(-35 * env(t)); }));
             clips.push_back(std::move(c));
         }
         // Death: the legs give, the body rolls onto its side and comes to rest on the ground.
         {
             const float len = 1.5f;
             Clip c{"death", len, false, {}};
-            auto ease = [len](float t) { const float x = std::clamp(t / len, 0.0f, 1.0f); return x * x * (3 - 2 * x); };
+            auto ease = [len](float t) {
+                const float x = std::clamp(t / len, 0.0f, 1.0f);
+                return x * x * (3 - 2 * x);
+            };
             const float rest = s.width * 0.5f;
-            c.tracks.push_back(rot(kRoot, len, 13, [=](float t) { return pitchYawRoll(0, 0, 90 * ease(t)); }));
-            c.tracks.push_back(pos(kRoot, len, 13, [=, this](float t) { return vec3(-l.cy * 0.3f * ease(t), rest * ease(t) - 0.2f * l.cy * std::sin(kPi * ease(t)), 0); }));
+            c.tracks.push_back(
+                rot(kRoot, len, 13, [=](float t) { return pitchYawRoll(0, 0, 90 * ease(t)); }));
+            c.tracks.push_back(pos(kRoot, len, 13, [=, this](float t) {
+                return vec3(-l.cy * 0.3f * ease(t), rest * ease(t) - 0.2f * l.cy * std::sin(kPi * ease(t)),
+                            0);
+            }));
             c.tracks.push_back(rot(kNeck, len, 13, [=](float t) { return pitchYawRoll(25 * ease(t)); }));
             for (int leg = 0; leg < 4; ++leg)
-                c.tracks.push_back(rot(kLegFLU + leg * 2, len, 13, [=](float t) { return pitchYawRoll((leg < 2 ? -20.0f : 20.0f) * ease(t)); }));
+                c.tracks.push_back(rot(kLegFLU + leg * 2, len, 13, [=](float t) {
+                    return pitchYawRoll((leg < 2 ? -20.0f : 20.0f) * ease(t));
+                }));
             clips.push_back(std::move(c));
         }
         return clips;
@@ -498,8 +587,8 @@ AnimalModel generateQuadruped(const Params& params, uint64_t seed) {
 }
 
 const std::vector<std::string>& speciesNames() {
-    static const std::vector<std::string> names = {"stag", "bear", "deer", "elephant", "boar", "hippo",
-                                                   "lion", "rhinoceros", "zebra", "wolf", "pig", "fox"};
+    static const std::vector<std::string> names = {"stag", "bear",       "deer",  "elephant", "boar", "hippo",
+                                                   "lion", "rhinoceros", "zebra", "wolf",     "pig",  "fox"};
     return names;
 }
 

@@ -29,7 +29,7 @@ struct AnimalModel {
     MeshData mesh;  // skinned: bone indices into skeleton.bones
     Skeleton skeleton;
     std::vector<HitZone> zones;
-    std::vector<Clip> clips;  // idle, walk, run, graze, attack, death
+    std::vector<Clip> clips;               // idle, walk, run, graze, attack, death
     float shoulderHeight = 0, length = 0;  // metres, as built (for checks and camera framing)
     float walkSpeed = 1, runSpeed = 5;     // metres a second the walk and run clips were timed for
     bool dangerous = false;                // chases and attacks the hunter

@@ -18,7 +18,8 @@ std::string Skeleton::path(int i) const {
 
 mat4 Skeleton::bindWorld(int i) const {
     const Bone& b = bones[i];
-    mat4 local = glm::translate(mat4(1.0f), b.position) * glm::mat4_cast(b.rotation) * glm::scale(mat4(1.0f), b.scale);
+    mat4 local =
+        glm::translate(mat4(1.0f), b.position) * glm::mat4_cast(b.rotation) * glm::scale(mat4(1.0f), b.scale);
     return b.parent < 0 ? local : bindWorld(b.parent) * local;
 }
 

@@ -12,8 +12,8 @@ namespace ws {
 
 struct Bone {
     std::string name;
-    int parent = -1;           // index of the parent bone, -1 for the root; parents come first
-    vec3 position{0};          // bind pose, local to the parent, metres
+    int parent = -1;   // index of the parent bone, -1 for the root; parents come first
+    vec3 position{0};  // bind pose, local to the parent, metres
     quat rotation{1, 0, 0, 0};
     vec3 scale{1};
 };
@@ -55,7 +55,11 @@ KeyTrack sampleTrack(std::string path, KeyTrack::Property property, float length
     return t;
 }
 
-inline vec4 rotationKey(const quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline vec4 positionKey(const vec3& p) { return {p, 0}; }
+inline vec4 rotationKey(const quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline vec4 positionKey(const vec3& p) {
+    return {p, 0};
+}
 
 }  // namespace ws

@@ -9,8 +9,12 @@ namespace ws::shapes {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-vec2 inRect(const vec4& r, float u, float v) { return {r.x + (r.z - r.x) * u, r.y + (r.w - r.y) * v}; }
-vec3 apply(const mat4& t, const vec3& p) { return vec3(t * vec4(p, 1.0f)); }
+vec2 inRect(const vec4& r, float u, float v) {
+    return {r.x + (r.z - r.x) * u, r.y + (r.w - r.y) * v};
+}
+vec3 apply(const mat4& t, const vec3& p) {
+    return vec3(t * vec4(p, 1.0f));
+}
 }  // namespace
 
 uint32_t vertex(MeshData& m, const vec3& p, const vec2& uv, const vec4& colour) {
@@ -48,25 +52,30 @@ void box(MeshData& m, const mat4& t, const vec3& size, const vec4& colour, const
         }
 }
 
-void tube(MeshData& m, const mat4& t, const std::vector<vec3>& pts, const std::vector<float>& radii, int segments,
-          const vec4& colour, const vec4& uvRect) {
+void tube(MeshData& m, const mat4& t, const std::vector<vec3>& pts, const std::vector<float>& radii,
+          int segments, const vec4& colour, const vec4& uvRect) {
     const size_t n = pts.size();
     if (n < 2 || radii.size() != n) return;
     const uint32_t base = static_cast<uint32_t>(m.positions.size());
     // A frame carried along the path so the rings do not twist.
     vec3 dir0 = glm::normalize(pts[1] - pts[0]);
-    vec3 side = std::abs(dir0.y) < 0.9f ? glm::normalize(glm::cross(dir0, kUp)) : glm::normalize(glm::cross(dir0, kRight));
+    vec3 side = std::abs(dir0.y) < 0.9f ? glm::normalize(glm::cross(dir0, kUp))
+                                        : glm::normalize(glm::cross(dir0, kRight));
     std::vector<vec3> centres(n);
     for (size_t i = 0; i < n; ++i) {
         const vec3 d = glm::normalize(i + 1 < n ? pts[i + 1] - pts[i] : pts[i] - pts[i - 1]);
-        const vec3 dir = i > 0 && i + 1 < n ? glm::normalize(glm::normalize(pts[i + 1] - pts[i]) + glm::normalize(pts[i] - pts[i - 1])) : d;
+        const vec3 dir =
+            i > 0 && i + 1 < n
+                ? glm::normalize(glm::normalize(pts[i + 1] - pts[i]) + glm::normalize(pts[i] - pts[i - 1]))
+                : d;
         side = glm::normalize(side - dir * glm::dot(side, dir));
         const vec3 up = glm::cross(dir, side);
         centres[i] = apply(t, pts[i]);
         for (int s = 0; s <= segments; ++s) {
             const float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
             const vec3 p = pts[i] + (side * std::cos(a) + up * std::sin(a)) * radii[i];
-            vertex(m, apply(t, p), inRect(uvRect, static_cast<float>(s) / segments, static_cast<float>(i) / (n - 1)), colour);
+            vertex(m, apply(t, p),
+                   inRect(uvRect, static_cast<float>(s) / segments, static_cast<float>(i) / (n - 1)), colour);
         }
     }
     const uint32_t ring = static_cast<uint32_t>(segments + 1);
@@ -104,7 +113,8 @@ void ellipsoid(MeshData& m, const mat4& t, const vec3& r, int segments, int ring
         const float v = static_cast<float>(i) / rings, phi = kPi * v;
         for (int s = 0; s <= segments; ++s) {
             const float u = static_cast<float>(s) / segments, th = 2.0f * kPi * u;
-            const vec3 p(std::sin(phi) * std::cos(th) * r.x, -std::cos(phi) * r.y, std::sin(phi) * std::sin(th) * r.z);
+            const vec3 p(std::sin(phi) * std::cos(th) * r.x, -std::cos(phi) * r.y,
+                         std::sin(phi) * std::sin(th) * r.z);
             vertex(m, apply(t, p), inRect(uvRect, u, v), colour);
         }
     }
@@ -112,7 +122,8 @@ void ellipsoid(MeshData& m, const mat4& t, const vec3& r, int segments, int ring
     for (uint32_t i = 0; i < static_cast<uint32_t>(rings); ++i)
         for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
             const uint32_t a = base + i * ring + s, b = a + 1, c = a + ring, d = c + 1;
-            const vec3 out = (m.positions[a] + m.positions[b] + m.positions[c] + m.positions[d]) * 0.25f - centre;
+            const vec3 out =
+                (m.positions[a] + m.positions[b] + m.positions[c] + m.positions[d]) * 0.25f - centre;
             if (i > 0) triangle(m, a, b, d, out);
             if (i + 1 < static_cast<uint32_t>(rings)) triangle(m, a, d, c, out);
         }
@@ -122,8 +133,10 @@ void doubleQuad(MeshData& m, const vec3& a, const vec3& b, const vec3& c, const 
                 const vec4& uvRect) {
     const vec3 n = glm::cross(b - a, c - a);
     for (int side = 0; side < 2; ++side) {
-        const uint32_t i0 = vertex(m, a, inRect(uvRect, 0, 0), colour), i1 = vertex(m, b, inRect(uvRect, 1, 0), colour);
-        const uint32_t i2 = vertex(m, c, inRect(uvRect, 1, 1), colour), i3 = vertex(m, d, inRect(uvRect, 0, 1), colour);
+        const uint32_t i0 = vertex(m, a, inRect(uvRect, 0, 0), colour),
+                       i1 = vertex(m, b, inRect(uvRect, 1, 0), colour);
+        const uint32_t i2 = vertex(m, c, inRect(uvRect, 1, 1), colour),
+                       i3 = vertex(m, d, inRect(uvRect, 0, 1), colour);
         const vec3 out = side == 0 ? n : -n;
         triangle(m, i0, i1, i2, out);
         triangle(m, i0, i2, i3, out);

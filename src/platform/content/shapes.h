@@ -22,8 +22,8 @@ void cylinder(MeshData& m, const mat4& t, float r0, float r1, float height, int 
 void ellipsoid(MeshData& m, const mat4& t, const vec3& radii, int segments, int rings, const vec4& colour,
                const vec4& uvRect = {0, 0, 1, 1});
 // A tube along a polyline with a radius per point; the ends are capped (a radius of 0 makes a point).
-void tube(MeshData& m, const mat4& t, const std::vector<vec3>& points, const std::vector<float>& radii, int segments,
-          const vec4& colour, const vec4& uvRect = {0, 0, 1, 1});
+void tube(MeshData& m, const mat4& t, const std::vector<vec3>& points, const std::vector<float>& radii,
+          int segments, const vec4& colour, const vec4& uvRect = {0, 0, 1, 1});
 // A quad visible from both sides (grass blades, leaves): corners in order around the edge.
 void doubleQuad(MeshData& m, const vec3& a, const vec3& b, const vec3& c, const vec3& d, const vec4& colour,
                 const vec4& uvRect = {0, 0, 1, 1});

@@ -14,7 +14,7 @@ namespace ws {
 
 // Makes the texture a description asks for; an unknown "gen" or a bad value is a ContentError
 // naming the place in the file.
-Texture generateTexture(const Params& spec);
+Texture generateTexture(const Params& desc);
 
 // The pattern names generateTexture knows, for documentation and tests.
 const std::vector<std::string>& textureGeneratorNames();

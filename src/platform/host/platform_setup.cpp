@@ -42,7 +42,7 @@ void installPlatform(Engine& e, const HostOptions& o) {
     installPhysics(e);
     installNav(e);
     installAnim(e);
-    installAudio(e);
+    installAudio(e, o.mute);
     installInput(e);
     installRender(e);
     installUi(e);

@@ -10,22 +10,14 @@ namespace ws {
 
 namespace {
 constexpr std::array kBindings = {
-    KeyBinding{Key::Space, "Fire"},
-    KeyBinding{Key::E, "ZoomIn"},
-    KeyBinding{Key::Q, "ZoomOut"},
-    KeyBinding{Key::R, "Reload"},
-    KeyBinding{Key::LeftShift, "Breath"},
-    KeyBinding{Key::RightShift, "Breath"},
-    KeyBinding{Key::Escape, "Pause"},
-    KeyBinding{Key::F11, "Fullscreen"},
-    KeyBinding{Key::W, "Vertical", 1},
-    KeyBinding{Key::Up, "Vertical", 1},
-    KeyBinding{Key::S, "Vertical", -1},
-    KeyBinding{Key::Down, "Vertical", -1},
-    KeyBinding{Key::D, "Horizontal", 1},
-    KeyBinding{Key::Right, "Horizontal", 1},
-    KeyBinding{Key::A, "Horizontal", -1},
-    KeyBinding{Key::Left, "Horizontal", -1},
+    KeyBinding{Key::Space, "Fire"},       KeyBinding{Key::E, "ZoomIn"},
+    KeyBinding{Key::Q, "ZoomOut"},        KeyBinding{Key::R, "Reload"},
+    KeyBinding{Key::LeftShift, "Breath"}, KeyBinding{Key::RightShift, "Breath"},
+    KeyBinding{Key::Escape, "Pause"},     KeyBinding{Key::F11, "Fullscreen"},
+    KeyBinding{Key::W, "Vertical", 1},    KeyBinding{Key::Up, "Vertical", 1},
+    KeyBinding{Key::S, "Vertical", -1},   KeyBinding{Key::Down, "Vertical", -1},
+    KeyBinding{Key::D, "Horizontal", 1},  KeyBinding{Key::Right, "Horizontal", 1},
+    KeyBinding{Key::A, "Horizontal", -1}, KeyBinding{Key::Left, "Horizontal", -1},
 };
 }  // namespace
 
@@ -62,7 +54,8 @@ void Input::beginFrame() {
 }
 
 void Input::applyPointer(const PointerEvent& e) {
-    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.finger == e.finger; });
+    auto it =
+        std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.finger == e.finger; });
     if (e.phase == PointerPhase::Down) {
         // A finger that goes down again without having lifted (a lost event) starts afresh.
         if (it != touches_.end()) touches_.erase(it);
@@ -111,9 +104,13 @@ bool Input::getButton(std::string_view name) const {
     return false;
 }
 
-bool Input::getButtonDown(std::string_view name) const { return buttonsDown_.count(std::string(name)) != 0; }
+bool Input::getButtonDown(std::string_view name) const {
+    return buttonsDown_.count(std::string(name)) != 0;
+}
 
-bool Input::getButtonUp(std::string_view name) const { return buttonsUp_.count(std::string(name)) != 0; }
+bool Input::getButtonUp(std::string_view name) const {
+    return buttonsUp_.count(std::string(name)) != 0;
+}
 
 float Input::getAxis(std::string_view name) const {
     const bool lookX = name == "Mouse X";
@@ -153,7 +150,9 @@ void Input::releaseVirtualButton(std::string_view name) {
     noteButton(n, was);
 }
 
-void Input::setVirtualAxis(std::string_view name, float value) { virtualAxes_[std::string(name)] = value; }
+void Input::setVirtualAxis(std::string_view name, float value) {
+    virtualAxes_[std::string(name)] = value;
+}
 
 Input& gameInput() {
     Input* in = Engine::current().service<Input>();

@@ -27,12 +27,69 @@ class Engine;
 // The keys the game knows; the host translates its own key codes into these.
 enum class Key {
     Unknown,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Space, Enter, Escape, Tab, Backspace,
-    LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
-    Up, Down, Left, Right,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Space,
+    Enter,
+    Escape,
+    Tab,
+    Backspace,
+    LeftShift,
+    RightShift,
+    LeftCtrl,
+    RightCtrl,
+    LeftAlt,
+    RightAlt,
+    Up,
+    Down,
+    Left,
+    Right,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 
@@ -69,7 +126,7 @@ struct KeyBinding {
 extern const std::span<const KeyBinding> kKeyMap;
 
 class Input {
-public:
+  public:
     // The look drag reports pixels × kLookUnitsPerPixel, scaled so that the same share of the screen
     // height gives the same value at every resolution: at 720 pixels high, a 10-pixel drag is 1.
     static constexpr float kLookUnitsPerPixel = 0.1f;
@@ -100,7 +157,7 @@ public:
     const Touch* touch(int finger) const;
 
     bool keyHeld(Key k) const { return held_[index(k)]; }
-    bool keyPressed(Key k) const { return pressed_[index(k)]; }   // went down this frame
+    bool keyPressed(Key k) const { return pressed_[index(k)]; }    // went down this frame
     bool keyReleased(Key k) const { return released_[index(k)]; }  // went up this frame
 
     // A virtual button is held while any key bound to it or any on-screen control holding it is.
@@ -118,7 +175,7 @@ public:
     void releaseVirtualButton(std::string_view name);
     void setVirtualAxis(std::string_view name, float value);
 
-private:
+  private:
     static size_t index(Key k) { return static_cast<size_t>(k); }
     void applyPointer(const PointerEvent& e);
     void applyKey(Key k, bool down);

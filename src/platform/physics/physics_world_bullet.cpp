@@ -775,17 +775,20 @@ void CharacterController::move(const vec3& delta) {
             }
         }
     }
-    // Down: the fall, plus whatever a step raised us; walkable ground ends it.
-    PhysicsWorld::Impl::SlideResult down = w.slide(*b, side.pos, vec3(0, -(fall + rise), 0), minGroundY, true);
-    ground = ground || down.ground;
-    p = down.pos;
-    if (!ground && wasGrounded && delta.y <= 0 && stepOffset > 0) {
-        // Walking downhill: keep to the ground rather than launching off every crest.
-        const PhysicsWorld::Impl::SweepResult h = w.sweep(*b, p, p - vec3(0, stepOffset, 0));
-        if (h.hit && h.normal.y >= minGroundY) {
-            p.y -= std::max(0.0f, h.fraction * stepOffset - kSkin);
-            ground = true;
-        }
+    // Down: the fall, plus whatever a step raised us, plus (walking on the ground) a reach of
+    // stepOffset so that going downhill keeps to the ground rather than leaving every crest.
+    p = side.pos;
+    const float snap = wasGrounded && delta.y <= 0 ? stepOffset : 0.0f;
+    const float reach = fall + rise + snap;
+    const PhysicsWorld::Impl::SweepResult h = w.sweep(*b, p, p - vec3(0, reach, 0));
+    if (h.hit && h.normal.y >= minGroundY) {
+        p.y -= std::max(0.0f, h.fraction * reach - kSkin);
+        ground = true;
+    } else if (h.hit && h.fraction * reach < fall + rise) {
+        // Too steep to stand on: slide down along it.
+        p = w.slide(*b, p, vec3(0, -(fall + rise), 0), minGroundY, true).pos;
+    } else {
+        p.y -= fall + rise;
     }
     grounded_ = ground;
     const vec3 moved = p - centre;

@@ -42,14 +42,7 @@ struct Renderer::DrawItem {
 
 Renderer::Renderer(Scene& /*scene*/) {}
 
-Renderer::~Renderer() {
-    // Components outlive their scene's systems only while the scene is torn down; forget them.
-    for (RenderComponent* r : renderers_) r->rosterIndex_ = -1, r->batch_ = -1;
-    for (Camera* c : cameras_) c->rosterIndex_ = -1;
-    for (ParticleSystem* p : particles_) p->rosterIndex_ = -1;
-    for (TrailRenderer* t : trails_) t->rosterIndex_ = -1;
-    for (Light* l : lights_) l->rosterIndex_ = -1;
-}
+Renderer::~Renderer() = default;
 
 // ---------------------------------------------------------------- [SECTION] Rosters
 

@@ -26,15 +26,15 @@ public:
                        const std::function<SceneObject*(std::string_view)>& resolver) {
         ReadContext ctx(file_, pointer);
         if (!node.is_object()) ctx.fail(std::string("an object node, got ") + jsonKind(node));
-        static const char* const kKeys[] = {"name",  "tag",        "layer",    "active",  "position",
-                                            "rotation", "scale", "components", "children", "template"};
+        static const char* const kKeys[] = {"name",       "tag",      "layer",    "active", "position", "rotation",
+                                            "scale",      "components", "children", "template", "attach"};
         for (auto it = node.begin(); it != node.end(); ++it) {
             bool known = false;
             for (const char* k : kKeys) known = known || it.key() == k;
             if (!known) {
                 ReadContext::Scope s(ctx, it.key());
                 ctx.fail("one of name, tag, layer, active, position, rotation, scale, components, children, "
-                         "template; \"" + it.key() + "\" is not an object key");
+                         "template, attach; \"" + it.key() + "\" is not an object key");
             }
         }
 
@@ -68,6 +68,23 @@ public:
             for (size_t i = 0; i < list.size(); ++i) {
                 ReadContext::Scope si(ctx, i);
                 addComponent(*o, list[i], ctx, resolver);
+            }
+        }
+        if (node.contains("attach")) {
+            // Components for objects inside a template copy, by path from the copy's root.
+            ReadContext::Scope s(ctx, "attach");
+            const Json& map = node["attach"];
+            if (!node.contains("template")) ctx.fail("\"attach\" only on an object made from a template");
+            if (!map.is_object()) ctx.fail(std::string("an object of child paths to component lists, got ") + jsonKind(map));
+            for (auto it = map.begin(); it != map.end(); ++it) {
+                ReadContext::Scope sp(ctx, it.key());
+                Transform* t = it.key().empty() ? &o->transform() : o->transform().find(it.key());
+                if (!t) ctx.fail("a child of the template copy; nothing is at \"" + it.key() + "\"");
+                if (!it.value().is_array()) ctx.fail(std::string("a list of components, got ") + jsonKind(it.value()));
+                for (size_t i = 0; i < it.value().size(); ++i) {
+                    ReadContext::Scope si(ctx, i);
+                    addComponent(t->object(), it.value()[i], ctx, resolver);
+                }
             }
         }
         if (node.contains("children")) {

@@ -1,5 +1,8 @@
 #include "platform/scene/template.h"
 
+#include <mutex>
+#include <unordered_map>
+
 #include "platform/core/codec.h"
 #include "platform/core/engine.h"
 #include "platform/core/paths.h"
@@ -8,6 +11,15 @@
 namespace ws {
 
 namespace {
+std::mutex& generatorsMutex() {
+    static std::mutex m;
+    return m;
+}
+std::unordered_map<std::string, TemplateGenerator>& generators() {
+    static std::unordered_map<std::string, TemplateGenerator> g;
+    return g;
+}
+
 std::shared_ptr<void> readTemplate(const Json& spec, ReadContext& ctx) {
     if (!spec.is_string()) ctx.fail("a template name such as \"animals/stag\"");
     const std::string name = spec.get<std::string>();
@@ -18,9 +30,23 @@ std::shared_ptr<void> readTemplate(const Json& spec, ReadContext& ctx) {
     t->file = contentPath("templates/" + name + ".json");
     Json file = readJsonFile(t->file);
     ReadContext fc(t->file, "");
-    if (!file.is_object() || !file.contains("object") || file.size() != 1)
-        fc.fail("a template file of the form {\"object\": {...}}");
-    t->root = std::move(file["object"]);
+    if (file.is_object() && file.contains("generate") && file["generate"].is_string()) {
+        TemplateGenerator gen;
+        {
+            std::lock_guard lock(generatorsMutex());
+            auto it = generators().find(file["generate"].get<std::string>());
+            if (it != generators().end()) gen = it->second;
+        }
+        if (!gen) {
+            ReadContext::Scope s(fc, "generate");
+            fc.fail("a known template generator; \"" + file["generate"].get<std::string>() + "\" is not one");
+        }
+        t->root = gen(file, fc);
+    } else {
+        if (!file.is_object() || !file.contains("object") || file.size() != 1)
+            fc.fail("a template file of the form {\"object\": {...}} or {\"generate\": \"...\", ...}");
+        t->root = std::move(file["object"]);
+    }
     // Build it once into a scratch scene, so a bad template fails when it is loaded rather than
     // when a controller first copies it in the middle of play.
     Scene scratch(Engine::current(), "template check");
@@ -28,6 +54,11 @@ std::shared_ptr<void> readTemplate(const Json& spec, ReadContext& ctx) {
     return t;
 }
 }  // namespace
+
+void registerTemplateGenerator(const std::string& name, TemplateGenerator g) {
+    std::lock_guard lock(generatorsMutex());
+    generators()[name] = std::move(g);
+}
 
 void installTemplateLoader() { AssetLibrary::global().addLoader(Template::assetKind, readTemplate); }
 

@@ -6,10 +6,15 @@
 //                 "components": [ { "type": "DamageManager", "enabled": true, "health": 100 } ],
 //                 "children": [ ... ] } }
 // An object may instead start from another template: { "template": "animals/stag", "name": ... }
-// takes that tree and overrides what the node says. References inside a file are object paths from
+// takes that tree and overrides what the node says; its "attach" adds components to objects inside
+// the copy: "attach": {"Root/Head/Brain": [{"type": "Hit_Brain"}], "": [...root...]}.
+//
+// A template file may also ask code to write its tree: { "generate": "quadruped", "species": "stag" }
+// runs the generator registered under "quadruped" with the whole file as its parameters. References inside a file are object paths from
 // its roots ("@Stag/Head", "@Canvas/Panel:Image").
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +26,7 @@ namespace ws {
 class Scene;
 class SceneObject;
 class Transform;
+class ReadContext;
 
 class Template {
 public:
@@ -29,6 +35,11 @@ public:
     std::string file;  // where it was read from
     Json root;         // the object node
 };
+
+// Writes an object node from a template file's parameters; throws ContentError (through ctx) on bad
+// parameters. Generators are registered at start-up, before any scene loads.
+using TemplateGenerator = std::function<Json(const Json& params, ReadContext& ctx)>;
+void registerTemplateGenerator(const std::string& name, TemplateGenerator g);
 
 // Reads content/templates/<name>.json and checks that it builds; a ContentError otherwise.
 std::shared_ptr<Template> loadTemplate(const std::string& name);

@@ -9,7 +9,8 @@
 namespace ws {
 
 Analytics::Analytics(std::string dataDir)
-    : path_(dataDir.empty() ? std::string() : (std::filesystem::path(dataDir) / "analytics.jsonl").string()) {}
+    : path_(dataDir.empty() ? std::string() : (std::filesystem::path(dataDir) / "analytics.jsonl").string()) {
+}
 
 Analytics::~Analytics() {
     if (file_) std::fclose(file_);
@@ -21,12 +22,13 @@ void Analytics::customEvent(std::string name, Json params) {
         // Opened on the first event so a run that sends none leaves no file behind.
         if (!file_) file_ = std::fopen(path_.c_str(), "a");
         // Names and values come from game code; a stray invalid UTF-8 byte must not lose the line.
-        std::string line = Json{{"name", name}, {"params", params}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+        std::string line =
+            Json{{"name", name}, {"params", params}}.dump(-1, ' ', false, Json::error_handler_t::replace);
         line += '\n';
         if (!file_ || std::fputs(line.c_str(), file_) < 0 || std::fflush(file_) != 0) {
             failed_ = true;
-            std::fprintf(stderr, "analytics: cannot write %s (%s); events are kept in memory only\n", path_.c_str(),
-                         std::strerror(errno));
+            std::fprintf(stderr, "analytics: cannot write %s (%s); events are kept in memory only\n",
+                         path_.c_str(), std::strerror(errno));
         }
     }
     events_.push_back(AnalyticsEvent{std::move(name), std::move(params)});

@@ -18,7 +18,7 @@ struct AnalyticsEvent {
 };
 
 class Analytics {
-public:
+  public:
     // An empty `dataDir` keeps events in memory only.
     explicit Analytics(std::string dataDir);
     ~Analytics();
@@ -31,7 +31,7 @@ public:
     // Every event of this run, oldest first.
     const std::vector<AnalyticsEvent>& events() const { return events_; }
 
-private:
+  private:
     std::string path_;
     std::FILE* file_ = nullptr;
     bool failed_ = false;

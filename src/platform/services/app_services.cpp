@@ -33,7 +33,8 @@ bool isWebAddress(const std::string& url) {
 
 bool App::openAddress(const std::string& url) {
     if (!isWebAddress(url)) {
-        std::fprintf(stderr, "app: refused to open \"%s\": only http and https addresses are opened\n", url.c_str());
+        std::fprintf(stderr, "app: refused to open \"%s\": only http and https addresses are opened\n",
+                     url.c_str());
         return false;
     }
     opened_.push_back(url);

@@ -9,7 +9,7 @@
 namespace ws {
 
 class App {
-public:
+  public:
     explicit App(QualitySettings quality) : quality(std::move(quality)) {}
 
     // Opens an http:// or https:// address in the desktop's browser (xdg-open, started without a
@@ -27,7 +27,7 @@ public:
 
     QualitySettings quality;
 
-private:
+  private:
     std::vector<std::string> opened_;
     bool launch_ = true;
     bool quitRequested_ = false;

@@ -20,14 +20,18 @@ void QualityLevel::reflect(TypeBuilder<QualityLevel>& t) {
 QualitySettings QualitySettings::load(const std::string& file) {
     const Json j = readJsonFile(file);
     ReadContext ctx(file);
-    if (!j.is_object()) ctx.fail(std::string("an object with \"levels\" and \"default\", got ") + jsonKind(j));
+    if (!j.is_object())
+        ctx.fail(std::string("an object with \"levels\" and \"default\", got ") + jsonKind(j));
     QualitySettings q;
     std::string defaultName;
     for (auto it = j.begin(); it != j.end(); ++it) {
         ReadContext::Scope s(ctx, it.key());
-        if (it.key() == "levels") Codec<std::vector<QualityLevel>>::read(it.value(), q.levels_, ctx);
-        else if (it.key() == "default") Codec<std::string>::read(it.value(), defaultName, ctx);
-        else ctx.fail("\"levels\" or \"default\"; \"" + it.key() + "\" is neither");
+        if (it.key() == "levels")
+            Codec<std::vector<QualityLevel>>::read(it.value(), q.levels_, ctx);
+        else if (it.key() == "default")
+            Codec<std::string>::read(it.value(), defaultName, ctx);
+        else
+            ctx.fail("\"levels\" or \"default\"; \"" + it.key() + "\" is neither");
     }
     if (q.levels_.empty()) {
         ReadContext::Scope s(ctx, "levels");

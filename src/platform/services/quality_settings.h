@@ -17,16 +17,16 @@ struct QualityLevel {
     int shadowResolution = 1024;   // texels per side of the shadow map
     float shadowDistance = 60.0f;  // metres from the camera that still cast shadows
     bool fog = true;
-    float drawDistance = 600.0f;      // metres; the camera's far plane is capped here
-    float vegetationDensity = 1.0f;   // fraction of grass and bushes drawn
-    float particleDensity = 1.0f;     // fraction of particles emitted
-    int msaa = 0;                     // samples per pixel; 0 is off
-    float renderScale = 1.0f;         // fraction of the window's resolution drawn
+    float drawDistance = 600.0f;     // metres; the camera's far plane is capped here
+    float vegetationDensity = 1.0f;  // fraction of grass and bushes drawn
+    float particleDensity = 1.0f;    // fraction of particles emitted
+    int msaa = 0;                    // samples per pixel; 0 is off
+    float renderScale = 1.0f;        // fraction of the window's resolution drawn
     static void reflect(TypeBuilder<QualityLevel>& t);
 };
 
 class QualitySettings {
-public:
+  public:
     // Reads the table: {"default": "<name>", "levels": [{"name": .., ...}, ...]}. A bad file
     // throws ContentError naming the file and the place.
     static QualitySettings load(const std::string& file);
@@ -38,7 +38,7 @@ public:
     void setLevel(int index);
     const QualityLevel& current() const { return levels_[static_cast<size_t>(current_)]; }
 
-private:
+  private:
     std::vector<QualityLevel> levels_;
     int current_ = 0;
 };

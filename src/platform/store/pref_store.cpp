@@ -11,7 +11,9 @@ int MemoryPrefStore::getInt(const std::string& key) const {
     return v ? *v : 0;
 }
 
-void MemoryPrefStore::setInt(const std::string& key, int value) { values_[key] = value; }
+void MemoryPrefStore::setInt(const std::string& key, int value) {
+    values_[key] = value;
+}
 
 std::string MemoryPrefStore::getString(const std::string& key) const {
     auto it = values_.find(key);
@@ -20,9 +22,13 @@ std::string MemoryPrefStore::getString(const std::string& key) const {
     return v ? *v : std::string();
 }
 
-void MemoryPrefStore::setString(const std::string& key, const std::string& value) { values_[key] = value; }
+void MemoryPrefStore::setString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+}
 
-bool MemoryPrefStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool MemoryPrefStore::hasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 PrefStore& prefs() {
     Engine& e = Engine::current();

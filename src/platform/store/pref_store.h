@@ -14,7 +14,7 @@ namespace ws {
 class Engine;
 
 class PrefStore {
-public:
+  public:
     virtual ~PrefStore() = default;
 
     virtual int getInt(const std::string& key) const = 0;  // 0 when absent
@@ -29,7 +29,7 @@ public:
 // Values kept in memory only: what the game runs on when the data folder cannot be written, and
 // the read side of the SQLite store.
 class MemoryPrefStore : public PrefStore {
-public:
+  public:
     int getInt(const std::string& key) const override;
     void setInt(const std::string& key, int value) override;
     std::string getString(const std::string& key) const override;
@@ -37,7 +37,7 @@ public:
     bool hasKey(const std::string& key) const override;
     void flush() override {}
 
-private:
+  private:
     std::unordered_map<std::string, std::variant<int, std::string>> values_;
 };
 

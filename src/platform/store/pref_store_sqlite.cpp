@@ -21,15 +21,15 @@ namespace fs = std::filesystem;
 enum class OpenFailure { None, Corrupt, Unwritable };
 
 class SqlitePrefStore : public PrefStore {
-public:
+  public:
     ~SqlitePrefStore() override {
         sqlite3_finalize(put_);
         sqlite3_close_v2(db_);
     }
 
     // Opens or creates the database; on failure says why and whether the file itself is bad.
-    static std::unique_ptr<SqlitePrefStore> open(const std::string& path, OpenFailure& failure, std::string& why,
-                                                 MemoryPrefStore& loaded);
+    static std::unique_ptr<SqlitePrefStore> open(const std::string& path, OpenFailure& failure,
+                                                 std::string& why, MemoryPrefStore& loaded);
 
     int getInt(const std::string& key) const override { return values_.getInt(key); }
     std::string getString(const std::string& key) const override { return values_.getString(key); }
@@ -52,7 +52,7 @@ public:
         if (rc != SQLITE_OK) reportWriteFailure("flush");
     }
 
-private:
+  private:
     explicit SqlitePrefStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 
     void store(const std::string& key) {
@@ -103,7 +103,8 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& path, 
     sqlite3_stmt* st = nullptr;
     rc = sqlite3_prepare_v2(raw, "PRAGMA quick_check", -1, &st, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(st);
-    bool ok = rc == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+    bool ok =
+        rc == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
     sqlite3_finalize(st);
     if (!ok) {
         if (rc == SQLITE_ROW) {
@@ -114,7 +115,8 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& path, 
         return fail(isCorruption(rc) || existed ? OpenFailure::Corrupt : OpenFailure::Unwritable);
     }
 
-    rc = sqlite3_exec(raw, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+    rc = sqlite3_exec(raw,
+                      "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(isCorruption(rc) ? OpenFailure::Corrupt : OpenFailure::Unwritable);
 
@@ -123,12 +125,15 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& path, 
         std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
                         static_cast<size_t>(sqlite3_column_bytes(st, 0)));
         switch (sqlite3_column_type(st, 1)) {
-            case SQLITE_INTEGER: loaded.setInt(key, sqlite3_column_int(st, 1)); break;
+            case SQLITE_INTEGER:
+                loaded.setInt(key, sqlite3_column_int(st, 1));
+                break;
             case SQLITE_TEXT:
                 loaded.setString(key, std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
                                                   static_cast<size_t>(sqlite3_column_bytes(st, 1))));
                 break;
-            default: break;  // not written by us
+            default:
+                break;  // not written by us
         }
         rc = SQLITE_OK;
     }
@@ -161,7 +166,8 @@ std::string moveAside(const std::string& path) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     std::string target = path + ".corrupt-" + stamp;
     std::error_code ec;
-    for (int n = 2; fs::exists(target, ec); ++n) target = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(target, ec); ++n)
+        target = path + ".corrupt-" + stamp + "-" + std::to_string(n);
     fs::rename(path, target, ec);
     if (ec) return {};
     fs::rename(path + "-wal", target + "-wal", ec);
@@ -190,8 +196,8 @@ std::shared_ptr<PrefStore> openPrefStore(const std::string& dataDir) {
         }
     }
     if (store) return store;
-    std::fprintf(stderr, "prefs: cannot write %s (%s); progress is kept in memory for this run\n", path.c_str(),
-                 why.c_str());
+    std::fprintf(stderr, "prefs: cannot write %s (%s); progress is kept in memory for this run\n",
+                 path.c_str(), why.c_str());
     return std::make_shared<MemoryPrefStore>(std::move(loaded));
 }
 

@@ -8,6 +8,8 @@ namespace ws {
 
 void registerStoreTypes(Registry& /*r*/) {}
 
-void installStore(Engine& e, const std::string& dataDir) { e.setService<PrefStore>(openPrefStore(dataDir)); }
+void installStore(Engine& e, const std::string& dataDir) {
+    e.setService<PrefStore>(openPrefStore(dataDir));
+}
 
 }  // namespace ws

@@ -4,7 +4,9 @@ namespace ws {
 
 std::function<void()> Button::clickSound;
 
-void Button::reflect(TypeBuilder<Button>& t) { t.inherits<Selectable>().field("onClick", &Button::onClick); }
+void Button::reflect(TypeBuilder<Button>& t) {
+    t.inherits<Selectable>().field("onClick", &Button::onClick);
+}
 
 void Button::click() {
     if (!isActiveAndEnabled() || !interactable) return;
@@ -16,6 +18,8 @@ void Button::click() {
     for (const auto& f : listeners) f();
 }
 
-void Button::onPointerClick(const PointerEventData& /*e*/) { click(); }
+void Button::onPointerClick(const PointerEventData& /*e*/) {
+    click();
+}
 
 }  // namespace ws

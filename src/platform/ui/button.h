@@ -10,7 +10,7 @@
 namespace ws {
 
 class Button : public Selectable {
-public:
+  public:
     static void reflect(TypeBuilder<Button>& t);
 
     std::vector<UiCall> onClick;  // from the scene file; run before the code listeners
@@ -25,7 +25,7 @@ public:
 
     void onPointerClick(const PointerEventData& e) override;
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
 };
 

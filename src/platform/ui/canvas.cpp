@@ -27,7 +27,9 @@ float Canvas::scaleFactor() const {
     return std::exp2(logW + (logH - logW) * m);
 }
 
-vec2 Canvas::size() const { return screenSize() / scaleFactor(); }
+vec2 Canvas::size() const {
+    return screenSize() / scaleFactor();
+}
 
 vec2 Canvas::pixelToCanvas(vec2 pixel) const {
     const float s = scaleFactor();

@@ -14,16 +14,16 @@
 namespace ws {
 
 class Canvas : public Component {
-public:
+  public:
     static void reflect(TypeBuilder<Canvas>& t);
 
     vec2 referenceResolution{1280.0f, 720.0f};
     float matchWidthOrHeight = 1.0f;  // 0 width, 1 height, log-space blend between
     int sortingOrder = 0;             // higher draws on top and is hit first
 
-    vec2 screenSize() const;   // window pixels (from the scene's UiSystem)
-    float scaleFactor() const; // window pixels per canvas unit
-    vec2 size() const;         // the canvas in canvas units
+    vec2 screenSize() const;    // window pixels (from the scene's UiSystem)
+    float scaleFactor() const;  // window pixels per canvas unit
+    vec2 size() const;          // the canvas in canvas units
     vec2 pixelToCanvas(vec2 pixel) const;
     vec2 canvasToPixel(vec2 point) const;
 

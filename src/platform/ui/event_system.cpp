@@ -1,6 +1,5 @@
 #include "platform/ui/event_system.h"
 
-#include "platform/core/engine.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_handler.h"
 #include "platform/ui/ui_system.h"
@@ -8,7 +7,9 @@
 namespace ws {
 
 namespace {
-PointerHandler* asHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+PointerHandler* asHandler(Component* c) {
+    return c ? dynamic_cast<PointerHandler*>(c) : nullptr;
+}
 }  // namespace
 
 Component* EventSystem::handlerAt(vec2 pixel, bool* hitWidget) {
@@ -24,9 +25,6 @@ Component* EventSystem::handlerAt(vec2 pixel, bool* hitWidget) {
 }
 
 bool EventSystem::route(const PointerEvent& e) {
-    if (UiSystem* ui = scene_.system<UiSystem>()) {
-        if (const Input* in = scene_.engine().service<Input>()) ui->setScreenSize(in->screenWidth(), in->screenHeight());
-    }
     PointerEventData data;
     data.finger = e.finger;
     data.position = e.position;

@@ -11,13 +11,13 @@
 namespace ws {
 
 class EventSystem : public SceneSystem {
-public:
+  public:
     explicit EventSystem(Scene& scene) : scene_(scene) {}
 
     // Handles one event; for a Down, true when it landed on a widget (a raycast target).
     bool route(const PointerEvent& e);
 
-private:
+  private:
     struct Press {
         Ref<Component> handler;  // the PointerHandler that got the Down; may be empty
         vec2 pressPosition{0};

@@ -16,14 +16,15 @@ namespace ws {
 class Texture;
 
 class Font {
-public:
+  public:
     struct Glyph {
         int x = 0, y = 0, width = 0, height = 0;  // in the atlas, pixels, row 0 at the top
-        int bearingX = 0, bearingY = 0;           // from the pen on the baseline to the bitmap's top-left, y up
-        float advance = 0;                        // pixels
+        int bearingX = 0, bearingY = 0;  // from the pen on the baseline to the bitmap's top-left, y up
+        float advance = 0;               // pixels
     };
     struct Metrics {
-        float ascender = 0, descender = 0, lineHeight = 0;  // pixels; descender below the baseline is negative
+        float ascender = 0, descender = 0,
+              lineHeight = 0;  // pixels; descender below the baseline is negative
     };
 
     // The faces the game uses; a missing font file throws std::runtime_error naming it.
@@ -40,7 +41,7 @@ public:
     Metrics metrics(int pixelSize);
     const Texture& atlas() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

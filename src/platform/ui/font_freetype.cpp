@@ -47,7 +47,8 @@ struct Font::Impl {
         atlas.width = kAtlasWidth;
         atlas.height = height;
         atlas.rgba.assign(static_cast<size_t>(kAtlasWidth) * height * 4, 0);
-        for (size_t i = 0; i < atlas.rgba.size(); i += 4) atlas.rgba[i] = atlas.rgba[i + 1] = atlas.rgba[i + 2] = 255;
+        for (size_t i = 0; i < atlas.rgba.size(); i += 4)
+            atlas.rgba[i] = atlas.rgba[i + 1] = atlas.rgba[i + 2] = 255;
         glyphs.clear();
         penX = penY = kPadding;
         shelfHeight = 0;
@@ -105,7 +106,9 @@ Font& Font::bold() {
     return f;
 }
 
-const Texture& Font::atlas() const { return impl_->atlas; }
+const Texture& Font::atlas() const {
+    return impl_->atlas;
+}
 
 Font::Metrics Font::metrics(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);

@@ -11,7 +11,7 @@ namespace ws {
 class UiPainter;
 
 class Graphic : public Component {
-public:
+  public:
     static void reflect(TypeBuilder<Graphic>& t);
 
     Colour colour = colours::white;
@@ -19,13 +19,15 @@ public:
     // Set by the Selectable that targets this graphic (pressed, disabled); not a file value.
     Colour tint = colours::white;
 
-    Colour drawColour() const { return {colour.r * tint.r, colour.g * tint.g, colour.b * tint.b, colour.a * tint.a}; }
+    Colour drawColour() const {
+        return {colour.r * tint.r, colour.g * tint.g, colour.b * tint.b, colour.a * tint.a};
+    }
 
     // Adds this widget's triangles. `pixels` is its rect in window pixels; `pixelsPerUnit` the
     // window pixels per canvas unit at this widget (canvas and object scales together).
     virtual void paint(UiPainter& p, const UiRect& pixels, float pixelsPerUnit) = 0;
 
-protected:
+  protected:
     Graphic() = default;
 };
 

@@ -4,13 +4,17 @@
 
 namespace ws {
 
-void HoldButton::reflect(TypeBuilder<HoldButton>& t) { t.inherits<Selectable>().field("button", &HoldButton::button); }
+void HoldButton::reflect(TypeBuilder<HoldButton>& t) {
+    t.inherits<Selectable>().field("button", &HoldButton::button);
+}
 
 void HoldButton::setHolding(bool on) {
     if (on == holding_) return;
     holding_ = on;
-    if (on) gameInput().pressVirtualButton(button);
-    else gameInput().releaseVirtualButton(button);
+    if (on)
+        gameInput().pressVirtualButton(button);
+    else
+        gameInput().releaseVirtualButton(button);
 }
 
 void HoldButton::onPointerDown(const PointerEventData& e) {

@@ -9,7 +9,7 @@
 namespace ws {
 
 class HoldButton : public Selectable {
-public:
+  public:
     static void reflect(TypeBuilder<HoldButton>& t);
 
     std::string button = "Fire";
@@ -18,7 +18,7 @@ public:
     void onPointerDown(const PointerEventData& e) override;
     void onPointerUp(const PointerEventData& e) override;
 
-private:
+  private:
     bool holding_ = false;
     void setHolding(bool on);
 };

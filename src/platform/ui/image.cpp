@@ -12,7 +12,7 @@ namespace ws {
 void Image::reflect(TypeBuilder<Image>& t) {
     t.inherits<Graphic>()
         .field("sprite", &Image::sprite)
-        .field("type", &Image::type)
+        .field("imageType", &Image::imageType)
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillAmount", &Image::fillAmount)
@@ -34,7 +34,8 @@ void sliced(UiPainter& p, const Sprite& s, const UiRect& r, float pixelsPerUnit,
     const float vs[4] = {0, s.border.w / th, 1 - s.border.y / th, 1};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-            p.quad(&tex, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, colour);
+            p.quad(&tex, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
+                   colour);
 }
 
 // A pie of the rect: from the origin's edge, `amount` of a full turn, as a fan from the centre.
@@ -70,11 +71,11 @@ void Image::paint(UiPainter& p, const UiRect& r, float pixelsPerUnit) {
     const Colour c = drawColour();
     const vec4 colour = c.rgba();
     const Texture* tex = sprite ? sprite->texture.get() : nullptr;
-    if (type == ImageType::Sliced && sprite && sprite->border != vec4(0)) {
+    if (imageType == ImageType::Sliced && sprite && sprite->border != vec4(0)) {
         sliced(p, *sprite, r, pixelsPerUnit, colour);
         return;
     }
-    const float f = type == ImageType::Filled ? glm::clamp(fillAmount, 0.0f, 1.0f) : 1.0f;
+    const float f = imageType == ImageType::Filled ? glm::clamp(fillAmount, 0.0f, 1.0f) : 1.0f;
     if (f <= 0) return;
     if (f >= 1) {
         p.quad(tex, r.min, r.max(), {0, 0}, {1, 1}, colour);
@@ -82,14 +83,20 @@ void Image::paint(UiPainter& p, const UiRect& r, float pixelsPerUnit) {
     }
     switch (fillMethod) {
         case FillMethod::Horizontal:
-            if (fillOrigin == 1) p.quad(tex, {r.max().x - r.size.x * f, r.min.y}, r.max(), {1 - f, 0}, {1, 1}, colour);
-            else p.quad(tex, r.min, {r.min.x + r.size.x * f, r.max().y}, {0, 0}, {f, 1}, colour);
+            if (fillOrigin == 1)
+                p.quad(tex, {r.max().x - r.size.x * f, r.min.y}, r.max(), {1 - f, 0}, {1, 1}, colour);
+            else
+                p.quad(tex, r.min, {r.min.x + r.size.x * f, r.max().y}, {0, 0}, {f, 1}, colour);
             break;
         case FillMethod::Vertical:
-            if (fillOrigin == 1) p.quad(tex, r.min, {r.max().x, r.min.y + r.size.y * f}, {0, 0}, {1, f}, colour);
-            else p.quad(tex, {r.min.x, r.max().y - r.size.y * f}, r.max(), {0, 1 - f}, {1, 1}, colour);
+            if (fillOrigin == 1)
+                p.quad(tex, r.min, {r.max().x, r.min.y + r.size.y * f}, {0, 0}, {1, f}, colour);
+            else
+                p.quad(tex, {r.min.x, r.max().y - r.size.y * f}, r.max(), {0, 1 - f}, {1, 1}, colour);
             break;
-        case FillMethod::Radial360: radial(p, tex, r, fillOrigin, fillClockwise, f, colour); break;
+        case FillMethod::Radial360:
+            radial(p, tex, r, fillOrigin, fillClockwise, f, colour);
+            break;
     }
 }
 

@@ -25,11 +25,11 @@ struct EnumNames<FillMethod> {
 };
 
 class Image : public Graphic {
-public:
+  public:
     static void reflect(TypeBuilder<Image>& t);
 
-    std::shared_ptr<Sprite> sprite;  // none: a plain rectangle of the colour
-    ImageType type = ImageType::Simple;
+    std::shared_ptr<Sprite> sprite;           // none: a plain rectangle of the colour
+    ImageType imageType = ImageType::Simple;  // "type" names the component in files
     FillMethod fillMethod = FillMethod::Horizontal;
     // Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
     // Radial360: 0 bottom, 1 right, 2 top, 3 left.

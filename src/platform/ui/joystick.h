@@ -11,7 +11,7 @@
 namespace ws {
 
 class Joystick : public Selectable {
-public:
+  public:
     static void reflect(TypeBuilder<Joystick>& t);
 
     std::string horizontalAxis = "Horizontal";
@@ -26,7 +26,7 @@ public:
     void onDrag(const PointerEventData& e) override;
     void onPointerUp(const PointerEventData& e) override;
 
-private:
+  private:
     void setValue(vec2 v);
     int finger_ = -1;  // the finger steering it
     vec2 value_{0};

@@ -26,7 +26,9 @@ void RectTransform::stretch(float inset) {
     sizeDelta = vec2(-2 * inset);
 }
 
-UiRect RectTransform::canvasRect() const { return placementOf(object()).canvas(); }
+UiRect RectTransform::canvasRect() const {
+    return placementOf(object()).canvas();
+}
 
 UiRect RectTransform::pixelRect() const {
     const UiRect r = canvasRect();
@@ -50,7 +52,9 @@ Canvas* canvasOf(const SceneObject& o) {
     return nullptr;
 }
 
-UiPlacement canvasPlacement(const Canvas& c) { return UiPlacement{UiRect{vec2(0), c.size()}}; }
+UiPlacement canvasPlacement(const Canvas& c) {
+    return UiPlacement{UiRect{vec2(0), c.size()}};
+}
 
 UiPlacement placeChild(const UiPlacement& parent, const SceneObject& child) {
     const RectTransform* rt = child.getComponent<RectTransform>();

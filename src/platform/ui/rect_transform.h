@@ -21,14 +21,16 @@ struct UiRect {
     vec2 size{0};
     vec2 max() const { return min + size; }
     vec2 centre() const { return min + size * 0.5f; }
-    bool contains(vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+    bool contains(vec2 p) const {
+        return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+    }
 };
 
 class RectTransform : public Component {
-public:
+  public:
     static void reflect(TypeBuilder<RectTransform>& t);
 
-    vec2 anchorMin{0.5f};         // fractions of the parent's rect, (0, 0) bottom-left
+    vec2 anchorMin{0.5f};  // fractions of the parent's rect, (0, 0) bottom-left
     vec2 anchorMax{0.5f};
     vec2 pivot{0.5f};             // fraction of this rect that anchoredPosition places
     vec2 anchoredPosition{0.0f};  // canvas units from the anchors' reference point to the pivot

@@ -9,9 +9,9 @@ namespace {
 
 bool namedColour(std::string_view name, Colour& out) {
     static const std::pair<const char*, Colour> kNames[] = {
-        {"white", {1, 1, 1}},        {"black", {0, 0, 0}},   {"red", {1, 0, 0}},
-        {"green", {0, 0.5f, 0}},     {"blue", {0, 0, 1}},    {"yellow", {1, 0.92f, 0.016f}},
-        {"cyan", {0, 1, 1}},         {"magenta", {1, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f}},
+        {"white", {1, 1, 1}},      {"black", {0, 0, 0}},   {"red", {1, 0, 0}},
+        {"green", {0, 0.5f, 0}},   {"blue", {0, 0, 1}},    {"yellow", {1, 0.92f, 0.016f}},
+        {"cyan", {0, 1, 1}},       {"magenta", {1, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f}},
         {"orange", {1, 0.65f, 0}},
     };
     for (auto& [n, c] : kNames)
@@ -36,8 +36,10 @@ std::vector<TextRun> parseRichText(std::string_view text, float baseSize, const 
     auto append = [&](std::string_view s) {
         if (s.empty()) return;
         const Style& st = stack.back();
-        if (!runs.empty() && runs.back().size == st.size && runs.back().colour == st.colour) runs.back().text += s;
-        else runs.push_back(TextRun{std::string(s), st.size, st.colour});
+        if (!runs.empty() && runs.back().size == st.size && runs.back().colour == st.colour)
+            runs.back().text += s;
+        else
+            runs.push_back(TextRun{std::string(s), st.size, st.colour});
     };
 
     size_t i = 0;
@@ -71,7 +73,8 @@ std::vector<TextRun> parseRichText(std::string_view text, float baseSize, const 
             }
         } else if (tag.starts_with("color=")) {
             std::string value(tag.substr(6));
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                value = value.substr(1, value.size() - 2);
             Colour c;
             if (parseHexColour(value, c) || namedColour(value, c)) {
                 stack.push_back({stack.back().size, c, Style::ColourTag});

@@ -28,8 +28,12 @@ void Selectable::onDeactivate() {
     if (Graphic* g = targetGraphic.get()) g->tint = interactable ? normalColour : disabledColour;
 }
 
-void Selectable::onPointerDown(const PointerEventData& e) { fingers_.insert(e.finger); }
+void Selectable::onPointerDown(const PointerEventData& e) {
+    fingers_.insert(e.finger);
+}
 
-void Selectable::onPointerUp(const PointerEventData& e) { fingers_.erase(e.finger); }
+void Selectable::onPointerUp(const PointerEventData& e) {
+    fingers_.erase(e.finger);
+}
 
 }  // namespace ws

@@ -12,7 +12,7 @@
 namespace ws {
 
 class Selectable : public Component, public PointerHandler {
-public:
+  public:
     static void reflect(TypeBuilder<Selectable>& t);
 
     bool interactable = true;
@@ -30,7 +30,7 @@ public:
     void onPointerDown(const PointerEventData& e) override;
     void onPointerUp(const PointerEventData& e) override;
 
-protected:
+  protected:
     Selectable() = default;
     std::unordered_set<int> fingers_;  // fingers holding the widget down
 };

@@ -59,8 +59,10 @@ float Slider::normalizedValue() const {
 
 void Slider::updateVisuals() {
     const float t = normalizedValue();
-    const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
-    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const bool vertical =
+        direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+    const bool reversed =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     const int axis = vertical ? 1 : 0;
     if (RectTransform* fill = fillRect.get()) {
         fill->anchorMin[axis] = reversed ? 1 - t : 0;
@@ -72,7 +74,9 @@ void Slider::updateVisuals() {
     }
 }
 
-void Slider::onActivate() { updateVisuals(); }
+void Slider::onActivate() {
+    updateVisuals();
+}
 
 void Slider::onLateFrame() {
     Selectable::onLateFrame();
@@ -84,16 +88,25 @@ void Slider::dragTo(vec2 pixel) {
     const RectTransform* area = nullptr;
     for (const Ref<RectTransform>* r : {&handleRect, &fillRect})
         if (RectTransform* rt = r->get(); rt && !area)
-            if (Transform* p = rt->object().transform().parent()) area = p->object().getComponent<RectTransform>();
+            if (Transform* p = rt->object().transform().parent())
+                area = p->object().getComponent<RectTransform>();
     if (!area) area = object().getComponent<RectTransform>();
     if (!area) return;
     const vec2 n = area->pixelToNormalized(pixel);
     float t = 0;
     switch (direction) {
-        case SliderDirection::LeftToRight: t = n.x; break;
-        case SliderDirection::RightToLeft: t = 1 - n.x; break;
-        case SliderDirection::BottomToTop: t = n.y; break;
-        case SliderDirection::TopToBottom: t = 1 - n.y; break;
+        case SliderDirection::LeftToRight:
+            t = n.x;
+            break;
+        case SliderDirection::RightToLeft:
+            t = 1 - n.x;
+            break;
+        case SliderDirection::BottomToTop:
+            t = n.y;
+            break;
+        case SliderDirection::TopToBottom:
+            t = 1 - n.y;
+            break;
     }
     setValue(minValue + glm::clamp(t, 0.0f, 1.0f) * (maxValue - minValue));
 }
@@ -103,6 +116,8 @@ void Slider::onPointerDown(const PointerEventData& e) {
     dragTo(e.position);
 }
 
-void Slider::onDrag(const PointerEventData& e) { dragTo(e.position); }
+void Slider::onDrag(const PointerEventData& e) {
+    dragTo(e.position);
+}
 
 }  // namespace ws

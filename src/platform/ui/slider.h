@@ -25,7 +25,7 @@ struct EnumNames<SliderDirection> {
 };
 
 class Slider : public Selectable {
-public:
+  public:
     static void reflect(TypeBuilder<Slider>& t);
 
     float minValue = 0;
@@ -53,7 +53,7 @@ public:
     void onPointerDown(const PointerEventData& e) override;
     void onDrag(const PointerEventData& e) override;
 
-private:
+  private:
     float clampValue(float v) const;
     void dragTo(vec2 pixel);
     void updateVisuals();

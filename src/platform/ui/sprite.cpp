@@ -16,7 +16,9 @@ namespace {
 // Shapes are signed distances in a square from -1 to 1 (y up), negative inside.
 using Shape = std::function<float(vec2)>;
 
-float circle(vec2 p, vec2 c, float r) { return glm::length(p - c) - r; }
+float circle(vec2 p, vec2 c, float r) {
+    return glm::length(p - c) - r;
+}
 
 float box(vec2 p, vec2 c, vec2 half, float radius = 0) {
     const vec2 q = glm::abs(p - c) - half + radius;
@@ -29,7 +31,9 @@ float segment(vec2 p, vec2 a, vec2 b, float halfWidth) {
     return glm::length(pa - ba * h) - halfWidth;
 }
 
-float ring(vec2 p, vec2 c, float r, float halfWidth) { return std::abs(glm::length(p - c) - r) - halfWidth; }
+float ring(vec2 p, vec2 c, float r, float halfWidth) {
+    return std::abs(glm::length(p - c) - r) - halfWidth;
+}
 
 // Any simple polygon, either winding.
 float polygon(vec2 p, std::span<const vec2> v) {
@@ -39,14 +43,18 @@ float polygon(vec2 p, std::span<const vec2> v) {
         const vec2 e = v[j] - v[i], w = p - v[i];
         const vec2 b = w - e * glm::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
 }
 
-float unite(float a, float b) { return std::min(a, b); }
-float cut(float a, float b) { return std::max(a, -b); }
+float unite(float a, float b) {
+    return std::min(a, b);
+}
+float cut(float a, float b) {
+    return std::max(a, -b);
+}
 
 vec2 rotate(vec2 p, float degrees) {
     const float r = glm::radians(degrees), c = std::cos(r), s = std::sin(r);
@@ -74,7 +82,8 @@ std::shared_ptr<Texture> rasterise(int size, const Shape& shape) {
     const float half = static_cast<float>(size) * 0.5f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const vec2 p((static_cast<float>(x) + 0.5f) / half - 1, 1 - (static_cast<float>(y) + 0.5f) / half);
+            const vec2 p((static_cast<float>(x) + 0.5f) / half - 1,
+                         1 - (static_cast<float>(y) + 0.5f) / half);
             setAlpha(*t, x, y, 0.5f - shape(p) * half);
         }
     return t;
@@ -82,7 +91,8 @@ std::shared_ptr<Texture> rasterise(int size, const Shape& shape) {
 
 Shape iconShape(const std::string& name, float thickness) {
     if (name == "circle") return [](vec2 p) { return circle(p, vec2(0), 0.97f); };
-    if (name == "ring") return [t = thickness](vec2 p) { return ring(p, vec2(0), 0.97f - t * 0.5f, t * 0.5f); };
+    if (name == "ring")
+        return [t = thickness](vec2 p) { return ring(p, vec2(0), 0.97f - t * 0.5f, t * 0.5f); };
     if (name == "pause")
         return [](vec2 p) {
             return unite(box(p, {-0.35f, 0}, {0.15f, 0.6f}, 0.05f), box(p, {0.35f, 0}, {0.15f, 0.6f}, 0.05f));
@@ -101,7 +111,8 @@ Shape iconShape(const std::string& name, float thickness) {
     if (name == "restart")
         return [](vec2 p) {
             static const vec2 gap[] = {{0, 0}, {0, 1.5f}, {1.5f, 1.5f}};
-            static const vec2 head[] = {{-0.05f, 0.9f}, {-0.05f, 0.2f}, {0.35f, 0.55f}};  // clockwise, into the gap
+            static const vec2 head[] = {
+                {-0.05f, 0.9f}, {-0.05f, 0.2f}, {0.35f, 0.55f}};  // clockwise, into the gap
             return unite(cut(ring(p, vec2(0), 0.55f, 0.1f), polygon(p, gap)), polygon(p, head));
         };
     if (name == "crosshair")
@@ -116,14 +127,17 @@ Shape iconShape(const std::string& name, float thickness) {
     if (name == "gear")
         return [](vec2 p) {
             float d = circle(p, vec2(0), 0.6f);
-            for (int k = 0; k < 8; ++k) d = unite(d, box(rotate(p, 45.0f * static_cast<float>(k)), {0, 0.72f}, {0.13f, 0.17f}, 0.03f));
+            for (int k = 0; k < 8; ++k)
+                d = unite(d,
+                          box(rotate(p, 45.0f * static_cast<float>(k)), {0, 0.72f}, {0.13f, 0.17f}, 0.03f));
             return cut(d, circle(p, vec2(0), 0.25f));
         };
     if (name == "lock")
         return [](vec2 p) {
             const float body = box(p, {0, -0.3f}, {0.6f, 0.45f}, 0.08f);
             const float arch = std::max(ring(p, {0, 0.2f}, 0.35f, 0.09f), 0.2f - p.y);
-            const float legs = unite(segment(p, {-0.35f, 0.2f}, {-0.35f, 0}, 0.09f), segment(p, {0.35f, 0.2f}, {0.35f, 0}, 0.09f));
+            const float legs = unite(segment(p, {-0.35f, 0.2f}, {-0.35f, 0}, 0.09f),
+                                     segment(p, {0.35f, 0.2f}, {0.35f, 0}, 0.09f));
             return cut(unite(body, unite(arch, legs)), circle(p, {0, -0.25f}, 0.1f));
         };
     if (name == "star")
@@ -146,7 +160,8 @@ Shape iconShape(const std::string& name, float thickness) {
         };
     if (name == "coin")
         return [](vec2 p) {
-            return cut(cut(circle(p, vec2(0), 0.9f), ring(p, vec2(0), 0.68f, 0.05f)), box(p, vec2(0), {0.07f, 0.35f}));
+            return cut(cut(circle(p, vec2(0), 0.9f), ring(p, vec2(0), 0.68f, 0.05f)),
+                       box(p, vec2(0), {0.07f, 0.35f}));
         };
     return {};
 }
@@ -218,7 +233,8 @@ std::shared_ptr<Sprite> makeSprite(const Json& spec, ReadContext& ctx) {
     if (!shape) {
         if (spec.is_object()) {
             ReadContext::Scope sc(ctx, "gen");
-            ctx.fail("a sprite shape (rounded, square, circle, ring or an icon); \"" + name + "\" is not one");
+            ctx.fail("a sprite shape (rounded, square, circle, ring or an icon); \"" + name +
+                     "\" is not one");
         }
         ctx.fail("a sprite shape (rounded, square, circle, ring or an icon); \"" + name + "\" is not one");
     }

@@ -18,7 +18,7 @@ namespace ws {
 class Texture;
 
 class Sprite {
-public:
+  public:
     static constexpr const char* assetKind = "sprite";
     std::shared_ptr<Texture> texture;
     // 9-slice borders in texture pixels: left, bottom, right, top. Zero for shapes that stretch.

@@ -122,8 +122,8 @@ Laid layoutAt(Font& font, const std::vector<TextRun>& runs, float scale, const U
 
 std::vector<Text::PlacedGlyph> Text::layout(const UiRect& pixels, float pixelsPerUnit) const {
     Font& font = fontStyle == FontStyle::Bold ? Font::bold() : Font::regular();
-    const std::vector<TextRun> runs =
-        richText ? parseRichText(text, fontSize, colour) : std::vector<TextRun>{TextRun{text, fontSize, colour}};
+    const std::vector<TextRun> runs = richText ? parseRichText(text, fontSize, colour)
+                                               : std::vector<TextRun>{TextRun{text, fontSize, colour}};
     if (runs.empty()) return {};
     Laid laid = layoutAt(font, runs, pixelsPerUnit, pixels, wrap, lineSpacing);
     auto fits = [&] { return laid.height <= pixels.size.y && (wrap || laid.width <= pixels.size.x); };

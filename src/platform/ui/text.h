@@ -9,13 +9,24 @@
 
 namespace ws {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 enum class FontStyle { Normal, Bold };
 
 template <>
 struct EnumNames<TextAnchor> {
-    static constexpr const char* const list[] = {"UpperLeft",   "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                                 "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
+    static constexpr const char* const list[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                 "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                 "LowerLeft",  "LowerCenter",  "LowerRight"};
     static constexpr const char* const* names = list;
     static constexpr int count = 9;
 };
@@ -27,7 +38,7 @@ struct EnumNames<FontStyle> {
 };
 
 class Text : public Graphic {
-public:
+  public:
     static void reflect(TypeBuilder<Text>& t);
 
     std::string text;
@@ -35,10 +46,10 @@ public:
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
-    bool wrap = true;          // break lines at words to fit the rect's width
-    bool bestFit = false;      // shrink (down to bestFitMinSize) until the text fits the rect
+    bool wrap = true;      // break lines at words to fit the rect's width
+    bool bestFit = false;  // shrink (down to bestFitMinSize) until the text fits the rect
     float bestFitMinSize = 10;
-    float lineSpacing = 1;     // multiple of the font's line height
+    float lineSpacing = 1;  // multiple of the font's line height
 
     void paint(UiPainter& p, const UiRect& pixels, float pixelsPerUnit) override;
 

@@ -12,7 +12,8 @@ void UiCall::run(const Arg& value) const {
     if (!c || c->removed()) return;
     const Arg& a = hasArg ? arg : value;
     const OpInfo* op = c->type().findOp(this->op);
-    if (op && op->arg != ArgKind::None && op->arg != ArgKind::Ref && std::holds_alternative<std::monostate>(a)) {
+    if (op && op->arg != ArgKind::None && op->arg != ArgKind::Ref &&
+        std::holds_alternative<std::monostate>(a)) {
         // Read from a file, this was accepted because a value-passing widget could supply it.
         std::fprintf(stderr, "ui: %s.%s on %s takes an argument and the listener gives none; skipped\n",
                      c->type().name.c_str(), this->op.c_str(), objectPath(&c->object()).c_str());
@@ -41,11 +42,13 @@ void Codec<UiCall>::read(const Json& j, UiCall& v, ReadContext& c) {
         if (!j.contains("op") || !j["op"].is_string()) c.fail("an operation name");
         out.op = j["op"].get<std::string>();
         op = type.findOp(out.op);
-        if (!op && !type.findSequence(out.op)) c.fail("an operation of " + type.name + "; \"" + out.op + "\" is not one");
+        if (!op && !type.findSequence(out.op))
+            c.fail("an operation of " + type.name + "; \"" + out.op + "\" is not one");
     }
     if (j.contains("arg")) {
         ReadContext::Scope s(c, "arg");
-        if (!op || op->arg == ArgKind::None) c.fail("no argument: " + type.name + "." + out.op + " takes none");
+        if (!op || op->arg == ArgKind::None)
+            c.fail("no argument: " + type.name + "." + out.op + " takes none");
         out.arg = argFromJson(j["arg"], op->arg, c);
         out.hasArg = true;
     }

@@ -28,7 +28,9 @@ struct UiCall {
 
 template <>
 struct Codec<UiCall> {
-    static const char* kind() { return "a listener {\"target\": \"@Object:Type\", \"op\": name, \"arg\": value}"; }
+    static const char* kind() {
+        return "a listener {\"target\": \"@Object:Type\", \"op\": name, \"arg\": value}";
+    }
     static void read(const Json& j, UiCall& v, ReadContext& c);
     static Json write(const UiCall& v);
 };

@@ -17,7 +17,8 @@ DrawCommand2D& UiPainter::command(const Texture* texture, bool alphaOnly) {
     return list_.commands.back();
 }
 
-void UiPainter::quad(const Texture* texture, vec2 p0, vec2 p1, vec2 uv0, vec2 uv1, const vec4& colour, bool alphaOnly) {
+void UiPainter::quad(const Texture* texture, vec2 p0, vec2 p1, vec2 uv0, vec2 uv1, const vec4& colour,
+                     bool alphaOnly) {
     if (p1.x <= p0.x || p1.y <= p0.y || colour.a <= 0) return;
     const Vertex2D v[4] = {{p0, uv0, colour},
                            {{p1.x, p0.y}, {uv1.x, uv0.y}, colour},

@@ -9,7 +9,7 @@
 namespace ws {
 
 class UiPainter {
-public:
+  public:
     explicit UiPainter(DrawList2D& list) : list_(list) {}
 
     // An axis-aligned quad; p0 top-left and p1 bottom-right in pixels, uv likewise.
@@ -18,7 +18,7 @@ public:
     // A convex polygon drawn as a fan from its first vertex.
     void fan(const Texture* texture, std::span<const Vertex2D> vertices, bool alphaOnly = false);
 
-private:
+  private:
     DrawCommand2D& command(const Texture* texture, bool alphaOnly);
     DrawList2D& list_;
 };

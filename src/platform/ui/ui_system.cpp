@@ -2,13 +2,20 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_painter.h"
 
 namespace ws {
 
-void UiSystem::setScreenSize(int width, int height) { screen_ = vec2(std::max(width, 1), std::max(height, 1)); }
+vec2 UiSystem::screenSize() const {
+    if (!drawing_)
+        if (const Input* in = scene_.engine().service<Input>())
+            return vec2(in->screenWidth(), in->screenHeight());
+    return drawSize_;
+}
 
 void UiSystem::addCanvas(Canvas& c) {
     removeCanvas(c);
@@ -19,7 +26,8 @@ void UiSystem::removeCanvas(Canvas& c) {
     std::erase_if(canvases_, [&](const Ref<Canvas>& r) { return !r || r.get() == &c; });
 }
 
-void UiSystem::visit(const Canvas& canvas, SceneObject& o, const UiPlacement& placement, const GraphicVisitor& f) {
+void UiSystem::visit(const Canvas& canvas, SceneObject& o, const UiPlacement& placement,
+                     const GraphicVisitor& f) {
     for (auto& comp : o.components())
         if (comp->isActiveAndEnabled())
             if (auto* g = dynamic_cast<Graphic*>(comp.get())) f(*g, placement, canvas);
@@ -38,12 +46,15 @@ void UiSystem::forEachGraphic(const GraphicVisitor& f) {
         const Transform* parent = c->object().transform().parent();
         if (!parent || !canvasOf(parent->object())) order.push_back(c);  // nested ones draw with their parent
     }
-    std::stable_sort(order.begin(), order.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : order) visit(*c, c->object(), canvasPlacement(*c), f);
 }
 
 void UiSystem::buildDrawList(DrawList2D& list, int screenWidth, int screenHeight) {
-    setScreenSize(screenWidth, screenHeight);
+    // A screenshot may be drawn at another size than the window's.
+    drawSize_ = vec2(std::max(screenWidth, 1), std::max(screenHeight, 1));
+    drawing_ = true;
     list.clear();
     UiPainter painter(list);
     forEachGraphic([&](Graphic& g, const UiPlacement& pl, const Canvas& c) {
@@ -52,6 +63,7 @@ void UiSystem::buildDrawList(DrawList2D& list, int screenWidth, int screenHeight
         const UiRect pixels{c.canvasToPixel({r.min.x, r.max().y}), r.size * s};
         g.paint(painter, pixels, s * pl.scale.y);
     });
+    drawing_ = false;
 }
 
 Graphic* UiSystem::raycast(vec2 pixel) {

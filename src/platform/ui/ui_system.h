@@ -18,12 +18,12 @@ class Canvas;
 class Graphic;
 
 class UiSystem : public SceneSystem {
-public:
+  public:
     explicit UiSystem(Scene& scene) : scene_(scene) {}
 
-    // Window pixels; the event system keeps it in step with Input, buildDrawList with its caller.
-    void setScreenSize(int width, int height);
-    vec2 screenSize() const { return screen_; }
+    // Window pixels that layout works in: while buildDrawList runs, the size it was given;
+    // otherwise the window size in the Input service (the size last drawn when there is none).
+    vec2 screenSize() const;
 
     // Clears `list` and fills it with this frame's widgets for a window of width × height pixels.
     void buildDrawList(DrawList2D& list, int screenWidth, int screenHeight);
@@ -34,14 +34,15 @@ public:
     void addCanvas(Canvas& c);
     void removeCanvas(Canvas& c);
 
-private:
+  private:
     using GraphicVisitor = std::function<void(Graphic&, const UiPlacement&, const Canvas&)>;
     // Calls f for every active, enabled graphic in draw order with its placement and canvas.
     void forEachGraphic(const GraphicVisitor& f);
     void visit(const Canvas& canvas, SceneObject& o, const UiPlacement& placement, const GraphicVisitor& f);
 
     Scene& scene_;
-    vec2 screen_{1280, 720};
+    vec2 drawSize_{1280, 720};
+    bool drawing_ = false;
     std::vector<Ref<Canvas>> canvases_;
 };
 

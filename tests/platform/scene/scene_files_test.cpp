@@ -73,6 +73,7 @@ TEST_F(SceneFiles, MalformedFilesAreRefusedWithFileAndPointer) {
         {R"({"objects": [{"position": [1, 2]}]})", "/objects/0/position", "[x, y, z]"},
         {R"({"objects": [{"layer": 40}]})", "/objects/0/layer", "a layer from 0 to 31"},
         {R"({"objects": [{"template": "nothere"}]})", "/objects/0/template", "a template that loads"},
+        {R"({"objects": [{"attach": {}}]})", "/objects/0/attach", "only on an object made from a template"},
     };
     Engine engine;
     installScene(engine);
@@ -132,7 +133,9 @@ TEST_F(SceneFiles, TemplateCopyRunsCreateInsideTheCallAndBeginBeforeItsFirstFram
 
 TEST_F(SceneFiles, TemplateInstanceInASceneTakesOverrides) {
     write("templates/thing.json", R"({"object": {"name": "Thing", "tag": "Enemy", "components": [{"type": "Probe", "count": 4}]}})");
-    write("scenes/first.json", R"({"objects": [{"template": "thing", "name": "Renamed", "position": [5, 0, 0]}]})");
+    write("templates/pair.json", R"({"object": {"name": "Pair", "children": [{"name": "Low"}]}})");
+    write("scenes/first.json", R"({"objects": [{"template": "thing", "name": "Renamed", "position": [5, 0, 0]},
+        {"template": "pair", "attach": {"Low": [{"type": "Probe", "count": 9, "target": "@Renamed"}]}}]})");
     Engine engine;
     installScene(engine);
     SceneLoader::get().loadNow("First");
@@ -141,6 +144,39 @@ TEST_F(SceneFiles, TemplateInstanceInASceneTakesOverrides) {
     EXPECT_EQ(o->tag, "Enemy");
     EXPECT_EQ(o->getComponent<Probe>()->count, 4);
     EXPECT_FLOAT_EQ(o->transform().position().x, 5.0f);
+    Probe* attached = engine.scene().find("Pair/Low")->getComponent<Probe>();
+    ASSERT_NE(attached, nullptr) << "attach puts components inside the copy";
+    EXPECT_EQ(attached->count, 9);
+    EXPECT_EQ(attached->target.get(), o) << "attached components resolve paths in the scene's own file";
+}
+
+TEST_F(SceneFiles, TemplateFileCanAskCodeToWriteItsTree) {
+    registerTemplateGenerator("row", [](const Json& p, ReadContext& ctx) {
+        if (!p.contains("count") || !p["count"].is_number_integer()) {
+            ReadContext::Scope s(ctx, "count");
+            ctx.fail("a whole number of children");
+        }
+        Json node = {{"name", "Row"}, {"children", Json::array()}};
+        for (int i = 0; i < p["count"].get<int>(); ++i)
+            node["children"].push_back({{"name", "Item" + std::to_string(i)}, {"components", {{{"type", "Probe"}, {"count", i}}}}});
+        return node;
+    });
+    write("templates/row.json", R"({"generate": "row", "count": 3})");
+    write("templates/badrow.json", R"({"generate": "row", "count": "many"})");
+    write("templates/nogen.json", R"({"generate": "nothing"})");
+    Engine engine;
+    installScene(engine);
+    SceneLoader::get().loadNow("First");
+    SceneObject& row = instantiate(*loadTemplate("row"));
+    ASSERT_EQ(row.transform().childCount(), 3u);
+    EXPECT_EQ(row.transform().find("Item2")->object().getComponent<Probe>()->count, 2);
+    try {
+        loadTemplate("badrow");
+        ADD_FAILURE() << "a bad parameter must be refused";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("badrow.json: at /count: expected a whole number"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(loadTemplate("nogen"), ContentError);
 }
 
 TEST_F(SceneFiles, BackgroundLoadReportsProgressAndHoldsActivation) {

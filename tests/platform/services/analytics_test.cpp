@@ -41,7 +41,8 @@ TEST(Analytics, AppendsOneJsonLinePerEventAndKeepsThemInMemory) {
 
     auto lines = readLines(dir / "analytics.jsonl");
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], (Json{{"name", "Forest_Levels_Complete3"}, {"params", {{"Forest_Levels_Complete", 3}}}}));
+    EXPECT_EQ(lines[0],
+              (Json{{"name", "Forest_Levels_Complete3"}, {"params", {{"Forest_Levels_Complete", 3}}}}));
     EXPECT_EQ(lines[1], (Json{{"name", "Menu"}, {"params", Json::object()}}));
     EXPECT_EQ(lines[2]["name"], "Snow_Levels_Fail0");
     fs::remove_all(dir);

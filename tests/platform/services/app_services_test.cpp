@@ -16,7 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-App makeApp() { return App(QualitySettings::load(contentPath("quality.json"))); }
+App makeApp() {
+    return App(QualitySettings::load(contentPath("quality.json")));
+}
 
 TEST(App, OpensOnlyWebAddresses) {
     struct Case {
@@ -40,7 +42,8 @@ TEST(App, OpensOnlyWebAddresses) {
     ::testing::internal::CaptureStderr();
     for (const Case& c : cases) EXPECT_EQ(a.openAddress(c.url), c.accepted) << c.url;
     ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(a.openedAddresses(), (std::vector<std::string>{"https://example.com/store?id=1", "HTTP://example.com"}));
+    EXPECT_EQ(a.openedAddresses(),
+              (std::vector<std::string>{"https://example.com/store?id=1", "HTTP://example.com"}));
 }
 
 // The address reaches the opener as one argument, untouched by any shell.
@@ -62,7 +65,8 @@ TEST(App, PassesTheAddressToXdgOpenWithoutAShell) {
     App a = makeApp();
     EXPECT_TRUE(a.openAddress(url));
     ::setenv("PATH", savedPath.c_str(), 1);
-    for (int i = 0; i < 200 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 200 && !fs::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(out);
     std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(got, "1|" + url);

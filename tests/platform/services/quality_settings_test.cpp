@@ -37,7 +37,8 @@ TEST(QualitySettings, BadTableNamesTheFileAndPlace) {
         const char* pointer;
     };
     const Case cases[] = {
-        {R"({"default": "Low", "levels": [{"name": "Low"}, {"name": "High", "shadow": true}]})", "/levels/1/shadow"},
+        {R"({"default": "Low", "levels": [{"name": "Low"}, {"name": "High", "shadow": true}]})",
+         "/levels/1/shadow"},
         {R"({"default": "Low", "levels": [{"name": "Low", "msaa": "four"}]})", "/levels/0/msaa"},
         {R"({"default": "Best", "levels": [{"name": "Low"}]})", "/default"},
         {R"({"default": "Low", "levels": []})", "/levels"},

@@ -17,11 +17,10 @@ namespace fs = std::filesystem;
 
 // A data folder of its own for each test.
 class PrefStoreFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("ws_store_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("ws_store_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -57,11 +56,9 @@ TEST_F(PrefStoreFile, ReadsGiveAbsentValuesForMissingOrOtherKinds) {
         bool has;
     };
     const Case cases[] = {
-        {"Missing", 0, "", false},
-        {"Unlocked", 4, "", true},  // an integer read as a string is absent
-        {"GameId", 0, "42", true},  // and a string is not parsed as a number
-        {"Empty", 0, "", true},
-        {"unlocked", 0, "", false},
+        {"Missing", 0, "", false}, {"Unlocked", 4, "", true},  // an integer read as a string is absent
+        {"GameId", 0, "42", true},                             // and a string is not parsed as a number
+        {"Empty", 0, "", true},    {"unlocked", 0, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -81,8 +78,10 @@ TEST_F(PrefStoreFile, AcknowledgedWritesSurviveSigkill) {
         ::close(fds[0]);
         auto s = openPrefStore(dir());
         for (int i = 0;; ++i) {
-            if (i % 2) s->setString("s" + std::to_string(i), "v" + std::to_string(i));
-            else s->setInt("i" + std::to_string(i), i);
+            if (i % 2)
+                s->setString("s" + std::to_string(i), "v" + std::to_string(i));
+            else
+                s->setInt("i" + std::to_string(i), i);
             if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(1);
         }
     }
@@ -100,8 +99,10 @@ TEST_F(PrefStoreFile, AcknowledgedWritesSurviveSigkill) {
 
     auto s = openPrefStore(dir());
     for (int n : acked) {
-        if (n % 2) ASSERT_EQ(s->getString("s" + std::to_string(n)), "v" + std::to_string(n)) << n;
-        else ASSERT_EQ(s->getInt("i" + std::to_string(n)), n) << n;
+        if (n % 2)
+            ASSERT_EQ(s->getString("s" + std::to_string(n)), "v" + std::to_string(n)) << n;
+        else
+            ASSERT_EQ(s->getInt("i" + std::to_string(n)), n) << n;
     }
 }
 

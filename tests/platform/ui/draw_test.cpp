@@ -29,8 +29,10 @@ TEST(RichText, SplitsRunsBySizeAndColour) {
     };
     const Case cases[] = {
         {"<size=35>42%</size>", {{"42%", 35, white}}},
-        {"Kills <color=#ff0000>3</color>/5", {{"Kills ", 20, white}, {"3", 20, {1, 0, 0, 1}}, {"/5", 20, white}}},
-        {"<color=#00ff0080><size=10>a</size>b</color>", {{"a", 10, {0, 1, 0, 128 / 255.0f}}, {"b", 20, {0, 1, 0, 128 / 255.0f}}}},
+        {"Kills <color=#ff0000>3</color>/5",
+         {{"Kills ", 20, white}, {"3", 20, {1, 0, 0, 1}}, {"/5", 20, white}}},
+        {"<color=#00ff0080><size=10>a</size>b</color>",
+         {{"a", 10, {0, 1, 0, 128 / 255.0f}}, {"b", 20, {0, 1, 0, 128 / 255.0f}}}},
         // Not well formed: shown as written.
         {"<size=big>x</size> <b>", {{"<size=big>x</size> <b>", 20, white}}},
         {"a < b", {{"a < b", 20, white}}},
@@ -50,7 +52,7 @@ TEST(RichText, SplitsRunsBySizeAndColour) {
 TEST_F(UiTest, FilledImageCoversItsShareOfTheRect) {
     SceneObject& o = widget("Bar", vec2(0.5f), vec2(0), vec2(400, 100));  // px 440..840, 310..410
     auto& img = o.addComponent<Image>();
-    img.type = ImageType::Filled;
+    img.imageType = ImageType::Filled;
     struct Case {
         FillMethod method;
         int origin;
@@ -70,7 +72,8 @@ TEST_F(UiTest, FilledImageCoversItsShareOfTheRect) {
         img.fillOrigin = c.origin;
         img.fillAmount = c.amount;
         ui().buildDrawList(dl, 1280, 720);
-        EXPECT_NEAR(coveredArea(dl), 400 * 100 * c.amount, 400 * 100 * 0.03f) << static_cast<int>(c.method) << " " << c.amount;
+        EXPECT_NEAR(coveredArea(dl), 400 * 100 * c.amount, 400 * 100 * 0.03f)
+            << static_cast<int>(c.method) << " " << c.amount;
         if (c.method != FillMethod::Radial360 || c.amount == 0.5f) {
             vec2 lo(1e9), hi(-1e9);
             for (const Vertex2D& v : dl.vertices) {
@@ -100,7 +103,8 @@ TEST_F(UiTest, DrawsDepthFirstInHierarchyOrder) {
     DrawList2D dl;
     ui().buildDrawList(dl, 1280, 720);
     ASSERT_EQ(dl.vertices.size(), 12u);
-    for (int q = 0; q < 3; ++q) EXPECT_FLOAT_EQ(dl.vertices[q * 4].colour.r, 0.1f * static_cast<float>(q + 1));
+    for (int q = 0; q < 3; ++q)
+        EXPECT_FLOAT_EQ(dl.vertices[q * 4].colour.r, 0.1f * static_cast<float>(q + 1));
     ASSERT_EQ(dl.commands.size(), 1u) << "untextured quads share one command";
 }
 
@@ -139,7 +143,8 @@ TEST_F(UiTest, LoadingLabelDrawsGlyphsAtTheTaggedSize) {
     int covered = 0;
     for (float u = v0.uv.x; u < v2.uv.x; u += 1.0f / static_cast<float>(atlas.width))
         for (float w = v0.uv.y; w < v2.uv.y; w += 1.0f / static_cast<float>(atlas.height)) {
-            const int x = static_cast<int>(u * static_cast<float>(atlas.width)), y = static_cast<int>(w * static_cast<float>(atlas.height));
+            const int x = static_cast<int>(u * static_cast<float>(atlas.width)),
+                      y = static_cast<int>(w * static_cast<float>(atlas.height));
             covered += atlas.rgba[(static_cast<size_t>(y) * atlas.width + x) * 4 + 3] > 128;
         }
     EXPECT_GT(covered, 100);
@@ -170,8 +175,8 @@ TEST_F(UiTest, TextWrapsAtWordsAndBestFitShrinks) {
 }
 
 TEST(Sprites, EveryShapeIsAntialiasedAndUnknownOnesAreRefused) {
-    for (const char* name : {"circle", "ring", "pause", "play", "home", "restart", "crosshair", "gear", "lock", "star",
-                             "arrow", "coin"}) {
+    for (const char* name : {"circle", "ring", "pause", "play", "home", "restart", "crosshair", "gear",
+                             "lock", "star", "arrow", "coin"}) {
         ReadContext ctx("hud.scene.json", "/sprite");
         auto s = makeSprite(Json(name), ctx);
         int opaque = 0, clear = 0, partial = 0;
@@ -184,7 +189,8 @@ TEST(Sprites, EveryShapeIsAntialiasedAndUnknownOnesAreRefused) {
         EXPECT_GT(partial, 50) << name << " has soft edges";
     }
     ReadContext ctx("hud.scene.json", "/objects/3/components/0/sprite");
-    auto panel = makeSprite(Json::parse(R"({"gen": "rounded", "radius": 16, "border": 3, "fill": 0.25})"), ctx);
+    auto panel =
+        makeSprite(Json::parse(R"({"gen": "rounded", "radius": 16, "border": 3, "fill": 0.25})"), ctx);
     EXPECT_GE(panel->border.x, 32) << "the corners fit in the slices";
     try {
         makeSprite(Json::parse(R"({"gen": "rounded", "radius": 16, "colour": 3})"), ctx);
@@ -200,7 +206,7 @@ TEST_F(UiTest, SlicedPanelKeepsItsCornersAtAnySize) {
     auto& img = o.addComponent<Image>();
     ReadContext ctx("x", "");
     img.sprite = makeSprite(Json::parse(R"({"gen": "rounded", "radius": 16})"), ctx);
-    img.type = ImageType::Sliced;
+    img.imageType = ImageType::Sliced;
     DrawList2D dl;
     ui().buildDrawList(dl, 1280, 720);
     ASSERT_EQ(dl.vertices.size(), 9u * 4u);

@@ -11,7 +11,7 @@ namespace ws {
 namespace {
 
 class Buttons : public UiTest {
-protected:
+  protected:
     Buttons() {
         SceneObject& o = widget("Play", vec2(0.5f), vec2(0), vec2(200, 80));  // centre (640, 360) px
         o.addComponent<Image>();
@@ -28,7 +28,8 @@ protected:
 TEST_F(Buttons, TapRunsFileListenersThenCodeListenersOnlyWhenInteractableAndInside) {
     ReadContext ctx("menu.scene.json", "/objects/0/components/1");
     ctx.findObject = [this](std::string_view path) { return scene().find(path); };
-    button->type().findField("onClick")->read(button, Json::parse(R"([{"target": "@Probe:Probe", "op": "Hit"}])"), ctx);
+    button->type().findField("onClick")->read(
+        button, Json::parse(R"([{"target": "@Probe:Probe", "op": "Hit"}])"), ctx);
     button->addListener([this] { log.push_back("code"); });
 
     struct Case {

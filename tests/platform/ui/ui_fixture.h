@@ -20,16 +20,20 @@ namespace ws {
 
 // A listener target for scene-file bindings: records what it was called with.
 class Probe : public Component {
-public:
+  public:
     static void reflect(TypeBuilder<Probe>& t) { t.op("Hit", &Probe::Hit).op("Take", &Probe::Take); }
-    void Hit() { log->push_back("file"); }
+    void Hit() {
+        ++hits;
+        if (log) log->push_back("file");
+    }
+    int hits = 0;
     void Take(float v) { values.push_back(v); }
     std::vector<std::string>* log = nullptr;
     std::vector<float> values;
 };
 
 class UiTest : public ::testing::Test {
-protected:
+  protected:
     UiTest() {
         static const bool registered = [] {
             registerUiTypes(Registry::global());
@@ -49,13 +53,11 @@ protected:
     Input& input() { return *engine.service<Input>(); }
     UiSystem& ui() { return *scene().system<UiSystem>(); }
 
-    void setScreen(int w, int h) {
-        input().setScreenSize(w, h);
-        ui().setScreenSize(w, h);
-    }
+    void setScreen(int w, int h) { input().setScreenSize(w, h); }
 
     // An object under `parent` (the canvas by default) anchored at `anchor` with its pivot there.
-    SceneObject& widget(const std::string& name, vec2 anchor, vec2 position, vec2 size, SceneObject* parent = nullptr) {
+    SceneObject& widget(const std::string& name, vec2 anchor, vec2 position, vec2 size,
+                        SceneObject* parent = nullptr) {
         SceneObject& o = scene().createObject(name, &(parent ? *parent : canvas->object()).transform());
         o.addComponent<RectTransform>().anchorAt(anchor, position, size);
         return o;

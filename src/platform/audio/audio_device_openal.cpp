@@ -1,0 +1,259 @@
+// The OpenAL Soft backend.
+//
+// Aloud, voices are OpenAL sources on the default (or named) output. The silent output is OpenAL
+// Soft's loopback device: the same mixer, rendered into a scratch buffer once a frame and thrown
+// away. It needs no audio driver at all, and because it advances by the frame's real time a
+// headless run with a virtual clock hears (or rather times) every clip exactly.
+//
+// OpenAL is right-handed with -Z forward; our world is left-handed with +Z forward, so Z flips on
+// the way in. That keeps +X on the right ear.
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_device.h"
+
+namespace ws {
+namespace {
+
+constexpr ALCint kSilentRate = 22050;  // samples per second of the silent output; cheap to mix
+
+ALfloat alZ(float z) {
+    return -z;
+}
+
+class OpenAlDevice : public AudioDevice {
+  public:
+    explicit OpenAlDevice(const AudioDeviceOptions& o) {
+        std::string why = "muted";
+        if (!o.mute) {
+            device_ = alcOpenDevice(o.deviceName.empty() ? nullptr : o.deviceName.c_str());
+            if (device_) context_ = alcCreateContext(device_, nullptr);
+            if (context_) {
+                audible_ = true;
+            } else {
+                why = "no audio output device";
+                if (!o.deviceName.empty()) why += " named \"" + o.deviceName + "\"";
+                if (device_) alcCloseDevice(device_);
+                device_ = nullptr;
+            }
+        }
+        if (!audible_) openSilent(why);
+        if (context_) {
+            alcMakeContextCurrent(context_);
+            alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+        }
+    }
+
+    ~OpenAlDevice() override {
+        if (!context_) return;
+        use();
+        for (ALuint v : voices_) alDeleteSources(1, &v);
+        for (auto& [clip, b] : buffers_) alDeleteBuffers(1, &b.id);
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context_);
+        alcCloseDevice(device_);
+    }
+
+    bool audible() const override { return audible_; }
+
+    VoiceId createVoice() override {
+        if (!use()) return 0;
+        alGetError();
+        ALuint v = 0;
+        alGenSources(1, &v);
+        if (alGetError() != AL_NO_ERROR || v == 0) return 0;
+        voices_.insert(v);
+        return v;
+    }
+
+    void destroyVoice(VoiceId v) override {
+        if (!voices_.count(v) || !use()) return;
+        waiting_.erase(v);
+        voices_.erase(v);
+        ALuint id = v;
+        alDeleteSources(1, &id);
+    }
+
+    void play(VoiceId v, const std::shared_ptr<const AudioClip>& clip, const VoiceParams& p) override {
+        if (!voices_.count(v) || !clip || !use()) return;
+        ALuint buffer = bufferFor(clip);
+        if (!buffer) return;
+        alSourceStop(v);  // a playing source cannot change its buffer
+        alSourcei(v, AL_BUFFER, static_cast<ALint>(buffer));
+        setParams(v, p);
+        if (paused_) {
+            alSourceRewind(v);
+            waiting_.insert(v);
+        } else {
+            alSourcePlay(v);
+        }
+    }
+
+    void setParams(VoiceId v, const VoiceParams& p) override {
+        if (!voices_.count(v) || !use()) return;
+        alSourcef(v, AL_GAIN, std::max(p.gain, 0.0f));
+        alSourcef(v, AL_PITCH, std::clamp(p.pitch, 0.01f, 10.0f));
+        alSourcei(v, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+        alSourcei(v, AL_SOURCE_RELATIVE, p.spatial ? AL_FALSE : AL_TRUE);
+        if (p.spatial)
+            alSource3f(v, AL_POSITION, p.position.x, p.position.y, alZ(p.position.z));
+        else
+            alSource3f(v, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        const float minD = std::max(p.minDistance, 0.01f);
+        alSourcef(v, AL_REFERENCE_DISTANCE, minD);
+        alSourcef(v, AL_MAX_DISTANCE, std::max(p.maxDistance, minD));
+    }
+
+    void stop(VoiceId v) override {
+        if (!voices_.count(v) || !use()) return;
+        waiting_.erase(v);
+        alSourceStop(v);
+    }
+
+    bool isPlaying(VoiceId v) const override {
+        if (!voices_.count(v) || !use()) return false;
+        if (waiting_.count(v)) return true;
+        ALint state = AL_STOPPED;
+        alGetSourcei(v, AL_SOURCE_STATE, &state);
+        return state == AL_PLAYING;
+    }
+
+    float playbackSeconds(VoiceId v) const override {
+        if (!voices_.count(v) || !use()) return 0.0f;
+        ALfloat s = 0.0f;
+        alGetSourcef(v, AL_SEC_OFFSET, &s);
+        return s;
+    }
+
+    void setListener(const vec3& position, const quat& rotation) override {
+        if (!use()) return;
+        const vec3 f = rotation * kForward, u = rotation * kUp;
+        const ALfloat orientation[6] = {f.x, f.y, alZ(f.z), u.x, u.y, alZ(u.z)};
+        alListener3f(AL_POSITION, position.x, position.y, alZ(position.z));
+        alListenerfv(AL_ORIENTATION, orientation);
+    }
+
+    void setPaused(bool paused) override {
+        if (paused == paused_ || !use()) return;
+        paused_ = paused;
+        if (paused) {
+            // Only what is playing now resumes later; a finished or stopped voice stays quiet.
+            std::vector<ALuint> playing;
+            for (ALuint v : voices_) {
+                ALint state = AL_STOPPED;
+                alGetSourcei(v, AL_SOURCE_STATE, &state);
+                if (state == AL_PLAYING) playing.push_back(v);
+            }
+            if (!playing.empty()) alSourcePausev(static_cast<ALsizei>(playing.size()), playing.data());
+            waiting_.insert(playing.begin(), playing.end());
+        } else {
+            std::vector<ALuint> resume(waiting_.begin(), waiting_.end());
+            waiting_.clear();
+            if (!resume.empty()) alSourcePlayv(static_cast<ALsizei>(resume.size()), resume.data());
+        }
+    }
+    bool paused() const override { return paused_; }
+
+    void update(float realSeconds) override {
+        if (audible_ || !renderSamples_ || !use()) return;
+        // At most a second at once: a long stall should not cost a long mix.
+        owed_ = std::min(owed_ + static_cast<double>(std::max(realSeconds, 0.0f)) * kSilentRate,
+                         static_cast<double>(kSilentRate));
+        ALCsizei frames = static_cast<ALCsizei>(owed_);
+        owed_ -= frames;
+        while (frames > 0) {
+            const ALCsizei n = std::min<ALCsizei>(frames, static_cast<ALCsizei>(scratch_.size()));
+            renderSamples_(device_, scratch_.data(), n);
+            frames -= n;
+        }
+    }
+
+  private:
+    struct Buffer {
+        ALuint id = 0;
+        std::shared_ptr<const AudioClip> clip;  // held so its address is not reused for another clip
+    };
+
+    void openSilent(const std::string& why) {
+        static bool told = false;
+        if (!told) {
+            std::fprintf(stderr, "audio: %s; sound is mixed silently\n", why.c_str());
+            told = true;
+        }
+        auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+            alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        renderSamples_ =
+            reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        if (!openLoopback || !renderSamples_) return;
+        device_ = openLoopback(nullptr);
+        if (!device_) return;
+        const ALCint attrs[] = {ALC_FREQUENCY,
+                                kSilentRate,
+                                ALC_FORMAT_CHANNELS_SOFT,
+                                ALC_MONO_SOFT,
+                                ALC_FORMAT_TYPE_SOFT,
+                                ALC_SHORT_SOFT,
+                                0};
+        context_ = alcCreateContext(device_, attrs);
+        if (!context_) {
+            alcCloseDevice(device_);
+            device_ = nullptr;
+            return;
+        }
+        scratch_.resize(1024);
+    }
+
+    // Another engine in the same process may have made its own context current.
+    bool use() const {
+        if (!context_) return false;
+        if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+        return true;
+    }
+
+    ALuint bufferFor(const std::shared_ptr<const AudioClip>& clip) {
+        auto it = buffers_.find(clip.get());
+        if (it != buffers_.end()) return it->second.id;
+        std::vector<ALshort> pcm(clip->samples.size());
+        for (size_t i = 0; i < pcm.size(); ++i)
+            pcm[i] = static_cast<ALshort>(std::lround(std::clamp(clip->samples[i], -1.0f, 1.0f) * 32767.0f));
+        alGetError();
+        ALuint id = 0;
+        alGenBuffers(1, &id);
+        alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(ALshort)),
+                     clip->sampleRate);
+        if (alGetError() != AL_NO_ERROR) {
+            alDeleteBuffers(1, &id);
+            return 0;
+        }
+        buffers_[clip.get()] = Buffer{id, clip};
+        return id;
+    }
+
+    ALCdevice* device_ = nullptr;
+    ALCcontext* context_ = nullptr;
+    bool audible_ = false;
+    bool paused_ = false;
+    LPALCRENDERSAMPLESSOFT renderSamples_ = nullptr;
+    std::vector<ALshort> scratch_;
+    double owed_ = 0;  // sample frames of the silent output not yet mixed
+    std::unordered_set<ALuint> voices_;
+    std::unordered_set<ALuint> waiting_;  // held by the global pause
+    std::unordered_map<const AudioClip*, Buffer> buffers_;
+};
+
+}  // namespace
+
+std::shared_ptr<AudioDevice> openAudioDevice(const AudioDeviceOptions& options) {
+    return std::make_shared<OpenAlDevice>(options);
+}
+
+}  // namespace ws

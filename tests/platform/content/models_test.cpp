@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/content/content_library.h"
+#include "platform/content/shapes.h"
+#include "platform/core/paths.h"
+
+namespace ws {
+namespace {
+
+float height(const std::string& species) {
+    return cachedAnimal(species, 1)->mesh.bounds().max.y;
+}
+
+TEST(Quadruped, SizesArePlausible) {
+    struct Case {
+        const char* bigger;
+        const char* smaller;
+    };
+    for (const Case& c : {Case{"elephant", "boar"}, Case{"wolf", "fox"}, Case{"elephant", "rhinoceros"},
+                          Case{"stag", "deer"}, Case{"zebra", "wolf"}, Case{"boar", "fox"}})
+        EXPECT_GT(height(c.bigger), height(c.smaller)) << c.bigger << " vs " << c.smaller;
+    EXPECT_NEAR(cachedAnimal("elephant", 1)->shoulderHeight, 3.0f, 0.3f);
+    EXPECT_NEAR(cachedAnimal("fox", 1)->shoulderHeight, 0.4f, 0.1f);
+}
+
+TEST(Quadruped, EverySpeciesHasTheFiveZonesSixClipsAndValidSkinning) {
+    const std::set<std::string> zones = {"Body", "Head", "Brain", "Heart", "Lungs"};
+    const std::set<std::string> clips = {"idle", "walk", "run", "graze", "attack", "death"};
+    for (const std::string& s : speciesNames()) {
+        const auto a = cachedAnimal(s, 1);
+        std::set<std::string> z, c;
+        for (const HitZone& h : a->zones) {
+            z.insert(h.tag);
+            EXPECT_LT(h.bone, static_cast<int>(a->skeleton.bones.size()));
+        }
+        for (const Clip& clip : a->clips) {
+            c.insert(clip.name);
+            for (const KeyTrack& t : clip.tracks) {
+                // Every track drives a bone that exists.
+                bool found = false;
+                for (size_t b = 0; b < a->skeleton.bones.size(); ++b)
+                    found = found || a->skeleton.path(static_cast<int>(b)) == t.path;
+                EXPECT_TRUE(found) << s << " " << clip.name << " " << t.path;
+                EXPECT_EQ(t.times.size(), t.values.size());
+            }
+        }
+        EXPECT_EQ(z, zones) << s;
+        EXPECT_EQ(c, clips) << s;
+        ASSERT_EQ(a->mesh.boneIndices.size(), a->mesh.positions.size()) << s;
+        for (size_t i = 0; i < a->mesh.positions.size(); ++i) {
+            EXPECT_LT(a->mesh.boneIndices[i].x, a->skeleton.bones.size());
+            EXPECT_NEAR(glm::dot(a->mesh.boneWeights[i], vec4(1)), 1.0f, 1e-4f);
+        }
+        // Feet on the ground.
+        EXPECT_NEAR(a->mesh.bounds().min.y, 0.0f, 0.06f) << s;
+    }
+}
+
+TEST(Quadruped, SameSeedGivesTheSameMesh) {
+    const Json params = readJsonFile(contentPath("animals/zebra.json"));
+    const AnimalModel a = generateQuadruped(Params(params, ReadContext("zebra")), 7);
+    const AnimalModel b = generateQuadruped(Params(params, ReadContext("zebra")), 7);
+    EXPECT_EQ(shapes::hashMesh(a.mesh), shapes::hashMesh(b.mesh));
+}
+
+TEST(Rifles, TenDistinctRiflesWithTheirPartsAndClips) {
+    std::set<uint64_t> bodies;
+    int semi = 0;
+    for (int i = 0; i < kRifleCount; ++i) {
+        const auto r = cachedRifle(i);
+        std::set<std::string> parts, clips;
+        for (const RiflePart& p : r->parts) {
+            parts.insert(p.name);
+            EXPECT_FALSE(p.mesh.indices.empty()) << r->name << " " << p.name;
+            if (p.name == "Body") bodies.insert(shapes::hashMesh(p.mesh));
+        }
+        for (const Clip& c : r->clips) clips.insert(c.name);
+        EXPECT_EQ(parts, (std::set<std::string>{"Body", "Bolt", "Scope", "Magazine"})) << r->name;
+        EXPECT_EQ(clips, (std::set<std::string>{"bolt", "reload"})) << r->name;
+        EXPECT_GT(r->muzzle.z, 0.5f);
+        semi += r->semiAuto;
+    }
+    EXPECT_EQ(bodies.size(), static_cast<size_t>(kRifleCount));
+    EXPECT_GT(semi, 0);
+    EXPECT_LT(semi, kRifleCount);
+}
+
+TEST(GeneratedAssets, LoadThroughTheAssetLibraryDescriptions) {
+    ReadContext ctx("scene.json");
+    EXPECT_FALSE(loadGeneratedMesh(parseJson(R"({"gen": "ground", "mesh": "terrain_0_0"})", "s"), ctx)
+                     ->data.positions.empty());
+    EXPECT_FALSE(loadGeneratedMesh(parseJson(R"({"gen": "rifle", "rifle": 9, "part": "Bolt"})", "s"), ctx)
+                     ->data.positions.empty());
+    EXPECT_FALSE(loadGeneratedMesh(parseJson(R"({"gen": "cartridge", "part": "tip"})", "s"), ctx)
+                     ->data.positions.empty());
+    EXPECT_THROW(loadGeneratedMesh(parseJson(R"({"gen": "quadruped", "species": "unicorn"})", "s"), ctx),
+                 ContentError);
+    EXPECT_THROW(loadGeneratedMesh(parseJson(R"({"gen": "ground", "mesh": "moon"})", "s"), ctx),
+                 ContentError);
+}
+
+TEST(Sounds, EveryListedSoundIsNonEmptyAndWithinFullScale) {
+    const Json list = readJsonFile(contentPath("sounds/sounds.json"));
+    ReadContext ctx("sounds.json");
+    for (const auto& [name, desc] : list.items()) {
+        const SoundData s = loadSound(Json(name), ctx);
+        EXPECT_GT(s.seconds(), 0.03f) << name;
+        for (float v : s.samples) ASSERT_LE(std::abs(v), 1.0f) << name;
+    }
+    for (int i = 0; i < kRifleCount; ++i) {
+        const Json r = readJsonFile(contentPath("rifles/rifle" + std::to_string(i) + ".json"));
+        Json desc = r["sound"];
+        desc["gen"] = "gunshot";
+        EXPECT_NEAR(loadSound(desc, ctx).seconds(), r["sound"]["length"].get<float>(), 0.01f);
+    }
+    EXPECT_TRUE(loadSound(Json("forestAmbience"), ctx).loop);
+}
+
+}  // namespace
+}  // namespace ws
