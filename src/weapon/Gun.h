@@ -111,16 +111,19 @@ public:
     // The crosshair the current level uses; null when the rifle has none there.
     Image* levelCrosshair() const;
 
+    // Kills the level still needs (the HUD's table minus the kills so far); -1 without a HUD.
+    static int killsStillNeeded();
+
 private:
-    void firingStateMachine();
+    void firingStateMachine(Animation& anim);
     void throwShell();
     void play(const std::shared_ptr<AudioClip>& clip);
-    void startPose(const std::string& pose);
+    void startPose(Animation& anim, const std::string& pose);
     void bulletCameraStart();
+    void lowerModel();
     bool aimOnZone() const;
-    Animation* anim_ = nullptr;
-    AudioSource* audio_ = nullptr;
-    Ref<SceneObject> releasing_;  // the bullet that bulletOn releases next
+    Ref<AudioSource> audio_;
+    std::vector<Ref<SceneObject>> pending_;  // bullets that bulletOn releases, oldest first
 };
 
 }  // namespace ws

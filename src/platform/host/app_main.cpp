@@ -182,7 +182,8 @@ int appMain(int argc, char** argv, const GameHooks& game) {
             o.height = h;
         }
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // --help answers 0; a bad command line is a usage error, status 2.
+        return app.exit(e) == 0 ? 0 : 2;
     }
 
     registerPlatformTypes(Registry::global());

@@ -21,7 +21,8 @@ bool set(float timeScale, bool physicsStep) {
     GameClock& c = gameClock();
     c.timeScale = timeScale;
     if (physicsStep) c.fixedDeltaTime = c.timeScale * 0.02f;
-    claimEngine = &Engine::current();
+    // Normal speed is nobody's claim: whoever freezes the clock next may do so freely.
+    claimEngine = timeScale == 1.0f ? nullptr : &Engine::current();
     claimValue = c.timeScale;
     return true;
 }

@@ -1,0 +1,78 @@
+#include "weapon/GunHanddle.h"
+
+#include "platform/kit/fps_controller.h"
+#include "platform/render/camera.h"
+#include "platform/ui/slider.h"
+#include "weapon/Gun.h"
+
+namespace ws {
+
+void GunHanddle::reflect(TypeBuilder<GunHanddle>& t) {
+    t.field("FPScamera", &GunHanddle::FPScamera)
+        .field("Guns", &GunHanddle::Guns)
+        .field("GunIndex", &GunHanddle::GunIndex)
+        .field("CurrentGun", &GunHanddle::CurrentGun)
+        .field("mainSlider", &GunHanddle::mainSlider)
+        .op("Shoot", &GunHanddle::Shoot)
+        .op("Zoom", &GunHanddle::Zoom)
+        .op("ZoomToggle", &GunHanddle::ZoomToggle)
+        .op("ZoomAdjust", &GunHanddle::ZoomAdjust)
+        .op("Reload", &GunHanddle::Reload)
+        .op("HoldBreath", &GunHanddle::HoldBreath)
+        .op("SwitchGun", static_cast<void (GunHanddle::*)(int)>(&GunHanddle::SwitchGun))
+        .op("NextGun", static_cast<void (GunHanddle::*)()>(&GunHanddle::SwitchGun))
+        .op("Hide", &GunHanddle::Hide);
+}
+
+void GunHanddle::onBegin() {
+    if (Guns.empty())
+        for (Gun* g : object().getComponentsInChildren<Gun>()) Guns.push_back(g);
+    for (auto& g : Guns) {
+        if (!g) continue;
+        g->NormalCamera = FPScamera;
+        if (FPScamera) g->fovTemp = FPScamera->fieldOfView;
+    }
+    SwitchGun(0);
+}
+
+void GunHanddle::Shoot() {
+    if (CurrentGun) CurrentGun->Shoot();
+}
+void GunHanddle::Zoom() {
+    if (CurrentGun) CurrentGun->Zoom();
+}
+void GunHanddle::ZoomToggle() {
+    if (CurrentGun) CurrentGun->ZoomToggle();
+}
+void GunHanddle::ZoomAdjust(int delta) {
+    if (CurrentGun) CurrentGun->ZoomDelta(delta);
+}
+void GunHanddle::OffsetAdjust(float x, float y) {
+    if (CurrentGun) CurrentGun->OffsetAdjust(x, y);
+}
+void GunHanddle::Reload() {
+    if (CurrentGun) CurrentGun->Reload();
+}
+
+void GunHanddle::HoldBreath(int value) {
+    if (!CurrentGun) return;
+    FPSController* view = CurrentGun->FPSmotor.get();
+    if (!view) view = scene().findComponent<FPSController>();
+    if (view) view->breathHolderValtarget = float(value);
+}
+
+void GunHanddle::SwitchGun(int index) {
+    if (!FPScamera || !FPScamera->enabled()) return;
+    for (auto& g : Guns)
+        if (g) g->SetActive(false);
+    if (!Guns.empty() && index >= 0 && index < int(Guns.size()) && Guns[size_t(index)]) {
+        GunIndex = index;
+        CurrentGun = Guns[size_t(index)];
+        CurrentGun->SetActive(true);
+    }
+    if (mainSlider && CurrentGun) mainSlider->setMaxValue(float(CurrentGun->ZoomFOVLists.size()) - 1.0f);
+}
+
+void GunHanddle::SwitchGun() { SwitchGun(Guns.empty() ? 0 : (GunIndex + 1) % int(Guns.size())); }
+
+}  // namespace ws

@@ -1,0 +1,36 @@
+#include "weapon/bulletRayHit1.h"
+
+#include "platform/kit/as_bullet_hiter.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics_world.h"
+#include "weapon/TimeManagerB.h"
+#include "weapon/bulletDetector.h"
+#include "weapon/follow.h"
+
+namespace ws {
+
+Ref<bulletRayHit1> bulletRayHit1::instance;
+
+void bulletRayHit1::reflect(TypeBuilder<bulletRayHit1>& t) {
+    t.field("runningDetect", &bulletRayHit1::runningDetect)
+        .staticField("instance", &bulletRayHit1::instance)
+        .op("RunningDetected", &bulletRayHit1::RunningDetected);
+}
+
+void bulletRayHit1::onPhysicsStep() {
+    if (follow::followChk) RunningDetected();
+}
+
+void bulletRayHit1::RunningDetected() {
+    auto hit = Physics::raycast(transform().position(), transform().forward(), 40.0f);
+    if (!hit) return;
+    if (hit->collider && hit->collider->object().getComponent<AS_BulletHiter>()) {
+        if (bulletDetector* hub = bulletDetector::instance.get())
+            if (hub->time) hub->time->DoSlowotion(0.01f, 400.0f);
+        runningDetect = true;
+    } else {
+        follow::followChk = false;
+    }
+}
+
+}  // namespace ws

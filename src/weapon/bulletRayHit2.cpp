@@ -1,0 +1,32 @@
+#include "weapon/bulletRayHit2.h"
+
+#include "platform/kit/as_bullet_hiter.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics_world.h"
+#include "weapon/TimeManagerB.h"
+#include "weapon/bulletDetector.h"
+#include "weapon/follow.h"
+
+namespace ws {
+
+void bulletRayHit2::reflect(TypeBuilder<bulletRayHit2>& t) {
+    t.field("hitTarget", &bulletRayHit2::hitTarget).op("HittingDetect", &bulletRayHit2::HittingDetect);
+}
+
+void bulletRayHit2::onPhysicsStep() {
+    if (follow::followChk && !hitTarget) HittingDetect();
+}
+
+void bulletRayHit2::HittingDetect() {
+    auto hit = Physics::raycast(transform().position(), transform().forward(), 10.0f);
+    if (!hit) return;
+    if (hit->collider && hit->collider->object().getComponent<AS_BulletHiter>()) {
+        if (bulletDetector* hub = bulletDetector::instance.get())
+            if (hub->time) hub->time->DoSlowotion(0.05f, 400.0f);
+        hitTarget = true;
+    } else {
+        follow::followChk = false;
+    }
+}
+
+}  // namespace ws
