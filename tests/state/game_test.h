@@ -1,0 +1,92 @@
+// What the game's controller tests share: every type registered once, the game-wide values back
+// at their program-start values, and a content folder of the test's own (build list, scenes,
+// templates) so scene loads and template copies read files the test wrote.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "animals/DamageManager.h"
+#include "game_types.h"
+#include "level/Game_Controller_GZ1.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/paths.h"
+#include "platform/core/registry.h"
+#include "platform/host/platform_setup.h"
+#include "platform/render/register_types.h"
+#include "platform/scene/scene_loader.h"
+#include "state/GlobalScripts.h"
+#include "weapon/bulletRayHit.h"
+
+namespace ws::test {
+
+inline void registerAllTypes() {
+    static const bool done = [] {
+        registerPlatformTypes(Registry::global());
+        registerGameTypes(Registry::global());
+        return true;
+    }();
+    (void)done;
+}
+
+// Class-wide values as a fresh run of the program has them.
+inline void resetGameState() {
+    GlobalScripts::CurrLevelIndex = 5;
+    GlobalScripts::timeOver = false;
+    GlobalScripts::GameStarted = false;
+    Game_Controller_GZ1::Forest = Game_Controller_GZ1::Desert = Game_Controller_GZ1::Snow = false;
+    DamageManager::KilledAnimal = 0;
+    bulletRayHit::Bullet_hitted = bulletRayHit::lung_s = bulletRayHit::Heart_s = bulletRayHit::brain_s = false;
+    AudioListener::setPaused(false);
+}
+
+// Installs the scene loader and the renderer's asset loaders and systems (no device: nothing is
+// drawn, but materials, textures and the scene's fog and sky are real).
+inline void installForGame(Engine& e) {
+    installScene(e);
+    installRender(e);
+}
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerAllTypes();
+        resetGameState();
+        namespace fs = std::filesystem;
+        root_ = fs::temp_directory_path() /
+                ("ws_game_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "scenes");
+        fs::create_directories(root_ / "templates");
+        saved_ = contentRoot();
+        setContentRoot(root_.string());
+        AssetLibrary::global().clearCache();
+        write("build.json", R"({"scenes": [{"name": "Game_Play_B", "file": "scenes/gameplay.json"},
+                                           {"name": "MainMenu_B", "file": "scenes/menu.json"},
+                                           {"name": "MainMenu", "file": "scenes/menu.json"}]})");
+        write("scenes/menu.json", R"({"objects": [{"name": "Menu"}]})");
+    }
+    void TearDown() override {
+        resetGameState();
+        setContentRoot(saved_);
+        AssetLibrary::global().clearCache();
+        std::filesystem::remove_all(root_);
+    }
+    void write(const std::string& rel, const std::string& text) { std::ofstream(root_ / rel) << text; }
+    // A template "name" holding one object named `objectName`, with `body` spliced into its node.
+    void writeTemplate(const std::string& name, const std::string& objectName, const std::string& body = "") {
+        write("templates/" + name + ".json",
+              R"({"object": {"name": ")" + objectName + "\"" + (body.empty() ? "" : ", " + body) + "}}");
+    }
+
+    std::filesystem::path root_;
+    std::string saved_;
+};
+
+}  // namespace ws::test
