@@ -3,6 +3,7 @@
 #include "hud/GamePlay_UI_Handler_B.h"
 #include "platform/kit/as_bullet_hiter.h"
 #include "platform/physics/colliders.h"
+#include "platform/render/camera.h"
 #include "platform/physics/physics_world.h"
 #include "platform/store/pref_store.h"
 #include "state/SavedKeys.h"

@@ -6,7 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/kit/slow_motion.h"
-#include "platform/physics/physics_world.h"
+#include "platform/physics/colliders.h"
 #include "platform/render/camera.h"
 
 namespace ws {

@@ -1,0 +1,14 @@
+// The head zone of an animal: ×3.0 damage, dead-body variant 2.
+#pragma once
+
+#include "animals/hit_zone.h"
+
+namespace ws {
+
+class Hit_Head : public HitZone {
+public:
+    Hit_Head() : HitZone(2, 3.0f) {}
+    static void reflect(TypeBuilder<Hit_Head>& t) { t.template inherits<HitZone>(); }
+};
+
+}  // namespace ws
