@@ -61,17 +61,21 @@ protected:
 TEST_F(Placement, NoSpawnPointTwiceAndTheFirstLevelsDrawAmongTheFirstFour) {
     struct Case {
         int level, points, animals;
-        bool allInFirstFour;      // every animal on points 0 to 3
-        bool someBeyondFirstFour;  // at least one animal past them
+        bool firstFourOnly;  // over every seed, no animal past point 3
+        bool reachesBeyond;  // over the seeds, some animal past point 3
     };
+    // The first levels draw among points 0 to 3, but the scan for a free point may carry an
+    // animal further when the drawn point and those after it are taken.
     const Case cases[] = {
-        {3, 6, 4, true, false},
+        {3, 8, 1, true, false},
+        {0, 8, 1, true, false},
+        {5, 8, 1, false, true},
         {3, 6, 5, false, true},
-        {0, 8, 2, true, false},
         {7, 6, 6, false, true},
     };
-    for (const Case& c : cases)
-        for (uint64_t seed = 1; seed <= 12; ++seed) {
+    for (const Case& c : cases) {
+        bool beyond = false;
+        for (uint64_t seed = 1; seed <= 16; ++seed) {
             SCOPED_TRACE("level " + std::to_string(c.level) + " animals " + std::to_string(c.animals) + " seed " +
                          std::to_string(seed));
             GlobalScripts::CurrLevelIndex = c.level;
@@ -82,11 +86,16 @@ TEST_F(Placement, NoSpawnPointTwiceAndTheFirstLevelsDrawAmongTheFirstFour) {
             const std::vector<int> used = pointsUsed(lc);
             ASSERT_EQ(used.size(), size_t(c.animals));
             EXPECT_EQ(std::set<int>(used.begin(), used.end()).size(), used.size());
-            const int beyond = static_cast<int>(std::count_if(used.begin(), used.end(), [](int p) { return p >= 4; }));
-            if (c.allInFirstFour) EXPECT_EQ(beyond, 0);
-            if (c.someBeyondFirstFour) EXPECT_GT(beyond, 0);
+            for (int p : used) beyond = beyond || p >= 4;
             for (const Ref<SceneObject>& a : lc.Animals) EXPECT_EQ(a->name, "A" + std::to_string(c.level));
         }
+        if (c.firstFourOnly) {
+            EXPECT_FALSE(beyond) << "level " << c.level;
+        }
+        if (c.reachesBeyond) {
+            EXPECT_TRUE(beyond) << "level " << c.level;
+        }
+    }
 }
 
 TEST_F(Placement, InfraredLevelsReuseTheFirstTwoTemplates) {
@@ -128,7 +137,7 @@ TEST_F(Placement, InfraredPeriodRestoresTheNormalLookAfterFifteenSecondsOfPlay) 
         {"name": "Brain Prefeb", "tag": "Brain", "children": [{"name": "Marker", "active": false}]}])");
     GlobalScripts::CurrLevelIndex = 13;
     TestScene ts(R"({"objects": [
-        {"name": "Look", "components": [{"type": "SceneRenderSettings", "fog": true}]},
+        {"name": "Look", "components": [{"type": "RenderSettings", "fog": true}]},
         {"name": "Level", "components": [{"type": "LevelsContoller_B", "TargetCount": )" + numbers(15, "2") + R"(,
             "TimeCount": )" + numbers(30, "100") + R"(, "Targets_Root": "@Spawns", "TargetsObject": ["template:stag"],
             "DummyMaterials": [{"shader": "unlit", "colour": "#ff4000"}, {"shader": "unlit", "colour": "#ff4001"}],
@@ -192,7 +201,7 @@ class Dressing : public GameTest {
 protected:
     static std::string scene() {
         return R"({"objects": [
-            {"name": "Look", "components": [{"type": "SceneRenderSettings", "fog": false, "fogDensity": 0.5}]},
+            {"name": "Look", "components": [{"type": "RenderSettings", "fog": false, "fogDensity": 0.5}]},
             {"name": "Dresser", "components": [{"type": "Game_Controller_GZ1",
                 "water": "@Water", "Raining": "@Rain", "Storm": "@Storm", "Snowfalling": "@SnowFall",
                 "ForestSound": "@ForestSound", "DesertSound": "@DesertSound", "SnowSound": "@SnowSound",
