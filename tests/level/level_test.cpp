@@ -227,8 +227,10 @@ protected:
 
 TEST_F(Dressing, ForestThenSnowEndsSnowyButKeepsTheForestRainAndSound) {
     Game_Controller_GZ1::Forest = Game_Controller_GZ1::Snow = true;
-    AudioListener::setPaused(true);  // as the menu leaves it
-    TestScene ts(scene(), installForGame);
+    TestScene ts(scene(), [](Engine& e) {
+        installForGame(e);
+        AudioListener::setPaused(true);  // as the menu leaves it
+    });
     auto& d = ts.get<Game_Controller_GZ1>("Dresser");
     EXPECT_EQ(Game_Controller_GZ1::instance.get(), &d);
     EXPECT_FALSE(AudioListener::paused());
