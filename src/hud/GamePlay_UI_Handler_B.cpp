@@ -76,8 +76,12 @@ template <class T>
 const T* entry(const std::vector<T>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? &v[i] : nullptr;
 }
-void setTimeScale(float s) { gameClock().timeScale = s; }
-Text* textOf(const Ref<SceneObject>& o) { return o ? o->getComponent<Text>() : nullptr; }
+void setTimeScale(float s) {
+    gameClock().timeScale = s;
+}
+Text* textOf(const Ref<SceneObject>& o) {
+    return o ? o->getComponent<Text>() : nullptr;
+}
 
 // The rifle shop's selection. Read through the registry so the HUD does not depend on the menu
 // scene's classes; rifle 0 until the shop is registered.
@@ -109,7 +113,9 @@ void sendProgressEvent(const char* word, int n) {
 
 }  // namespace
 
-int GamePlay_UI_Handler_B::levelIndex() const { return GlobalScripts::CurrLevelIndex; }
+int GamePlay_UI_Handler_B::levelIndex() const {
+    return GlobalScripts::CurrLevelIndex;
+}
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] start
@@ -137,7 +143,8 @@ void GamePlay_UI_Handler_B::onBegin() {
 void GamePlay_UI_Handler_B::onFrame() {
     if (HuntedAnimal) {
         const int* need = entry(kills, levelIndex());
-        HuntedAnimal->text = std::to_string(DamageManager::KilledAnimal) + "/" + (need ? std::to_string(*need) : "");
+        HuntedAnimal->text =
+            std::to_string(DamageManager::KilledAnimal) + "/" + (need ? std::to_string(*need) : "");
     }
     if (loading) {
         AudioListener::setPaused(true);
@@ -202,8 +209,12 @@ Sequence GamePlay_UI_Handler_B::success_delay() {
     }
 }
 
-void GamePlay_UI_Handler_B::Lev_Com_Wait() { Level_Completed(); }
-void GamePlay_UI_Handler_B::Lev_Fail_Wait() { Level_Failed(); }
+void GamePlay_UI_Handler_B::Lev_Com_Wait() {
+    Level_Completed();
+}
+void GamePlay_UI_Handler_B::Lev_Fail_Wait() {
+    Level_Failed();
+}
 
 void GamePlay_UI_Handler_B::Level_Completed() {
     setTimeScale(0.001f);
@@ -308,18 +319,30 @@ void GamePlay_UI_Handler_B::showZoneText(const std::string& label, const std::st
     invoke("text_off", 2.5f);
 }
 
-void GamePlay_UI_Handler_B::hitText_Off() { invoke("text_off", 2.5f); }
+void GamePlay_UI_Handler_B::hitText_Off() {
+    invoke("text_off", 2.5f);
+}
 
 void GamePlay_UI_Handler_B::text_off() {
     setActive(hitText, false);
     setActive(ScoreText, false);
 }
 
-void GamePlay_UI_Handler_B::HeadShotScore() { ShowShotScore(1, "$100"); }
-void GamePlay_UI_Handler_B::BodyShotScore() { ShowShotScore(0, "$50"); }
-void GamePlay_UI_Handler_B::BrainShotScore() { showZoneText("BRAIN SHOT", "$200"); }
-void GamePlay_UI_Handler_B::HeartShotScore() { showZoneText("HEART SHOT", "$100"); }
-void GamePlay_UI_Handler_B::LungsShotScore() { showZoneText("LUNGS SHOT", "$150"); }
+void GamePlay_UI_Handler_B::HeadShotScore() {
+    ShowShotScore(1, "$100");
+}
+void GamePlay_UI_Handler_B::BodyShotScore() {
+    ShowShotScore(0, "$50");
+}
+void GamePlay_UI_Handler_B::BrainShotScore() {
+    showZoneText("BRAIN SHOT", "$200");
+}
+void GamePlay_UI_Handler_B::HeartShotScore() {
+    showZoneText("HEART SHOT", "$100");
+}
+void GamePlay_UI_Handler_B::LungsShotScore() {
+    showZoneText("LUNGS SHOT", "$150");
+}
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] pause and play

@@ -11,12 +11,13 @@ namespace ws::test {
 namespace {
 
 class AnimalDeath : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         for (int k = 0; k < 3; ++k)
-            writeTemplate("dead" + std::to_string(k), "Dead" + std::to_string(k),
-                          R"("children": [{"name": "Neck", "children": [{"name": "Head"}]}, {"name": "Tail"}])");
+            writeTemplate(
+                "dead" + std::to_string(k), "Dead" + std::to_string(k),
+                R"("children": [{"name": "Neck", "children": [{"name": "Head"}]}, {"name": "Tail"}])");
     }
     // A stag whose neck is bent, so the pose copy shows on the dead body.
     std::string scene(const std::string& deadbody) {
@@ -24,7 +25,8 @@ protected:
             {"name": "HUD", "tag": "GameController", "components": [{"type": "GamePlay_UI_Handler_B", "kills": )" +
                std::string("[9,9,9,9,9,9,9,9,9,9,9,9,9,9,9]") + R"(}]},
             {"name": "Stag", "position": [4, 0, 2], "rotation": [0, 90, 0],
-             "components": [{"type": "DamageManager", "deadbody": )" + deadbody + R"(}],
+             "components": [{"type": "DamageManager", "deadbody": )" +
+               deadbody + R"(}],
              "children": [{"name": "Neck", "position": [0, 1, 1], "rotation": [30, 0, 0],
                            "children": [{"name": "Head", "position": [0, 0, 0.5]}]}]}]})";
     }

@@ -26,12 +26,14 @@ std::string gameplayScene() {
     times += "]";
     return R"({"objects": [
         {"name": "Clock", "components": [{"type": "TimerF", "timerText": "@Canvas/Clock"}]},
-        {"name": "Level", "components": [{"type": "LevelsContoller_B", "TimeCount": )" + times + R"(}]},
+        {"name": "Level", "components": [{"type": "LevelsContoller_B", "TimeCount": )" +
+           times + R"(}]},
         {"name": "GameController", "tag": "GameController", "components": [{"type": "GamePlay_UI_Handler_B",
             "successPanel": "@Canvas/Success", "failedPanel": "@Canvas/Failed", "pausedPanel": "@Canvas/Paused",
             "loadingPanel": "@Canvas/Loading", "loadingimage": "@Canvas/Loading/Bar",
             "GoodJobText": "@Canvas/GoodJob/Text", "GoodJobPanel": "@Canvas/GoodJob", "story": "Good!",
-            "kills": )" + kills + R"(, "hitText": "@Canvas/Hit", "ScoreText": "@Canvas/Score",
+            "kills": )" +
+           kills + R"(, "hitText": "@Canvas/Hit", "ScoreText": "@Canvas/Score",
             "UICanvas": "@Canvas", "ObjectivePanel": "@Canvas/Objective", "HuntedAnimal": "@Canvas/Counter",
             "GunsModel": ["@Rifles/M0", "@Rifles/M1"], "GunsBolt": ["@Rifles/B0", "@Rifles/B1"],
             "DummyGuns": ["@Rifles/D0", "@Rifles/D1"]}]},
@@ -61,7 +63,7 @@ std::string gameplayScene() {
 }
 
 class Hud : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         write("scenes/gameplay.json", gameplayScene());
@@ -121,13 +123,20 @@ TEST_F(Hud, ObjectiveTextsKeepEverySpaceOfTheGame) {
     const Case cases[] = {
         {4, 1, 90, "Hunt down1Boar that are showing on your map  With In 90Seconds"},
         {5, 2, 120, "Hunt down  2 Hippo that are showing on your map With In 120 Seconds"},
-        {13, 3, 150, "Hunt down  3 Stags that are showing on your map With In 150 Seconds With A BRAIN SHOT by using Infrared Button."},
-        {22, 9, 300, "Hunt down 2 Elephant, 1 Hippo, 1 Pig, 1 Rhino, 1 Wolf, 2 Lion, 1 Boar and 1 Deer that are showing on your map With In 300 Seconds"},
-        {29, 9, 240, "Hunt down 2 Elephant, 1 Hippo, 1 Pig, 1 Rhino, 1 Wolf, 2 Lion, 1 Boar and 1 Deer  that are showing on your map With In 240 Seconds"},
+        {13, 3, 150,
+         "Hunt down  3 Stags that are showing on your map With In 150 Seconds With A BRAIN SHOT by using "
+         "Infrared Button."},
+        {22, 9, 300,
+         "Hunt down 2 Elephant, 1 Hippo, 1 Pig, 1 Rhino, 1 Wolf, 2 Lion, 1 Boar and 1 Deer that are showing "
+         "on your map With In 300 Seconds"},
+        {29, 9, 240,
+         "Hunt down 2 Elephant, 1 Hippo, 1 Pig, 1 Rhino, 1 Wolf, 2 Lion, 1 Boar and 1 Deer  that are showing "
+         "on your map With In 240 Seconds"},
         {0, 2, 90.5f, "Hunt down  2 Stag that are showing on your map  With In 90.5 Seconds"},
         {30, 1, 60, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(TypingText::ObjectiveText(c.level, c.kills, c.limit), c.text) << c.level;
+    for (const Case& c : cases)
+        EXPECT_EQ(TypingText::ObjectiveText(c.level, c.kills, c.limit), c.text) << c.level;
 }
 
 TEST_F(Hud, PauseStopsTheLevelClockAndResumeRunsIt) {
@@ -194,13 +203,36 @@ TEST_F(Hud, ResultsWriteTheProgressAndEventsOfEverySetEnvironment) {
         std::vector<std::pair<std::string, Json>> won, failed;
     };
     const Case cases[] = {
-        {true, false, false, 0, {-1, -1, -1}, {1, -1, -1},
-         {event("Forest_Levels_Success", 1)}, {event("Forest_Levels_Fail", 1)}},
-        {false, true, false, 2, {-1, 5, -1}, {-1, 5, -1},
-         {event("Snow_Levels_Success", 5)}, {event("Snow_Levels_Fail", 5)}},
-        {false, false, true, 4, {-1, -1, 4}, {-1, -1, 5},
-         {event("Desert_Levels_Success", 5)}, {event("Desert_Levels_Fail", 5)}},
-        {true, true, false, 3, {2, 7, -1}, {3, 7, -1},
+        {true,
+         false,
+         false,
+         0,
+         {-1, -1, -1},
+         {1, -1, -1},
+         {event("Forest_Levels_Success", 1)},
+         {event("Forest_Levels_Fail", 1)}},
+        {false,
+         true,
+         false,
+         2,
+         {-1, 5, -1},
+         {-1, 5, -1},
+         {event("Snow_Levels_Success", 5)},
+         {event("Snow_Levels_Fail", 5)}},
+        {false,
+         false,
+         true,
+         4,
+         {-1, -1, 4},
+         {-1, -1, 5},
+         {event("Desert_Levels_Success", 5)},
+         {event("Desert_Levels_Fail", 5)}},
+        {true,
+         true,
+         false,
+         3,
+         {2, 7, -1},
+         {3, 7, -1},
          {event("Forest_Levels_Success", 3), event("Snow_Levels_Success", 7)},
          {event("Forest_Levels_Fail", 3), event("Snow_Levels_Fail", 7)}},
     };
@@ -242,15 +274,15 @@ TEST_F(Hud, ZoneLevelsAreWonOnlyWithTheirOrganAndMissionsShowTheSuccessPanel) {
         bool won, banner;
     };
     const Case cases[] = {
-        {13, true, false, false, true, true},    {13, false, false, false, false, false},
-        {13, true, true, false, false, false},   {13, false, true, false, false, false},
-        {14, false, true, false, true, true},    {14, true, false, true, false, false},
-        {28, true, false, false, true, false},   {29, false, false, false, false, false},
-        {29, true, true, false, true, false},    {16, false, false, false, true, false},
+        {13, true, false, false, true, true},  {13, false, false, false, false, false},
+        {13, true, true, false, false, false}, {13, false, true, false, false, false},
+        {14, false, true, false, true, true},  {14, true, false, true, false, false},
+        {28, true, false, false, true, false}, {29, false, false, false, false, false},
+        {29, true, true, false, true, false},  {16, false, false, false, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level) + (c.brain ? " brain" : "") + (c.heart ? " heart" : "") +
-                     (c.lungs ? " lungs" : ""));
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.brain ? " brain" : "") +
+                     (c.heart ? " heart" : "") + (c.lungs ? " lungs" : ""));
         Game_Controller_GZ1::Forest = true;
         auto ts = start(c.level);
         const int position = c.level > 14 ? c.level - 15 : c.level;
@@ -266,7 +298,8 @@ TEST_F(Hud, ZoneLevelsAreWonOnlyWithTheirOrganAndMissionsShowTheSuccessPanel) {
         ts->run(1.5);
         EXPECT_EQ(shown(*ts, "Canvas/Failed"), !c.won);
         EXPECT_EQ(prefs().getInt("Unlocked"), c.won ? 1 : 0);
-        EXPECT_EQ(events(), (std::vector{c.won ? event("Forest_Levels_Success", 1) : event("Forest_Levels_Fail", 0)}));
+        EXPECT_EQ(events(),
+                  (std::vector{c.won ? event("Forest_Levels_Success", 1) : event("Forest_Levels_Fail", 0)}));
         if (c.won) {
             EXPECT_TRUE(shown(*ts, "Canvas/Success"));
         }

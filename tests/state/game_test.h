@@ -41,7 +41,8 @@ inline void resetGameState() {
     GlobalScripts::GameStarted = false;
     Game_Controller_GZ1::Forest = Game_Controller_GZ1::Desert = Game_Controller_GZ1::Snow = false;
     DamageManager::KilledAnimal = 0;
-    bulletRayHit::Bullet_hitted = bulletRayHit::lung_s = bulletRayHit::Heart_s = bulletRayHit::brain_s = false;
+    bulletRayHit::Bullet_hitted = bulletRayHit::lung_s = bulletRayHit::Heart_s = bulletRayHit::brain_s =
+        false;
 }
 
 // Installs the scene loader, the audio output (silent without a device) and the renderer's asset
@@ -54,7 +55,7 @@ inline void installForGame(Engine& e) {
 }
 
 class GameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         registerAllTypes();
         resetGameState();
