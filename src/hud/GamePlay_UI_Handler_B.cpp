@@ -1,5 +1,7 @@
 #include "hud/GamePlay_UI_Handler_B.h"
 
+#include "menus/Guns_Selection_GZ1.h"
+
 #include "animals/DamageManager.h"
 #include "level/Game_Controller_GZ1.h"
 #include "platform/audio/audio_source.h"
@@ -83,13 +85,6 @@ Text* textOf(const Ref<SceneObject>& o) {
     return o ? o->getComponent<Text>() : nullptr;
 }
 
-// The rifle shop's selection. Read through the registry so the HUD does not depend on the menu
-// scene's classes; rifle 0 until the shop is registered.
-int selectedRifle() {
-    const TypeInfo* shop = Registry::global().find("Guns_Selection_GZ1");
-    const FieldInfo* f = shop ? shop->findStaticField("g_no") : nullptr;
-    return f ? f->write(nullptr).get<int>() : 0;
-}
 
 // The three environments in the order results treat them: their progress key and event words.
 struct Environment {
@@ -127,7 +122,7 @@ void GamePlay_UI_Handler_B::onCreate() {
         setActive(GunsModel[k], false);
         if (const auto* bolt = entry(GunsBolt, static_cast<int>(k))) setActive(*bolt, false);
     }
-    const int rifle = selectedRifle();
+    const int rifle = Guns_Selection_GZ1::g_no;
     if (const auto* m = entry(GunsModel, rifle)) setActive(*m, true);
     if (const auto* b = entry(GunsBolt, rifle)) setActive(*b, true);
     for (const auto& d : DummyGuns) setActive(d, false);
