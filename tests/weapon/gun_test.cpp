@@ -195,3 +195,15 @@ TEST_F(Gunfire, DesktopKeysDriveTheRifle) {
 
 }  // namespace
 }  // namespace ws::test
+
+namespace ws::test {
+namespace {
+
+TEST_F(Gunfire, BulletAndShellTemplatesLoad) {
+    setContentRoot(std::string(WS_SOURCE_DIR) + "/content");
+    TestScene t(R"({"objects": []})", installForWeapon);
+    for (const char* name : {"weapon/bullet", "weapon/shell"}) EXPECT_NO_THROW(loadTemplate(name)) << name;
+}
+
+}  // namespace
+}  // namespace ws::test
