@@ -23,7 +23,9 @@ void DamageManager::reflect(TypeBuilder<DamageManager>& t) {
     // hunter's health, not for the animal, whose zones have already dealt the damage.
 }
 
-void DamageManager::onBegin() { isDead = false; }
+void DamageManager::onBegin() {
+    isDead = false;
+}
 
 void DamageManager::ApplyDamage(int damage, vec3 velocity, float distance, int suffix) {
     if (hp < 1) return;

@@ -14,7 +14,7 @@
 namespace ws {
 
 class DamageManager : public Component {
-public:
+  public:
     static void reflect(TypeBuilder<DamageManager>& t);
 
     // Animals killed in the current level. Survives scene loads, so every way out of a level
@@ -39,7 +39,7 @@ public:
     void onBegin() override;
     void onFrame() override;
 
-private:
+  private:
     static void CopyTransformsRecurse(Transform& src, Transform& dst);
 };
 

@@ -1,5 +1,7 @@
 #include "hud/GamePlay_UI_Handler_B.h"
 
+#include "menus/Guns_Selection_GZ1.h"
+
 #include "animals/DamageManager.h"
 #include "level/Game_Controller_GZ1.h"
 #include "platform/audio/audio_source.h"
@@ -76,16 +78,13 @@ template <class T>
 const T* entry(const std::vector<T>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? &v[i] : nullptr;
 }
-void setTimeScale(float s) { gameClock().timeScale = s; }
-Text* textOf(const Ref<SceneObject>& o) { return o ? o->getComponent<Text>() : nullptr; }
-
-// The rifle shop's selection. Read through the registry so the HUD does not depend on the menu
-// scene's classes; rifle 0 until the shop is registered.
-int selectedRifle() {
-    const TypeInfo* shop = Registry::global().find("Guns_Selection_GZ1");
-    const FieldInfo* f = shop ? shop->findStaticField("g_no") : nullptr;
-    return f ? f->write(nullptr).get<int>() : 0;
+void setTimeScale(float s) {
+    gameClock().timeScale = s;
 }
+Text* textOf(const Ref<SceneObject>& o) {
+    return o ? o->getComponent<Text>() : nullptr;
+}
+
 
 // The three environments in the order results treat them: their progress key and event words.
 struct Environment {
@@ -109,7 +108,9 @@ void sendProgressEvent(const char* word, int n) {
 
 }  // namespace
 
-int GamePlay_UI_Handler_B::levelIndex() const { return GlobalScripts::CurrLevelIndex; }
+int GamePlay_UI_Handler_B::levelIndex() const {
+    return GlobalScripts::CurrLevelIndex;
+}
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] start
@@ -121,7 +122,7 @@ void GamePlay_UI_Handler_B::onCreate() {
         setActive(GunsModel[k], false);
         if (const auto* bolt = entry(GunsBolt, static_cast<int>(k))) setActive(*bolt, false);
     }
-    const int rifle = selectedRifle();
+    const int rifle = Guns_Selection_GZ1::g_no;
     if (const auto* m = entry(GunsModel, rifle)) setActive(*m, true);
     if (const auto* b = entry(GunsBolt, rifle)) setActive(*b, true);
     for (const auto& d : DummyGuns) setActive(d, false);
@@ -137,7 +138,8 @@ void GamePlay_UI_Handler_B::onBegin() {
 void GamePlay_UI_Handler_B::onFrame() {
     if (HuntedAnimal) {
         const int* need = entry(kills, levelIndex());
-        HuntedAnimal->text = std::to_string(DamageManager::KilledAnimal) + "/" + (need ? std::to_string(*need) : "");
+        HuntedAnimal->text =
+            std::to_string(DamageManager::KilledAnimal) + "/" + (need ? std::to_string(*need) : "");
     }
     if (loading) {
         AudioListener::setPaused(true);
@@ -202,8 +204,12 @@ Sequence GamePlay_UI_Handler_B::success_delay() {
     }
 }
 
-void GamePlay_UI_Handler_B::Lev_Com_Wait() { Level_Completed(); }
-void GamePlay_UI_Handler_B::Lev_Fail_Wait() { Level_Failed(); }
+void GamePlay_UI_Handler_B::Lev_Com_Wait() {
+    Level_Completed();
+}
+void GamePlay_UI_Handler_B::Lev_Fail_Wait() {
+    Level_Failed();
+}
 
 void GamePlay_UI_Handler_B::Level_Completed() {
     setTimeScale(0.001f);
@@ -308,18 +314,30 @@ void GamePlay_UI_Handler_B::showZoneText(const std::string& label, const std::st
     invoke("text_off", 2.5f);
 }
 
-void GamePlay_UI_Handler_B::hitText_Off() { invoke("text_off", 2.5f); }
+void GamePlay_UI_Handler_B::hitText_Off() {
+    invoke("text_off", 2.5f);
+}
 
 void GamePlay_UI_Handler_B::text_off() {
     setActive(hitText, false);
     setActive(ScoreText, false);
 }
 
-void GamePlay_UI_Handler_B::HeadShotScore() { ShowShotScore(1, "$100"); }
-void GamePlay_UI_Handler_B::BodyShotScore() { ShowShotScore(0, "$50"); }
-void GamePlay_UI_Handler_B::BrainShotScore() { showZoneText("BRAIN SHOT", "$200"); }
-void GamePlay_UI_Handler_B::HeartShotScore() { showZoneText("HEART SHOT", "$100"); }
-void GamePlay_UI_Handler_B::LungsShotScore() { showZoneText("LUNGS SHOT", "$150"); }
+void GamePlay_UI_Handler_B::HeadShotScore() {
+    ShowShotScore(1, "$100");
+}
+void GamePlay_UI_Handler_B::BodyShotScore() {
+    ShowShotScore(0, "$50");
+}
+void GamePlay_UI_Handler_B::BrainShotScore() {
+    showZoneText("BRAIN SHOT", "$200");
+}
+void GamePlay_UI_Handler_B::HeartShotScore() {
+    showZoneText("HEART SHOT", "$100");
+}
+void GamePlay_UI_Handler_B::LungsShotScore() {
+    showZoneText("LUNGS SHOT", "$150");
+}
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] pause and play

@@ -18,7 +18,7 @@
 namespace ws {
 
 class GamePlay_UI_Handler_B : public Component {
-public:
+  public:
     static void reflect(TypeBuilder<GamePlay_UI_Handler_B>& t);
 
     static Ref<GamePlay_UI_Handler_B> instance;
@@ -26,7 +26,7 @@ public:
     // ---- result panels ----
     Ref<SceneObject> successPanel;  // Next, Restart, Home
     Ref<SceneObject> failedPanel;
-    Ref<SceneObject> pausedPanel;  // Resume, Restart, Home
+    Ref<SceneObject> pausedPanel;   // Resume, Restart, Home
     Ref<SceneObject> loadingPanel;  // holds the restart loading bar
     Ref<Image> loadingimage;        // the restart loading bar, fill 0..1
     bool loading = false;           // the restart bar is filling
@@ -40,12 +40,13 @@ public:
     int index = 0;  // the level index minus 15 on mission levels
 
     // ---- shot score ----
-    Ref<SceneObject> hitText;    // zone label area; five zone labels as children (body, head, brain, heart, lungs)
+    Ref<SceneObject>
+        hitText;  // zone label area; five zone labels as children (body, head, brain, heart, lungs)
     Ref<SceneObject> ScoreText;  // "$100" and so on
 
     // ---- gameplay screen ----
     Ref<SceneObject> UICanvas;
-    Ref<SceneObject> ObjectivePanel;  // holds the objective typewriter
+    Ref<SceneObject> ObjectivePanel;          // holds the objective typewriter
     std::vector<Ref<SceneObject>> GunsModel;  // one rifle model per rifle index
     std::vector<Ref<SceneObject>> GunsBolt;   // the bolt of each, same indexing
     std::vector<Ref<SceneObject>> DummyGuns;  // a second model of each, same indexing
@@ -91,7 +92,7 @@ public:
     // Closes the scope 3 s of real time after a kill.
     Sequence SliderOff();
 
-private:
+  private:
     int levelIndex() const;
     void showZoneText(const std::string& label, const std::string& score);
     void reloadActiveScene();

@@ -61,7 +61,8 @@ const char* const kMission[15] = {
     "Hunt down 2 Lion, 2 Stag, 1 Wolf and 2 Boar that are showing on your map With In ",
     "Hunt down 1 Deer, 2 Elephant,2 Fox, 2 Zebra and 1 Lion that are showing on your map With In ",
     "Hunt down 2 Bear, 2 Boar, 1 Fox, 2 Wolf, 1 Zebra and 1 Lion that are showing on your map With In ",
-    "Hunt down 2 Elephant, 1 Hippo, 1 Pig, 1 Rhino, 1 Wolf, 2 Lion, 1 Boar and 1 Deer that are showing on your "
+    "Hunt down 2 Elephant, 1 Hippo, 1 Pig, 1 Rhino, 1 Wolf, 2 Lion, 1 Boar and 1 Deer that are showing on "
+    "your "
     "map With In ",
     "Hunt down 1 Elephant, 2 Fox, 1 Lion and 1 Wolf that are showing on your map With In ",
     "Hunt down 1 Deer, 2 Elephant,2 Fox, 2 Zebra and 1 Lion that are showing on your map With In ",
@@ -69,7 +70,8 @@ const char* const kMission[15] = {
     "Hunt down 2 Pigs, 1 Deer and 1 Boar that are showing on your map With In ",
     "Hunt down 2 Bear, 2 Boar, 1 Fox, 2 Wolf, 1 Zebra and 1 Lion that are showing on your map With In ",
     "Hunt down 2 Rhinoceros, 2 Elephants and 2 Hippopotamus that are showing on your map With In ",
-    "Hunt down 2 Elephant, 1 Hippo, 1 Pig, 1 Rhino, 1 Wolf, 2 Lion, 1 Boar and 1 Deer  that are showing on your "
+    "Hunt down 2 Elephant, 1 Hippo, 1 Pig, 1 Rhino, 1 Wolf, 2 Lion, 1 Boar and 1 Deer  that are showing on "
+    "your "
     "map With In ",
 };
 

@@ -12,7 +12,7 @@
 namespace ws {
 
 class TypingText : public Component {
-public:
+  public:
     static void reflect(TypeBuilder<TypingText>& t);
 
     float TimePause = 0.05f;    // seconds of game time after each character
@@ -26,7 +26,7 @@ public:
     // The goal of level `level` with `kills` to make within `limitSeconds`; empty outside 0 to 29.
     static std::string ObjectiveText(int level, int kills, float limitSeconds);
 
-private:
+  private:
     Sequence typeOut();
 };
 

@@ -71,7 +71,9 @@ namespace {
 void setActive(const Ref<SceneObject>& o, bool on) {
     if (o) o->setActive(on);
 }
-Colour rgba8(int r, int g, int b, int a) { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+Colour rgba8(int r, int g, int b, int a) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
 }  // namespace
 
 void Game_Controller_GZ1::onCreate() {
@@ -84,7 +86,8 @@ void Game_Controller_GZ1::onCreate() {
 }
 
 void Game_Controller_GZ1::onBegin() {
-    if (GlobalScripts::CurrLevelIndex == 13 || GlobalScripts::CurrLevelIndex == 14) setActive(InfraredBtn, true);
+    if (GlobalScripts::CurrLevelIndex == 13 || GlobalScripts::CurrLevelIndex == 14)
+        setActive(InfraredBtn, true);
 }
 
 void Game_Controller_GZ1::dress(Env env) {

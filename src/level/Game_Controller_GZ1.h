@@ -15,7 +15,7 @@
 namespace ws {
 
 class Game_Controller_GZ1 : public Component {
-public:
+  public:
     static void reflect(TypeBuilder<Game_Controller_GZ1>& t);
 
     // Set by the level lists before the gameplay scene loads. Independent flags: when more than
@@ -30,13 +30,13 @@ public:
     Ref<SceneObject> Storm;        // desert weather
     Ref<SceneObject> Snowfalling;  // snow weather
     Ref<SceneObject> ForestSound, DesertSound, SnowSound;
-    std::vector<std::shared_ptr<Material>> skyboxes;  // 0 snow, 1 forest, 2 desert
-    std::shared_ptr<Material> ScopeMaterial;          // the lens; "_Cube" holds the reflection
+    std::vector<std::shared_ptr<Material>> skyboxes;     // 0 snow, 1 forest, 2 desert
+    std::shared_ptr<Material> ScopeMaterial;             // the lens; "_Cube" holds the reflection
     std::vector<std::shared_ptr<Texture>> ScopeCupemap;  // 0 snow, 1 forest, 2 desert
 
     using MeshGroup = std::vector<Ref<RenderComponent>>;
-    MeshGroup CliffMesh, DirtEdgeMesh, GroundBrushMesh, TreeMesh, WallMesh, PipeMesh, TerrainMesh, TexFasedMesh,
-        stonemesh;
+    MeshGroup CliffMesh, DirtEdgeMesh, GroundBrushMesh, TreeMesh, WallMesh, PipeMesh, TerrainMesh,
+        TexFasedMesh, stonemesh;
 
     std::shared_ptr<Material> ForestCliff, ForestDirtEdge, ForestGroudBrush, ForestTrees, ForestWallRoof,
         ForestPiper, ForestTerrain, ForestTexFased, foreststone;
@@ -50,7 +50,7 @@ public:
     void onCreate() override;
     void onBegin() override;
 
-private:
+  private:
     enum Env { SnowEnv = 0, ForestEnv = 1, DesertEnv = 2 };  // the index into skyboxes and ScopeCupemap
     void dress(Env env);
     void materialize(Env env);

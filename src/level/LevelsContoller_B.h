@@ -19,13 +19,13 @@
 namespace ws {
 
 class LevelsContoller_B : public Component {
-public:
+  public:
     static void reflect(TypeBuilder<LevelsContoller_B>& t);
 
     static Ref<LevelsContoller_B> instance;
 
-    std::vector<int> TargetCount;  // animals of each hunt level, by level index
-    std::vector<float> TimeCount;  // seconds of each level, by level index, missions included
+    std::vector<int> TargetCount;   // animals of each hunt level, by level index
+    std::vector<float> TimeCount;   // seconds of each level, by level index, missions included
     Ref<SceneObject> Targets_Root;  // its children are the animal spawn points
     Ref<SceneObject> Player_Root;   // its children are the hunter start points
     // The animal template of each hunt level: entry k for level k; levels 13 and 14 reuse 0 and 1.
@@ -33,7 +33,7 @@ public:
     int PlayerPosNo = 0;
     std::vector<std::shared_ptr<Material>> DummyMaterials;    // infrared look: [0] level 13, [1] level 14
     std::vector<std::shared_ptr<Material>> StandredMaterial;  // normal look, same indexing
-    Ref<Image> infraimg;  // the infrared charge gauge
+    Ref<Image> infraimg;                                      // the infrared charge gauge
 
     int Total_TargetCount = 0;
     std::vector<Ref<SceneObject>> RandomPostions;
@@ -55,7 +55,7 @@ public:
     void Infra_Active(Ref<Button> button);
     void Infrared();  // the infrared look while isInfrared, else the normal one
 
-private:
+  private:
     int drawSpawnPoint();
     void setLook(const std::vector<std::shared_ptr<Material>>& materials);
 };

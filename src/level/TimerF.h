@@ -11,7 +11,7 @@
 namespace ws {
 
 class TimerF : public Component {
-public:
+  public:
     static void reflect(TypeBuilder<TimerF>& t);
 
     static Ref<TimerF> timemanager;

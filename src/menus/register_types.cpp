@@ -1,9 +1,10 @@
 #include "menus/register_types.h"
 
+#include "menus/Guns_Selection_GZ1.h"
 #include "platform/core/registry.h"
 
 namespace ws {
 
-void registerMenusTypes(Registry& /*r*/) {}
+void registerMenusTypes(Registry& r) { Guns_Selection_GZ1::registerType(r); }
 
 }  // namespace ws

@@ -27,27 +27,32 @@ std::string numbers(int n, const std::string& each) {
 // Placing the animals
 
 class Placement : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         // One template per hunt level, named after its index, so a copy tells which was used.
-        for (int k = 0; k < 13; ++k) writeTemplate("a" + std::to_string(k), "A" + std::to_string(k), R"("tag": "Enemy")");
+        for (int k = 0; k < 13; ++k)
+            writeTemplate("a" + std::to_string(k), "A" + std::to_string(k), R"("tag": "Enemy")");
     }
     // A level scene with `points` spawn points 10 m apart along x and `animals` animals a level.
     std::string scene(int points, int animals) {
         std::string spawns;
         for (int p = 0; p < points; ++p)
-            spawns += std::string(p ? "," : "") + R"({"name": "P)" + std::to_string(p) + R"(", "position": [)" +
-                      std::to_string(p * 10) + ", 0, 0]}";
+            spawns += std::string(p ? "," : "") + R"({"name": "P)" + std::to_string(p) +
+                      R"(", "position": [)" + std::to_string(p * 10) + ", 0, 0]}";
         std::string templates;
-        for (int k = 0; k < 13; ++k) templates += std::string(k ? "," : "") + "\"template:a" + std::to_string(k) + "\"";
+        for (int k = 0; k < 13; ++k)
+            templates += std::string(k ? "," : "") + "\"template:a" + std::to_string(k) + "\"";
         return R"({"objects": [
             {"name": "Clock", "components": [{"type": "TimerF"}]},
             {"name": "Level", "components": [{"type": "LevelsContoller_B",
-                "TargetCount": )" + numbers(15, std::to_string(animals)) + R"(,
+                "TargetCount": )" +
+               numbers(15, std::to_string(animals)) + R"(,
                 "TimeCount": [0,10,20,30,40,50,60,70,80,90,100,110,120,130,140,150,160,170,180,190,200.5,210,220,230,240,250,260,270,280,290],
-                "Targets_Root": "@Spawns", "TargetsObject": [)" + templates + R"(]}]},
-            {"name": "Spawns", "children": [)" + spawns + R"(]}]})";
+                "Targets_Root": "@Spawns", "TargetsObject": [)" +
+               templates + R"(]}]},
+            {"name": "Spawns", "children": [)" +
+               spawns + R"(]}]})";
     }
     // The spawn point each placed animal stands on.
     static std::vector<int> pointsUsed(LevelsContoller_B& lc) {
@@ -61,19 +66,20 @@ protected:
 TEST_F(Placement, NoSpawnPointTwiceAndTheFirstLevelsDrawAmongTheFirstFour) {
     struct Case {
         int level, points, animals;
-        bool allInFirstFour;      // every animal on points 0 to 3
-        bool someBeyondFirstFour;  // at least one animal past them
+        bool firstFourOnly;  // over every seed, no animal past point 3
+        bool reachesBeyond;  // over the seeds, some animal past point 3
     };
+    // The first levels draw among points 0 to 3, but the scan for a free point may carry an
+    // animal further when the drawn point and those after it are taken.
     const Case cases[] = {
-        {3, 6, 4, true, false},
-        {3, 6, 5, false, true},
-        {0, 8, 2, true, false},
-        {7, 6, 6, false, true},
+        {3, 8, 1, true, false}, {0, 8, 1, true, false}, {5, 8, 1, false, true},
+        {3, 6, 5, false, true}, {7, 6, 6, false, true},
     };
-    for (const Case& c : cases)
-        for (uint64_t seed = 1; seed <= 12; ++seed) {
-            SCOPED_TRACE("level " + std::to_string(c.level) + " animals " + std::to_string(c.animals) + " seed " +
-                         std::to_string(seed));
+    for (const Case& c : cases) {
+        bool beyond = false;
+        for (uint64_t seed = 1; seed <= 16; ++seed) {
+            SCOPED_TRACE("level " + std::to_string(c.level) + " animals " + std::to_string(c.animals) +
+                         " seed " + std::to_string(seed));
             GlobalScripts::CurrLevelIndex = c.level;
             TestScene ts(scene(c.points, c.animals), installForGame);
             ts.engine.random.seed(seed);
@@ -82,11 +88,16 @@ TEST_F(Placement, NoSpawnPointTwiceAndTheFirstLevelsDrawAmongTheFirstFour) {
             const std::vector<int> used = pointsUsed(lc);
             ASSERT_EQ(used.size(), size_t(c.animals));
             EXPECT_EQ(std::set<int>(used.begin(), used.end()).size(), used.size());
-            const int beyond = static_cast<int>(std::count_if(used.begin(), used.end(), [](int p) { return p >= 4; }));
-            if (c.allInFirstFour) EXPECT_EQ(beyond, 0);
-            if (c.someBeyondFirstFour) EXPECT_GT(beyond, 0);
+            for (int p : used) beyond = beyond || p >= 4;
             for (const Ref<SceneObject>& a : lc.Animals) EXPECT_EQ(a->name, "A" + std::to_string(c.level));
         }
+        if (c.firstFourOnly) {
+            EXPECT_FALSE(beyond) << "level " << c.level;
+        }
+        if (c.reachesBeyond) {
+            EXPECT_TRUE(beyond) << "level " << c.level;
+        }
+    }
 }
 
 TEST_F(Placement, InfraredLevelsReuseTheFirstTwoTemplates) {
@@ -128,9 +139,11 @@ TEST_F(Placement, InfraredPeriodRestoresTheNormalLookAfterFifteenSecondsOfPlay) 
         {"name": "Brain Prefeb", "tag": "Brain", "children": [{"name": "Marker", "active": false}]}])");
     GlobalScripts::CurrLevelIndex = 13;
     TestScene ts(R"({"objects": [
-        {"name": "Look", "components": [{"type": "SceneRenderSettings", "fog": true}]},
-        {"name": "Level", "components": [{"type": "LevelsContoller_B", "TargetCount": )" + numbers(15, "2") + R"(,
-            "TimeCount": )" + numbers(30, "100") + R"(, "Targets_Root": "@Spawns", "TargetsObject": ["template:stag"],
+        {"name": "Look", "components": [{"type": "RenderSettings", "fog": true}]},
+        {"name": "Level", "components": [{"type": "LevelsContoller_B", "TargetCount": )" +
+                     numbers(15, "2") + R"(,
+            "TimeCount": )" +
+                     numbers(30, "100") + R"(, "Targets_Root": "@Spawns", "TargetsObject": ["template:stag"],
             "DummyMaterials": [{"shader": "unlit", "colour": "#ff4000"}, {"shader": "unlit", "colour": "#ff4001"}],
             "StandredMaterial": [{"shader": "lit", "colour": "#806040"}, {"shader": "lit", "colour": "#806041"}],
             "infraimg": "@Gauge"}]},
@@ -146,7 +159,9 @@ TEST_F(Placement, InfraredPeriodRestoresTheNormalLookAfterFifteenSecondsOfPlay) 
     auto& button = ts.get<Button>("Infrared");
     auto& tint = ts.get<ColourTintEffect>("FPSCamera");
     auto& animalCam = ts.get<Camera>("AnimalCamera");
-    auto meshOf = [](const Ref<SceneObject>& a) { return a->transform().child(0)->object().getComponent<RenderComponent>()->material(); };
+    auto meshOf = [](const Ref<SceneObject>& a) {
+        return a->transform().child(0)->object().getComponent<RenderComponent>()->material();
+    };
     ASSERT_EQ(lc.Animals.size(), 2u);
 
     lc.Infra_Active(&button);
@@ -189,10 +204,10 @@ TEST_F(Placement, InfraredPeriodRestoresTheNormalLookAfterFifteenSecondsOfPlay) 
 // Dressing the scene for its environment
 
 class Dressing : public GameTest {
-protected:
+  protected:
     static std::string scene() {
         return R"({"objects": [
-            {"name": "Look", "components": [{"type": "SceneRenderSettings", "fog": false, "fogDensity": 0.5}]},
+            {"name": "Look", "components": [{"type": "RenderSettings", "fog": false, "fogDensity": 0.5}]},
             {"name": "Dresser", "components": [{"type": "Game_Controller_GZ1",
                 "water": "@Water", "Raining": "@Rain", "Storm": "@Storm", "Snowfalling": "@SnowFall",
                 "ForestSound": "@ForestSound", "DesertSound": "@DesertSound", "SnowSound": "@SnowSound",
@@ -218,8 +233,10 @@ protected:
 
 TEST_F(Dressing, ForestThenSnowEndsSnowyButKeepsTheForestRainAndSound) {
     Game_Controller_GZ1::Forest = Game_Controller_GZ1::Snow = true;
-    AudioListener::setPaused(true);  // as the menu leaves it
-    TestScene ts(scene(), installForGame);
+    TestScene ts(scene(), [](Engine& e) {
+        installForGame(e);
+        AudioListener::setPaused(true);  // as the menu leaves it
+    });
     auto& d = ts.get<Game_Controller_GZ1>("Dresser");
     EXPECT_EQ(Game_Controller_GZ1::instance.get(), &d);
     EXPECT_FALSE(AudioListener::paused());
@@ -229,10 +246,13 @@ TEST_F(Dressing, ForestThenSnowEndsSnowyButKeepsTheForestRainAndSound) {
     EXPECT_EQ(look.fogColour, Colour(152 / 255.0f, 152 / 255.0f, 152 / 255.0f, 1));
     EXPECT_EQ(look.skybox, d.skyboxes[0]);
     EXPECT_EQ(d.ScopeMaterial->texture("_Cube"), d.ScopeCupemap[0].get());
-    for (const char* cliff : {"Cliff1", "Cliff2"}) EXPECT_EQ(ts.get<MeshRenderer>(cliff).material(), d.SnowCliff.get());
+    for (const char* cliff : {"Cliff1", "Cliff2"})
+        EXPECT_EQ(ts.get<MeshRenderer>(cliff).material(), d.SnowCliff.get());
     EXPECT_EQ(ts.get<MeshRenderer>("Stone").material(), d.snowstone.get());
-    for (const char* on : {"SnowFall", "SnowSound", "Rain", "ForestSound"}) EXPECT_TRUE(ts.object(on).activeSelf()) << on;
-    for (const char* off : {"Water", "Storm", "DesertSound"}) EXPECT_FALSE(ts.object(off).activeSelf()) << off;
+    for (const char* on : {"SnowFall", "SnowSound", "Rain", "ForestSound"})
+        EXPECT_TRUE(ts.object(on).activeSelf()) << on;
+    for (const char* off : {"Water", "Storm", "DesertSound"})
+        EXPECT_FALSE(ts.object(off).activeSelf()) << off;
 }
 
 TEST_F(Dressing, DesertLeavesTheAuthoredFogAndNoFlagLeavesTheSceneAsAuthored) {
@@ -256,7 +276,8 @@ TEST_F(Dressing, DesertLeavesTheAuthoredFogAndNoFlagLeavesTheSceneAsAuthored) {
 }
 
 TEST_F(Dressing, InfraredButtonShowsOnLevelsThirteenAndFourteenOnly) {
-    for (auto [level, shown] : {std::pair{12, false}, std::pair{13, true}, std::pair{14, true}, std::pair{15, false}}) {
+    for (auto [level, shown] :
+         {std::pair{12, false}, std::pair{13, true}, std::pair{14, true}, std::pair{15, false}}) {
         GlobalScripts::CurrLevelIndex = level;
         TestScene ts(scene(), installForGame);
         ts.step();
@@ -268,7 +289,7 @@ TEST_F(Dressing, InfraredButtonShowsOnLevelsThirteenAndFourteenOnly) {
 // The level clock
 
 class LevelClock : public GameTest {
-protected:
+  protected:
     static constexpr const char* kScene = R"({"objects": [
         {"name": "Clock", "components": [{"type": "TimerF", "timerText": "@Display", "Timeup": "@Timeup"}]},
         {"name": "Display", "components": [{"type": "Text"}]},
@@ -282,7 +303,8 @@ TEST_F(LevelClock, ShowsWholeMinutesAndRoundedSecondsOfTheTimeLeftAtTheFrameStar
     ts.engine.clock.timeScale = 1;
     GlobalScripts::GameStarted = true;
     auto& clock = ts.get<TimerF>("Clock");
-    for (auto [left, shown] : {std::pair{119.6f, "1:60"}, std::pair{125.0f, "2:5"}, std::pair{59.4f, "0:59"}}) {
+    for (auto [left, shown] :
+         {std::pair{119.6f, "1:60"}, std::pair{125.0f, "2:5"}, std::pair{59.4f, "0:59"}}) {
         clock.time = left;
         ts.step();
         EXPECT_EQ(ts.get<Text>("Display").text, shown);

@@ -14,6 +14,7 @@
 #include "game_types.h"
 #include "level/Game_Controller_GZ1.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/register_types.h"
 #include "platform/core/paths.h"
 #include "platform/core/registry.h"
 #include "platform/host/platform_setup.h"
@@ -40,19 +41,21 @@ inline void resetGameState() {
     GlobalScripts::GameStarted = false;
     Game_Controller_GZ1::Forest = Game_Controller_GZ1::Desert = Game_Controller_GZ1::Snow = false;
     DamageManager::KilledAnimal = 0;
-    bulletRayHit::Bullet_hitted = bulletRayHit::lung_s = bulletRayHit::Heart_s = bulletRayHit::brain_s = false;
-    AudioListener::setPaused(false);
+    bulletRayHit::Bullet_hitted = bulletRayHit::lung_s = bulletRayHit::Heart_s = bulletRayHit::brain_s =
+        false;
 }
 
-// Installs the scene loader and the renderer's asset loaders and systems (no device: nothing is
-// drawn, but materials, textures and the scene's fog and sky are real).
+// Installs the scene loader, the audio output (silent without a device) and the renderer's asset
+// loaders and systems (no device: nothing is drawn, but materials, textures and the scene's fog
+// and sky are real).
 inline void installForGame(Engine& e) {
     installScene(e);
+    installAudio(e, /*mute=*/true);
     installRender(e);
 }
 
 class GameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         registerAllTypes();
         resetGameState();

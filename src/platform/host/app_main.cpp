@@ -140,6 +140,8 @@ int run(Engine& engine, const HostOptions& o) {
     }
     if (!o.screenshot.empty() && screen) {
         try {
+            // Drawn again so the picture never depends on a buffer that was already presented.
+            screen->render();
             screen->screenshot(o.screenshot);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "wildscope: %s\n", e.what());
