@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     ws::GameHooks game;
     game.registerTypes = [] { ws::registerGameTypes(ws::Registry::global()); };
     game.addOptions = [&lo](CLI::App& app) {
-        app.add_option("--level", lo.level, "play this level (0 to 29) straight away")->check(CLI::Range(0, 29));
+        app.add_option("--level", lo.level, "play this level (0 to 29) straight away")
+            ->check(CLI::Range(0, 29));
         app.add_option("--env", lo.env, "environment of --level: forest, snow or desert")
             ->check(CLI::IsMember({"forest", "snow", "desert"}));
         app.add_option("--rifle", lo.rifle, "rifle of --level (0 to 9)")->check(CLI::Range(0, 9));
