@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/content/textures.h"
+#include "platform/render/render_assets.h"
 
 namespace ws {
 
@@ -71,56 +72,105 @@ void clearContentCache() {
     caches() = Caches{};
 }
 
-std::shared_ptr<Mesh> loadGeneratedMesh(const Json& desc, ReadContext& ctx) {
+namespace {
+
+MeshData groundMesh(const Json& desc, ReadContext& ctx) {
+    const Params p(desc, ctx);
+    const auto g = cachedGround(p.get("file", std::string("ground/ground.json")),
+                                static_cast<uint64_t>(p.get("seed", 1)));
+    const std::string name = p.need<std::string>("mesh");
+    if (name == "water") return g->water;
+    for (const GroundMesh& m : g->meshes)
+        if (m.name == name) return m.mesh;
+    p.fail("mesh", "the name of a ground mesh (\"terrain_0_0\", \"trees_1_2\", \"water\"...), got \"" + name +
+                       "\"");
+}
+
+int rifleIndex(const Params& p) {
+    const int index = p.need<int>("rifle");
+    if (index < 0 || index >= kRifleCount)
+        p.fail("rifle", "a rifle index from 0 to " + std::to_string(kRifleCount - 1));
+    return index;
+}
+
+MeshData rifleMesh(const Json& desc, ReadContext& ctx) {
+    const Params p(desc, ctx);
+    const auto rifle = cachedRifle(rifleIndex(p));
+    const std::string part = p.need<std::string>("part");
+    for (const RiflePart& rp : rifle->parts)
+        if (rp.name == part) return rp.mesh;
+    p.fail("part", "Body, Bolt, Scope or Magazine, got \"" + part + "\"");
+}
+
+MeshData cartridgeMesh(const Json& desc, ReadContext& ctx) {
+    const Params p(desc, ctx);
+    const std::string part = p.need<std::string>("part");
+    const auto c = cachedCartridge();
+    if (part == "tip") return c->tip;
+    if (part == "casing") return c->casing;
+    if (part == "spentCase") return c->spentCase;
+    p.fail("part", "tip, casing or spentCase, got \"" + part + "\"");
+}
+
+}  // namespace
+
+SoundData describedSound(const Json& desc, ReadContext& ctx) {
     const Params p(desc, ctx);
     const std::string gen = p.need<std::string>("gen");
-    if (gen == "ground") {
-        const auto g = cachedGround(p.get("file", std::string("ground/ground.json")),
-                                    static_cast<uint64_t>(p.get("seed", 1)));
-        const std::string name = p.need<std::string>("mesh");
-        if (name == "water") return std::make_shared<Mesh>(g->water);
-        for (const GroundMesh& m : g->meshes)
-            if (m.name == name) return std::make_shared<Mesh>(m.mesh);
-        p.fail("mesh", "the name of a ground mesh (\"terrain_0_0\", \"trees_1_2\", \"water\"...), got \"" +
-                           name + "\"");
-    }
-    if (gen == "quadruped") {
-        const std::string species = p.need<std::string>("species");
-        return std::make_shared<Mesh>(cachedAnimal(species, static_cast<uint64_t>(p.get("seed", 1)))->mesh);
-    }
-    if (gen == "rifle") {
-        const int index = p.need<int>("rifle");
-        if (index < 0 || index >= kRifleCount)
-            p.fail("rifle", "a rifle index from 0 to " + std::to_string(kRifleCount - 1));
-        const std::string part = p.need<std::string>("part");
-        for (const RiflePart& rp : cachedRifle(index)->parts)
-            if (rp.name == part) return std::make_shared<Mesh>(rp.mesh);
-        p.fail("part", "Body, Bolt, Scope or Magazine, got \"" + part + "\"");
-    }
-    if (gen == "cartridge") {
-        const std::string part = p.need<std::string>("part");
-        const auto c = cachedCartridge();
-        if (part == "tip") return std::make_shared<Mesh>(c->tip);
-        if (part == "casing") return std::make_shared<Mesh>(c->casing);
-        if (part == "spentCase") return std::make_shared<Mesh>(c->spentCase);
-        p.fail("part", "tip, casing or spentCase, got \"" + part + "\"");
-    }
-    p.fail("gen", "a mesh generator (ground, quadruped, rifle, cartridge), got \"" + gen + "\"");
-}
-
-std::shared_ptr<Texture> loadGeneratedTexture(const Json& desc, ReadContext& ctx) {
-    return std::make_shared<Texture>(generateTexture(Params(desc, ctx)));
-}
-
-SoundData loadSound(const Json& desc, ReadContext& ctx) {
-    if (desc.is_string()) {
+    if (gen == "sound") {
         static const ContentFile sounds("sounds/sounds.json");
-        const std::string name = desc.get<std::string>();
+        const std::string name = p.need<std::string>("name");
         if (!sounds.json.contains(name))
-            ctx.fail("the name of a sound in sounds/sounds.json, got \"" + name + "\"");
+            p.fail("name", "the name of a sound in sounds/sounds.json, got \"" + name + "\"");
         return generateSound(sounds.params().at(name.c_str()));
     }
-    return generateSound(Params(desc, ctx));
+    if (gen == "gunshot" && p.has("rifle")) {
+        // The rifle's own shot: its file's sound values, with what the description adds on top.
+        const ContentFile f("rifles/rifle" + std::to_string(rifleIndex(p)) + ".json");
+        Json merged = f.json.value("sound", Json::object());
+        for (auto it = desc.begin(); it != desc.end(); ++it)
+            if (it.key() != "rifle") merged[it.key()] = it.value();
+        return generateSound(Params(merged, ctx));
+    }
+    return generateSound(p);
+}
+
+AudioClip toAudioClip(const SoundData& s, std::string name) {
+    AudioClip c;
+    c.name = std::move(name);
+    c.sampleRate = SoundData::kRate;
+    c.samples = s.samples;
+    return c;
+}
+
+void registerContentGenerators() {
+    registerMeshGenerator("ground", groundMesh);
+    registerMeshGenerator("quadruped", [](const Json& desc, ReadContext& ctx) {
+        const Params p(desc, ctx);
+        const std::string species = p.need<std::string>("species");
+        return cachedAnimal(species, static_cast<uint64_t>(p.get("seed", 1)))->mesh;
+    });
+    registerMeshGenerator("rifle", rifleMesh);
+    registerMeshGenerator("cartridge", cartridgeMesh);
+    for (const std::string& name : textureGeneratorNames())
+        registerTextureGenerator(name, [](const Json& desc, ReadContext& ctx) {
+            return generateTexture(Params(desc, ctx));
+        });
+    std::vector<std::string> sounds = soundGeneratorNames();
+    sounds.push_back("sound");
+    for (const std::string& name : sounds)
+        registerClipGenerator(name, [](const Json& desc) {
+            // The clip loader knows the file and place; a parameter error comes back as its pointer.
+            ReadContext ctx("");
+            try {
+                const SoundData s = describedSound(desc, ctx);
+                return toAudioClip(s, desc.contains("name") && desc["name"].is_string()
+                                          ? desc["name"].get<std::string>()
+                                          : desc["gen"].get<std::string>());
+            } catch (const ContentError& e) {
+                throw std::invalid_argument(e.pointer() + ": " + e.expected());
+            }
+        });
 }
 
 }  // namespace ws

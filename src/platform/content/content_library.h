@@ -1,26 +1,30 @@
-// Generated content, made once per process and shared. The scene names generated meshes and
-// textures in its files with {"gen": ...} descriptions; the asset library caches each description's
-// asset, and the costly whole-ground and per-species models behind them are cached here by file
-// and seed, so the ninety-odd ground meshes come from one generation.
+// Generated content, made once per process and shared. Scene and template files name generated
+// assets with {"gen": ...} descriptions that the renderer's and the audio's loaders hand to the
+// generators registered here; the asset library caches each description's asset, and the costly
+// whole-ground and per-species models behind them are cached here by file and seed, so the
+// ninety-odd ground meshes come from one generation.
 //
-// Mesh descriptions:
+// Mesh descriptions (kind "mesh"):
 //   {"gen": "ground", "mesh": "terrain_3_5"}    one ground mesh by name, or "water"
 //       optional "file" (default "ground/ground.json") and "seed" (default 1)
 //   {"gen": "quadruped", "species": "stag"}     the skinned animal, optional "seed"
 //   {"gen": "rifle", "rifle": 3, "part": "Bolt"}   a part of rifle 3 (Body, Bolt, Scope, Magazine)
 //   {"gen": "cartridge", "part": "tip"}         tip, casing or spentCase
-// Texture descriptions: see textures.h.
+// Texture descriptions (kind "texture"): see textures.h.
+// Audio clip descriptions (kind "audioclip"):
+//   {"gen": "bolt"}, {"gen": "ambience", "kind": "snow"}...  any sound of sounds.h with its values
+//   {"gen": "gunshot", "rifle": 3}              rifle 3's gunshot (its file's "sound" values)
+//   {"gen": "sound", "name": "forestAmbience"}  a sound listed in content/sounds/sounds.json
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/audio/audio_clip.h"
 #include "platform/content/ground.h"
 #include "platform/content/quadruped.h"
 #include "platform/content/rifle.h"
 #include "platform/content/sounds.h"
-#include "platform/render/mesh.h"
-#include "platform/render/texture.h"
 
 namespace ws {
 
@@ -29,11 +33,12 @@ std::shared_ptr<const AnimalModel> cachedAnimal(const std::string& species, uint
 std::shared_ptr<const RifleModel> cachedRifle(int index);
 std::shared_ptr<const CartridgeModel> cachedCartridge();
 
-// The asset-library loaders for generated meshes and textures (desc: an object with "gen").
-std::shared_ptr<Mesh> loadGeneratedMesh(const Json& desc, ReadContext& ctx);
-std::shared_ptr<Texture> loadGeneratedTexture(const Json& desc, ReadContext& ctx);
-// A sound by its name in content/sounds/sounds.json, or a description object.
-SoundData loadSound(const Json& desc, ReadContext& ctx);
+// Adds the mesh, texture and clip generators above to the render and audio generator tables.
+void registerContentGenerators();
+
+// The sound a description asks for (the forms above, "gen" included); errors through ctx.
+SoundData describedSound(const Json& desc, ReadContext& ctx);
+AudioClip toAudioClip(const SoundData& s, std::string name);
 
 // Drops the cached models (tests that edit content files).
 void clearContentCache();

@@ -7,28 +7,17 @@ const char* environmentName(Environment e) {
     return names[static_cast<int>(e)];
 }
 
-namespace {
-// One entry per environment under `p`, each an object; `material` also asks for a "shader".
-std::array<Json, kEnvironmentCount> perEnvironment(const Params& p, bool material) {
-    std::array<Json, kEnvironmentCount> out;
-    for (int e = 0; e < kEnvironmentCount; ++e) {
-        const char* name = environmentName(static_cast<Environment>(e));
-        const Params entry = p.at(name);
-        if (material) entry.need<std::string>("shader");
-        out[e] = entry.json();
-    }
-    return out;
+Environment environmentNamed(const std::string& name, const ReadContext& ctx) {
+    for (int e = 0; e < kEnvironmentCount; ++e)
+        if (name == environmentName(static_cast<Environment>(e))) return static_cast<Environment>(e);
+    ctx.fail("an environment (forest, desert or snow), got \"" + name + "\"");
 }
-}  // namespace
 
-EnvironmentMaterials readEnvironmentMaterials(const Params& p) {
-    EnvironmentMaterials m;
-    const Params groups = p.at("groups");
-    for (int g = 0; g < kGroundGroupCount; ++g)
-        m.groups[g] = perEnvironment(groups.at(groundGroupName(static_cast<GroundGroup>(g))), true);
-    m.sky = perEnvironment(p.at("sky"), true);
-    m.lens = perEnvironment(p.at("scopeLens"), false);
-    return m;
+std::string groundMaterialName(GroundGroup g, Environment e) {
+    return std::string("ground/") + groundGroupName(g) + "_" + environmentName(e);
 }
+std::string waterMaterialName(Environment e) { return std::string("ground/water_") + environmentName(e); }
+std::string skyMaterialName(Environment e) { return std::string("sky/") + environmentName(e); }
+std::string lensTextureName(Environment e) { return std::string("lens/") + environmentName(e); }
 
 }  // namespace ws

@@ -1,26 +1,24 @@
 #include "platform/content/register_types.h"
 
 #include "platform/content/content_library.h"
-#include "platform/core/codec.h"
+#include "platform/content/content_templates.h"
+#include "platform/content/showroom.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 
 namespace ws {
 
-void registerContentTypes(Registry& /*r*/) {}
+void registerContentTypes(Registry& r) {
+    r.add<Turntable>("Turntable");
+    r.add<FollowCamera>("FollowCamera");
+    r.add<ScreenLabel>("ScreenLabel");
+}
 
 void installContent(Engine& /*e*/) {
-    // Generated meshes and textures are described inline ({"gen": ...}). The renderer may own the
-    // "mesh" and "texture" kinds for other sources; then it hands "gen" objects to these loaders.
-    AssetLibrary& lib = AssetLibrary::global();
-    if (!lib.hasLoader(Mesh::assetKind))
-        lib.addLoader(Mesh::assetKind, [](const Json& desc, ReadContext& ctx) -> std::shared_ptr<void> {
-            return loadGeneratedMesh(desc, ctx);
-        });
-    if (!lib.hasLoader(Texture::assetKind))
-        lib.addLoader(Texture::assetKind, [](const Json& desc, ReadContext& ctx) -> std::shared_ptr<void> {
-            return loadGeneratedTexture(desc, ctx);
-        });
+    // The renderer and the audio own the "mesh", "texture" and "audioclip" loaders; the content
+    // generators join their generator tables, and the template generators the scene's.
+    registerContentGenerators();
+    registerContentTemplates();
 }
 
 }  // namespace ws

@@ -209,4 +209,10 @@ SoundData generateSound(const Params& desc) {
     return it->second(desc);
 }
 
+std::vector<std::string> soundGeneratorNames() {
+    std::vector<std::string> n;
+    for (const auto& [k, v] : makers()) n.push_back(k);
+    return n;
+}
+
 }  // namespace ws

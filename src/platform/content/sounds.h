@@ -20,5 +20,6 @@ struct SoundData {
 // gunshot, bolt, reload, hit, death, roar, bark, footsteps, click, timeUp, ambience (with "kind":
 // forest, desert or snow).
 SoundData generateSound(const Params& desc);
+std::vector<std::string> soundGeneratorNames();
 
 }  // namespace ws

@@ -3,7 +3,6 @@
 #include <set>
 
 #include "platform/content/content_library.h"
-#include "platform/content/environments.h"
 #include "platform/content/shapes.h"
 #include "platform/content/textures.h"
 #include "platform/core/paths.h"
@@ -77,35 +76,6 @@ TEST(Ground, BadParametersNameTheFileAndPlace) {
     } catch (const ContentError& e) {
         EXPECT_EQ(e.file(), "ground/bad.json");
         EXPECT_EQ(e.pointer(), "/chunks");
-    }
-}
-
-TEST(EnvironmentMaterials, EveryGroupHasForestDesertAndSnowMaterialsWhoseTexturesGenerate) {
-    const ContentFile f("ground/materials.json");
-    const EnvironmentMaterials m = readEnvironmentMaterials(f.params());
-    for (int g = 0; g < kGroundGroupCount; ++g)
-        for (int e = 0; e < kEnvironmentCount; ++e) {
-            const Json& mat = m.groups[g][e];
-            ASSERT_TRUE(mat.contains("texture")) << groundGroupName(static_cast<GroundGroup>(g));
-            const Texture t = generateTexture(Params(mat["texture"], ReadContext(f.name)));
-            EXPECT_EQ(t.rgba.size(), static_cast<size_t>(t.width * t.height * 4));
-        }
-    for (int e = 0; e < kEnvironmentCount; ++e) {
-        const Texture lens = generateTexture(Params(m.lens[e], ReadContext(f.name)));
-        EXPECT_EQ(lens.kind, Texture::Kind::Cube);
-        EXPECT_EQ(lens.rgba.size(), static_cast<size_t>(lens.width * lens.height * 4 * 6));
-    }
-}
-
-TEST(EnvironmentMaterials, AMissingEnvironmentIsAnErrorNamingTheGroup) {
-    Json j = readJsonFile(contentPath("ground/materials.json"));
-    j["groups"]["pipes"].erase("snow");
-    try {
-        readEnvironmentMaterials(Params(j, ReadContext("materials.json")));
-        FAIL();
-    } catch (const ContentError& e) {
-        EXPECT_EQ(e.pointer(), "/groups/pipes");
-        EXPECT_NE(e.expected().find("snow"), std::string::npos);
     }
 }
 

@@ -87,25 +87,11 @@ TEST(Rifles, TenDistinctRiflesWithTheirPartsAndClips) {
     EXPECT_LT(semi, kRifleCount);
 }
 
-TEST(GeneratedAssets, LoadThroughTheAssetLibraryDescriptions) {
-    ReadContext ctx("scene.json");
-    EXPECT_FALSE(loadGeneratedMesh(parseJson(R"({"gen": "ground", "mesh": "terrain_0_0"})", "s"), ctx)
-                     ->data.positions.empty());
-    EXPECT_FALSE(loadGeneratedMesh(parseJson(R"({"gen": "rifle", "rifle": 9, "part": "Bolt"})", "s"), ctx)
-                     ->data.positions.empty());
-    EXPECT_FALSE(loadGeneratedMesh(parseJson(R"({"gen": "cartridge", "part": "tip"})", "s"), ctx)
-                     ->data.positions.empty());
-    EXPECT_THROW(loadGeneratedMesh(parseJson(R"({"gen": "quadruped", "species": "unicorn"})", "s"), ctx),
-                 ContentError);
-    EXPECT_THROW(loadGeneratedMesh(parseJson(R"({"gen": "ground", "mesh": "moon"})", "s"), ctx),
-                 ContentError);
-}
-
 TEST(Sounds, EveryListedSoundIsNonEmptyAndWithinFullScale) {
     const Json list = readJsonFile(contentPath("sounds/sounds.json"));
     ReadContext ctx("sounds.json");
     for (const auto& [name, desc] : list.items()) {
-        const SoundData s = loadSound(Json(name), ctx);
+        const SoundData s = describedSound(Json{{"gen", "sound"}, {"name", name}}, ctx);
         EXPECT_GT(s.seconds(), 0.03f) << name;
         for (float v : s.samples) ASSERT_LE(std::abs(v), 1.0f) << name;
     }
@@ -113,9 +99,9 @@ TEST(Sounds, EveryListedSoundIsNonEmptyAndWithinFullScale) {
         const Json r = readJsonFile(contentPath("rifles/rifle" + std::to_string(i) + ".json"));
         Json desc = r["sound"];
         desc["gen"] = "gunshot";
-        EXPECT_NEAR(loadSound(desc, ctx).seconds(), r["sound"]["length"].get<float>(), 0.01f);
+        EXPECT_NEAR(describedSound(desc, ctx).seconds(), r["sound"]["length"].get<float>(), 0.01f);
     }
-    EXPECT_TRUE(loadSound(Json("forestAmbience"), ctx).loop);
+    EXPECT_TRUE(describedSound(Json{{"gen", "sound"}, {"name", "forestAmbience"}}, ctx).loop);
 }
 
 }  // namespace
