@@ -6,6 +6,7 @@
 #include "weapon/CameraFollowRotate.h"
 #include "weapon/Gun.h"
 #include "weapon/GunHanddle.h"
+#include "weapon/RifleControls.h"
 #include "weapon/TimeManagerB.h"
 #include "weapon/bulletDetector.h"
 #include "weapon/bulletRayHit.h"
@@ -22,6 +23,7 @@ void registerWeaponTypes(Registry& r) {
     r.add<bulletRayHit>("bulletRayHit");
     r.add<Gun>("Gun");
     r.add<GunHanddle>("GunHanddle");
+    r.add<RifleControls>("RifleControls");
     r.add<bulletRayHit1>("bulletRayHit1");
     r.add<bulletRayHit2>("bulletRayHit2");
     r.add<AS_ActionPreset>("AS_ActionPreset");

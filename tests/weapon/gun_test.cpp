@@ -5,7 +5,9 @@
 
 #include "platform/render/camera.h"
 #include "platform/ui/image.h"
+#include "platform/input/input.h"
 #include "weapon/GunHanddle.h"
+#include "weapon/RifleControls.h"
 #include "weapon_scene.h"
 
 namespace ws::test {
@@ -167,6 +169,40 @@ TEST_F(Gunfire, SwayAtRestLiftsTheRifle) {
     EXPECT_NEAR(p.x, g.positionTemp.x, 1e-4f);
     EXPECT_NEAR(p.y, g.positionTemp.y + 0.015f, 1e-4f);
     EXPECT_NEAR(p.z, g.positionTemp.z, 1e-4f);
+}
+
+TEST_F(Gunfire, DesktopKeysDriveTheRifle) {
+    auto t = range();
+    Gun& g = gun(*t);
+    t->object("Player/FPSCamera/Holder").addComponent<RifleControls>().holder =
+        &t->get<GunHanddle>("Player/FPSCamera/Holder");
+    Input& in = gameInput();
+    t->run(0.3);
+    in.key(Key::E, true);  // scope up
+    t->step();
+    EXPECT_TRUE(g.Zooming);
+    in.key(Key::E, false);
+    in.key(Key::Space, true);  // fire held
+    t->step();
+    EXPECT_EQ(g.gunState, Cooldown);
+    in.key(Key::Space, false);
+    t->run(1.5);
+    in.key(Key::R, true);  // reload
+    t->step();
+    EXPECT_EQ(g.gunState, ReloadStart);
+    EXPECT_EQ(g.Clip, 0);
+}
+
+}  // namespace
+}  // namespace ws::test
+
+namespace ws::test {
+namespace {
+
+TEST_F(Gunfire, BulletAndShellTemplatesLoad) {
+    setContentRoot(std::string(WS_SOURCE_DIR) + "/content");
+    TestScene t(R"({"objects": []})", installForWeapon);
+    for (const char* name : {"weapon/bullet", "weapon/shell"}) EXPECT_NO_THROW(loadTemplate(name)) << name;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/anim/register_types.h"
 #include "platform/audio/register_types.h"
+#include "platform/content/register_types.h"
 #include "platform/input/register_types.h"
 #include "platform/physics/register_types.h"
 #include "platform/ui/register_types.h"
@@ -23,6 +24,7 @@ inline void installForWeapon(Engine& e) {
     installAudio(e, true);
     installInput(e);
     installUi(e);
+    installContent(e);
 }
 
 // Gun values spliced into the rifle; the target zone's tag, component and distance ahead.

@@ -13,6 +13,8 @@
 namespace ws {
 
 namespace {
+constexpr float kStandOff = 0.1f;  // metres
+
 bool tagged(const SceneObject& o, const std::vector<std::string>& tags) {
     return std::find(tags.begin(), tags.end(), o.tag) != tags.end();
 }
@@ -110,7 +112,9 @@ void AS_Bullet::strike(const RaycastHit& hit, const vec3& dir) {
     if (zone) {
         spawnEffect(scene(), zone->ParticleHit, hit);
         if (preset) preset->TargetHited(object(), *zone, hit.point);
-        transform().setPosition(hit.point);
+        // A little short of the surface: the strike handlers look along the bullet for what it
+        // struck, and a long ray cast from on (or within a few centimetres of) a surface misses it.
+        transform().setPosition(hit.point - dir * kStandOff);
         zone->OnHit(hit, *this);
         struck.sendMessageUpwards(DamageMethodName, float(Damage));
         object().sendMessageUpwards(DoHitMethodName);
@@ -123,8 +127,8 @@ void AS_Bullet::strike(const RaycastHit& hit, const vec3& dir) {
 void AS_Bullet::finish() {
     done_ = true;
     if (preset) preset->OnBulletDestroy();
-    // The bullet rests where it struck, so the follow camera stays on the strike.
-    if (RigidBody* body = object().getComponent<RigidBody>()) body->setEnabled(false);
+    // It flies on, spent, until it goes: the look-aheads riding on it then leave the target
+    // behind and stop deepening the slow motion.
     scene().destroy(object(), 3.0f);
 }
 

@@ -1,0 +1,22 @@
+// The fire, scope, zoom, reload and breath controls: reads the virtual buttons that the on-screen
+// controls and the desktop keys hold (platform/input) and drives the rifle holder. Fire held down
+// fires every frame (the rifle's own gate makes single shots of it); the others act once a press.
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+
+namespace ws {
+
+class GunHanddle;
+
+class RifleControls : public Component {
+public:
+    Ref<GunHanddle> holder;  // found on this object when not set
+
+    static void reflect(TypeBuilder<RifleControls>& t);
+    void onBegin() override;
+    void onFrame() override;
+};
+
+}  // namespace ws
