@@ -21,6 +21,9 @@ struct NavBuildSettings {
     float agentRadius = 0.5f;  // how far the mesh keeps from walls and trees
     float agentMaxClimb = 0.6f;
     float agentMaxSlope = 45.0f;
+    // Metres between height samples on the polygons, for ground that is not flat; 0 takes heights
+    // from the polygons alone (quicker, right only where the ground is flat or evenly sloped).
+    float detailSampleDistance = 3.0f;
     float tileSize = 64.0f;  // the mesh is built in square tiles this wide, in parallel
     int threads = 2;         // worker threads for the tiles (the build itself runs off the main thread)
 };

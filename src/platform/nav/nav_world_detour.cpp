@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -154,6 +155,111 @@ struct TileBuilder {
     const Geometry& g;
     rcConfig base;
 
+    // Puts a height field straight into the voxel columns it covers: one span per column, from the
+    // lowest to the highest point of the surface over it, which is what rasterising its triangles
+    // gives at a fraction of the cost. Where a column touches ground too steep to walk, the
+    // triangles around it go to `verts`/`tris` instead, so Recast merges their walkable flags.
+    bool rasterizeGrid(rcContext& ctx, const HeightGrid& h, rcHeightfield& hf, std::vector<float>& verts,
+                       std::vector<int>& tris, bool& spansAdded) const {
+        const int n = h.resolution;
+        const float sp = h.spacing, last = float(n - 1);
+        auto height = [&](int i, int j) { return h.heights[size_t(j) * size_t(n) + size_t(i)]; };
+        // The surface at grid coordinates (u, v), split along the physics' diagonal.
+        auto at = [&](float u, float v) {
+            const int i = std::clamp(int(u), 0, n - 2), j = std::clamp(int(v), 0, n - 2);
+            const float tx = u - float(i), tz = v - float(j);
+            if (tx + tz <= 1)
+                return height(i, j) + (height(i + 1, j) - height(i, j)) * tx + (height(i, j + 1) - height(i, j)) * tz;
+            return height(i + 1, j + 1) + (height(i, j + 1) - height(i + 1, j + 1)) * (1 - tx) +
+                   (height(i + 1, j) - height(i + 1, j + 1)) * (1 - tz);
+        };
+        // Grid squares under the tile, and which of them hold a triangle too steep to walk.
+        const int i0 = std::clamp(int(std::floor((hf.bmin[0] - h.origin.x) / sp)), 0, n - 2);
+        const int i1 = std::clamp(int(std::floor((hf.bmax[0] - h.origin.x) / sp)), 0, n - 2);
+        const int j0 = std::clamp(int(std::floor((hf.bmin[2] - h.origin.z) / sp)), 0, n - 2);
+        const int j1 = std::clamp(int(std::floor((hf.bmax[2] - h.origin.z) / sp)), 0, n - 2);
+        const int sw = i1 - i0 + 1;
+        const float walkableY = std::cos(glm::radians(base.walkableSlopeAngle));
+        auto upY = [&](float dx, float dz) { return sp / std::sqrt(sp * sp + dx * dx + dz * dz); };
+        std::vector<unsigned char> steep(size_t(sw) * size_t(j1 - j0 + 1)), viaTriangles(steep.size());
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i)
+                steep[size_t(j - j0) * size_t(sw) + size_t(i - i0)] =
+                    !(upY(height(i + 1, j) - height(i, j), height(i, j + 1) - height(i, j)) > walkableY) ||
+                    !(upY(height(i + 1, j + 1) - height(i, j + 1), height(i + 1, j + 1) - height(i + 1, j)) > walkableY);
+
+        const float by = hf.bmax[1] - hf.bmin[1], ich = 1.0f / hf.ch;
+        for (int z = 0; z < hf.height; ++z)
+            for (int x = 0; x < hf.width; ++x) {
+                const float u0 = std::max((hf.bmin[0] + float(x) * hf.cs - h.origin.x) / sp, 0.0f);
+                const float u1 = std::min((hf.bmin[0] + float(x + 1) * hf.cs - h.origin.x) / sp, last);
+                const float v0 = std::max((hf.bmin[2] + float(z) * hf.cs - h.origin.z) / sp, 0.0f);
+                const float v1 = std::min((hf.bmin[2] + float(z + 1) * hf.cs - h.origin.z) / sp, last);
+                if (!(u0 < u1 && v0 < v1)) continue;
+                const int a0 = std::clamp(int(u0), i0, i1), a1 = std::clamp(int(std::ceil(u1)) - 1, i0, i1);
+                const int b0 = std::clamp(int(v0), j0, j1), b1 = std::clamp(int(std::ceil(v1)) - 1, j0, j1);
+                bool rough = false;
+                for (int j = b0; j <= b1; ++j)
+                    for (int i = a0; i <= a1; ++i) rough |= steep[size_t(j - j0) * size_t(sw) + size_t(i - i0)] != 0;
+                if (rough) {
+                    for (int j = b0; j <= b1; ++j)
+                        for (int i = a0; i <= a1; ++i) viaTriangles[size_t(j - j0) * size_t(sw) + size_t(i - i0)] = 1;
+                    continue;
+                }
+                // A plane-wise surface peaks and dips over a rectangle only at its corners, where
+                // grid lines and diagonals cross its sides, and at grid points inside it.
+                float lo = std::numeric_limits<float>::max(), hi = -lo;
+                auto sample = [&](float u, float v) {
+                    const float y = at(u, v);
+                    lo = std::min(lo, y);
+                    hi = std::max(hi, y);
+                };
+                sample(u0, v0);
+                sample(u1, v0);
+                sample(u0, v1);
+                sample(u1, v1);
+                for (float i = std::floor(u0) + 1; i < u1; ++i) {
+                    sample(i, v0);
+                    sample(i, v1);
+                    for (float j = std::floor(v0) + 1; j < v1; ++j) sample(i, j);
+                }
+                for (float j = std::floor(v0) + 1; j < v1; ++j) {
+                    sample(u0, j);
+                    sample(u1, j);
+                }
+                for (float k = std::floor(u0 + v0) + 1; k < u1 + v1; ++k) {
+                    if (k - v0 > u0 && k - v0 < u1) sample(k - v0, v0);
+                    if (k - v1 > u0 && k - v1 < u1) sample(k - v1, v1);
+                    if (k - u0 > v0 && k - u0 < v1) sample(u0, k - u0);
+                    if (k - u1 > v0 && k - u1 < v1) sample(u1, k - u1);
+                }
+                // Recast's own snapping of a span to the voxel grid.
+                float smin = h.origin.y + lo - hf.bmin[1], smax = h.origin.y + hi - hf.bmin[1];
+                if (smax < 0.0f || smin > by) continue;
+                smin = std::max(smin, 0.0f);
+                smax = std::min(smax, by);
+                const int ismin = std::clamp(int(std::floor(smin * ich)), 0, int(RC_SPAN_MAX_HEIGHT));
+                const int ismax = std::clamp(int(std::ceil(smax * ich)), ismin + 1, int(RC_SPAN_MAX_HEIGHT));
+                if (!rcAddSpan(&ctx, hf, x, z, (unsigned short)ismin, (unsigned short)ismax, RC_WALKABLE_AREA,
+                               base.walkableClimb))
+                    return false;
+                spansAdded = true;
+            }
+
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i) {
+                if (!viaTriangles[size_t(j - j0) * size_t(sw) + size_t(i - i0)]) continue;
+                const int a = int(verts.size() / 3);
+                for (int k = 0; k < 4; ++k) {
+                    const int x = i + (k & 1), z = j + (k >> 1);
+                    verts.insert(verts.end(), {h.origin.x + float(x) * sp, h.origin.y + height(x, z), h.origin.z + float(z) * sp});
+                }
+                // The physics' diagonal; both triangles face up for Recast.
+                tris.insert(tris.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+            }
+        return true;
+    }
+
     TileOutput build(const TileInput& in) const {
         rcContext ctx(false);
         rcConfig cfg = base;
@@ -163,48 +269,6 @@ struct TileBuilder {
         cfg.bmin[2] -= float(cfg.borderSize) * cfg.cs;
         cfg.bmax[0] += float(cfg.borderSize) * cfg.cs;
         cfg.bmax[2] += float(cfg.borderSize) * cfg.cs;
-
-        // This tile's triangles: the height fields cut to the tile, and every solid touching it.
-        std::vector<float> verts;
-        std::vector<int> tris;
-        auto overlaps = [&](const vec3& lo, const vec3& hi) {
-            return lo.x <= cfg.bmax[0] && hi.x >= cfg.bmin[0] && lo.z <= cfg.bmax[2] && hi.z >= cfg.bmin[2];
-        };
-        for (const HeightGrid& h : g.grids) {
-            const int n = h.resolution;
-            auto cellRange = [&](float lo, float hi, float origin, int& a, int& b) {
-                a = std::clamp(int(std::floor((lo - origin) / h.spacing)), 0, n - 1);
-                b = std::clamp(int(std::ceil((hi - origin) / h.spacing)), 0, n - 1);
-            };
-            int x0, x1, z0, z1;
-            cellRange(cfg.bmin[0], cfg.bmax[0], h.origin.x, x0, x1);
-            cellRange(cfg.bmin[2], cfg.bmax[2], h.origin.z, z0, z1);
-            if (x1 <= x0 || z1 <= z0) continue;
-            const int base = int(verts.size() / 3), w = x1 - x0 + 1;
-            for (int z = z0; z <= z1; ++z)
-                for (int x = x0; x <= x1; ++x)
-                    verts.insert(verts.end(), {h.origin.x + float(x) * h.spacing,
-                                               h.origin.y + h.heights[size_t(z) * size_t(n) + size_t(x)],
-                                               h.origin.z + float(z) * h.spacing});
-            // The physics' diagonal; both triangles face up for Recast.
-            for (int z = 0; z < z1 - z0; ++z)
-                for (int x = 0; x < x1 - x0; ++x) {
-                    const int a = base + z * w + x, b = a + 1, c = a + w, d = c + 1;
-                    tris.insert(tris.end(), {a, c, b, b, c, d});
-                }
-        }
-        for (const Solid& s : g.solids) {
-            if (!overlaps(s.min, s.max)) continue;
-            std::vector<int> map;
-            for (int t = s.first; t < s.first + s.count; ++t)
-                for (int k = 0; k < 3; ++k) {
-                    const int v = g.tris[size_t(t) * 3 + size_t(k)];
-                    verts.insert(verts.end(), {g.verts[size_t(v) * 3], g.verts[size_t(v) * 3 + 1], g.verts[size_t(v) * 3 + 2]});
-                    tris.push_back(int(verts.size() / 3 - 1));
-                }
-        }
-        const int nt = int(tris.size() / 3);
-        if (nt == 0) return {};
 
         rcHeightfield* hf = rcAllocHeightfield();
         rcCompactHeightfield* chf = nullptr;
@@ -219,8 +283,30 @@ struct TileBuilder {
             rcFreePolyMesh(pm);
             rcFreePolyMeshDetail(dm);
         };
-        std::vector<unsigned char> areas(size_t(nt), 0);
         if (!rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return cleanup(), out;
+
+        // What goes through Recast's triangle rasteriser: every solid touching the tile, and the
+        // height fields' triangles near ground too steep to walk.
+        std::vector<float> verts;
+        std::vector<int> tris;
+        bool spansAdded = false;
+        for (const HeightGrid& h : g.grids)
+            if (!rasterizeGrid(ctx, h, *hf, verts, tris, spansAdded)) return cleanup(), out;
+        auto overlaps = [&](const vec3& lo, const vec3& hi) {
+            return lo.x <= cfg.bmax[0] && hi.x >= cfg.bmin[0] && lo.z <= cfg.bmax[2] && hi.z >= cfg.bmin[2];
+        };
+        for (const Solid& s : g.solids) {
+            if (!overlaps(s.min, s.max)) continue;
+            for (int t = s.first; t < s.first + s.count; ++t)
+                for (int k = 0; k < 3; ++k) {
+                    const int v = g.tris[size_t(t) * 3 + size_t(k)];
+                    verts.insert(verts.end(), {g.verts[size_t(v) * 3], g.verts[size_t(v) * 3 + 1], g.verts[size_t(v) * 3 + 2]});
+                    tris.push_back(int(verts.size() / 3 - 1));
+                }
+        }
+        const int nt = int(tris.size() / 3);
+        if (nt == 0 && !spansAdded) return cleanup(), out;
+        std::vector<unsigned char> areas(size_t(nt), 0);
         rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), int(verts.size() / 3), tris.data(), nt,
                                 areas.data());
         if (!rcRasterizeTriangles(&ctx, verts.data(), int(verts.size() / 3), tris.data(), areas.data(), nt, *hf,
@@ -234,16 +320,21 @@ struct TileBuilder {
         rcFreeHeightField(hf);
         hf = nullptr;
         if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return cleanup(), out;
-        // Layer regions: nearly as quick as monotone ones, without their long slivers.
-        if (!rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea)) return cleanup(), out;
+        // Monotone regions: the quickest, and never with holes. Layer regions take a tile of open
+        // ground with trees in it as one region holed by every tree, and merging the polygons of
+        // that one outline costs the cube of its corners (seconds for a wooded level).
+        if (!rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+            return cleanup(), out;
         cset = rcAllocContourSet();
         if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) || cset->nconts == 0)
             return cleanup(), out;
         pm = rcAllocPolyMesh();
         if (!rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pm) || pm->npolys == 0) return cleanup(), out;
-        dm = rcAllocPolyMeshDetail();
-        if (!rcBuildPolyMeshDetail(&ctx, *pm, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dm))
-            return cleanup(), out;
+        if (cfg.detailSampleDist > 0) {
+            dm = rcAllocPolyMeshDetail();
+            if (!rcBuildPolyMeshDetail(&ctx, *pm, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dm))
+                return cleanup(), out;
+        }
         for (int i = 0; i < pm->npolys; ++i) pm->flags[i] = pm->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
         dtNavMeshCreateParams p{};
@@ -254,11 +345,13 @@ struct TileBuilder {
         p.polyFlags = pm->flags;
         p.polyCount = pm->npolys;
         p.nvp = pm->nvp;
-        p.detailMeshes = dm->meshes;
-        p.detailVerts = dm->verts;
-        p.detailVertsCount = dm->nverts;
-        p.detailTris = dm->tris;
-        p.detailTriCount = dm->ntris;
+        if (dm) {
+            p.detailMeshes = dm->meshes;
+            p.detailVerts = dm->verts;
+            p.detailVertsCount = dm->nverts;
+            p.detailTris = dm->tris;
+            p.detailTriCount = dm->ntris;
+        }
         p.walkableHeight = float(cfg.walkableHeight) * cfg.ch;
         p.walkableRadius = float(cfg.walkableRadius) * cfg.cs;
         p.walkableClimb = float(cfg.walkableClimb) * cfg.ch;
@@ -381,7 +474,10 @@ bool NavWorld::build() {
         cfg.borderSize = cfg.walkableRadius + 3;
         cfg.width = cfg.tileSize + cfg.borderSize * 2;
         cfg.height = cfg.width;
-        cfg.detailSampleDist = cfg.cs * 6;
+        // Recast takes 0 or at least 0.9 cells, but its detail builder never finishes on 0 (it
+        // triangulates an empty outline for ever, until memory runs out): below that the tile gets
+        // no detail mesh, and Detour takes heights from the polygons themselves.
+        cfg.detailSampleDist = s.detailSampleDistance >= 0.9f * cfg.cs ? s.detailSampleDistance : 0.0f;
         cfg.detailSampleMaxError = cfg.ch;
 
         const float tileWorld = float(cfg.tileSize) * cfg.cs;

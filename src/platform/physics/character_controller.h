@@ -26,6 +26,7 @@ public:
 
 private:
     bool grounded_ = false;
+    vec3 groundNormal_{0.0f, 1.0f, 0.0f};  // of the ground under it after the last move
     vec3 velocity_{0.0f};
 };
 

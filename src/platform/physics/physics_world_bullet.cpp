@@ -752,7 +752,10 @@ void CharacterController::move(const vec3& delta) {
     }
     const float minGroundY = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
     const vec3 centre = ws3(b->object_->getWorldTransform().getOrigin());
-    const vec3 across(delta.x, 0, delta.z);
+    // On the ground, the walk follows its slope: a sweep straight across would meet the rising
+    // ground at once and need a second sweep to slide up along it.
+    vec3 across(delta.x, 0, delta.z);
+    if (grounded_) across -= groundNormal_ * glm::dot(across, groundNormal_);
     const float fall = std::max(-delta.y, 0.0f);
     const bool wasGrounded = grounded_;
 
@@ -784,6 +787,7 @@ void CharacterController::move(const vec3& delta) {
     if (h.hit && h.normal.y >= minGroundY) {
         p.y -= std::max(0.0f, h.fraction * reach - kSkin);
         ground = true;
+        groundNormal_ = h.normal;
     } else if (h.hit && h.fraction * reach < fall + rise) {
         // Too steep to stand on: slide down along it.
         p = w.slide(*b, p, vec3(0, -(fall + rise), 0), minGroundY, true).pos;

@@ -11,17 +11,21 @@
 namespace ws {
 namespace {
 
+void registerTypes() {
+    static const bool registered = [] {
+        registerPhysicsTypes(Registry::global());
+        registerNavTypes(Registry::global());
+        return true;
+    }();
+    (void)registered;
+}
+
 // A 40 × 40 m floor with a wall across the middle (x -8..8 at z 0), loaded as the game loads a
 // scene: built, prepared (the navmesh), then switched to.
 class NavScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const bool registered = [] {
-            registerPhysicsTypes(Registry::global());
-            registerNavTypes(Registry::global());
-            return true;
-        }();
-        (void)registered;
+        registerTypes();
         installNav(engine);
         scene_ = engine.makeScene("Nav");
         box("Floor", {0, -0.5f, 0}, {40, 1, 40});
@@ -83,6 +87,40 @@ TEST_F(NavScene, AgentOffTheMeshOrWithNoWayStaysPutAndSaysSo) {
     EXPECT_FALSE(stranded.hasPath());
     EXPECT_NEAR(glm::distance(stranded.transform().position(), vec3(5, 0, -5)), 0.0f, 0.3f);
     EXPECT_TRUE(std::isinf(stranded.remainingDistance()));
+}
+
+// A 40 m square of ground, 1 m between grid points: an even 6 degree slope up to z = 20, a bank
+// of 48 degrees rising 2.2 m to z = 22, and a flat top beyond it.
+float bankHeight(float z) {
+    if (z <= 20) return z * 0.1f;
+    if (z <= 22) return 2.0f + (z - 20) * 1.1f;
+    return 4.2f;
+}
+
+TEST(NavTerrain, MeshFollowsAHeightFieldAndLeavesOutGroundTooSteepToWalk) {
+    registerTypes();
+    for (float detail : {3.0f, 0.0f}) {  // 0: heights from the polygons alone
+        Engine engine;
+        installNav(engine);
+        auto scene = engine.makeScene("Terrain");
+        auto& t = scene->createObject("Terrain").addComponent<TerrainCollider>();
+        t.resolution = 41;
+        t.size = 40;
+        for (int z = 0; z < t.resolution; ++z)
+            for (int x = 0; x < t.resolution; ++x) t.heights.push_back(bankHeight(float(z)));
+        NavWorld& nav = *scene->system<NavWorld>();
+        nav.settings.detailSampleDistance = detail;
+        nav.settings.cellSize = 0.1f;  // fine enough that the slope limit, not the climb, rules out the bank
+        ASSERT_TRUE(nav.build()) << detail;
+        for (float z : {3.0f, 10.0f, 17.0f, 26.0f, 35.0f}) {
+            auto p = nav.nearestPoint({20, bankHeight(z), z}, {0.5f, 1, 0.5f});
+            ASSERT_TRUE(p) << "walkable at z " << z << ", detail " << detail;
+            EXPECT_NEAR(p->y, bankHeight(z), 0.25f) << "on the ground at z " << z << ", detail " << detail;
+        }
+        auto onBank = nav.nearestPoint({20, bankHeight(21), 21}, {3, 3, 3});
+        ASSERT_TRUE(onBank);
+        EXPECT_TRUE(onBank->z < 20.5f || onBank->z > 21.5f) << "the bank itself is no ground: " << onBank->z;
+    }
 }
 
 }  // namespace

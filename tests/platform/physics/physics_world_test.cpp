@@ -243,5 +243,28 @@ TEST(PhysicsCharacter, ClimbsAGentleSlopeStopsAtAWallAndStandsOnTheGround) {
     EXPECT_FALSE(cc.isGrounded());
 }
 
+// Down the same kind of slope, the walk keeps to the ground every step instead of leaving it.
+TEST(PhysicsCharacter, WalksDownASlopeWithoutLeavingTheGround) {
+    PhysicsScene s;
+    auto& terrain = s.object("Terrain", {0, 0, 0}).addComponent<TerrainCollider>();
+    terrain.resolution = 33;
+    terrain.size = 32;
+    for (int z = 0; z < 33; ++z)
+        for (int x = 0; x < 33; ++x) terrain.heights.push_back(float(z) * 0.25f);
+    auto& cc = s.object("Walker", {16, 7 + 1.2f, 28}).addComponent<CharacterController>();
+    cc.radius = 0.4f;
+    s.start();
+    int airborne = 0;
+    for (int i = 0; i < 240; ++i) {
+        cc.move(vec3(0, -9.81f / 60.0f, -3.0f / 60.0f));
+        s.step(1);
+        if (i > 30 && !cc.isGrounded()) ++airborne;
+    }
+    const vec3 p = cc.transform().position();
+    EXPECT_EQ(airborne, 0);
+    EXPECT_LT(p.z, 18.0f) << "it walked down";
+    EXPECT_NEAR(p.y - cc.height / 2, terrain.heightAt(p.x, p.z), 0.05f) << "feet on the ground";
+}
+
 }  // namespace
 }  // namespace ws
