@@ -40,6 +40,14 @@ void show(SceneObject* o, bool on) {
     if (o) o->setActive(on);
 }
 double gameTime() { return gameClock().time; }
+// The model's parts come from a template that knows no layers; they take the rifle's, so that the
+// camera that draws the rifle alone sees them and the zoomed view camera never does.
+void shareLayer(Transform& t, int layer) {
+    for (size_t i = 0; i < t.childCount(); ++i) {
+        t.child(i)->object().layer = layer;
+        shareLayer(*t.child(i), layer);
+    }
+}
 }  // namespace
 
 void Gun::reflect(TypeBuilder<Gun>& t) {
@@ -118,6 +126,7 @@ void Gun::reflect(TypeBuilder<Gun>& t) {
 void Gun::onCreate() {
     rotationTemp = transform().localRotation();
     positionTemp = transform().localPosition();
+    shareLayer(transform(), object().layer);
     lowerModel();
 }
 
@@ -456,11 +465,16 @@ void Gun::bulletCameraStart() {
         if (followInitialPosition) followCam->transform().setRotation(followInitialPosition->transform().rotation());
         followCam->setEnabled(true);
     }
-    if (fireGlow) fireGlow->play();
+    if (fireGlow) {
+        fireGlow->object().setActive(true);
+        fireGlow->play();
+    }
     if (!NormalCamera || !NormalCamera->enabled()) return;
     NormalCamera->setEnabled(false);
     if (gunCam) gunCam->setEnabled(false);
     show(firstGun.get(), true);
+    if (firstGun)
+        if (Animation* a = firstGun->getComponent<Animation>()) a->play(ShootPose);
     for (auto& p : gunHideParts) show(p.get(), false);
     if (SceneObject* animalCam = scene().findByName("AnimalCamera"))
         if (Camera* c = animalCam->getComponent<Camera>()) c->setEnabled(false);

@@ -199,6 +199,12 @@ TEST_F(Gunfire, DesktopKeysDriveTheRifle) {
 namespace ws::test {
 namespace {
 
+}  // namespace
+}  // namespace ws::test
+
+namespace ws::test {
+namespace {
+
 TEST_F(Gunfire, BulletAndShellTemplatesLoad) {
     setContentRoot(std::string(WS_SOURCE_DIR) + "/content");
     TestScene t(R"({"objects": []})", installForWeapon);

@@ -34,8 +34,23 @@ struct Range {
     std::string zoneType = "Hit_Head";
     float distance = 50;
     float side = 30;  // metres to the right of the line of fire; 0 puts the zone in the aim
+    std::string rifle = "";  // the holder's rifle node; empty: a rifle written in the scene with `gun`
     std::string kills = "[2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2]";
 };
+
+// A rifle written in the scene with its own parts only; the holder hands it the shared ones.
+inline std::string inlineRifle(const std::string& gun) {
+    return R"({"name": "Rifle", "position": [0.2, -0.2, 0.5], "components": [
+          {"type": "Gun", "ZoomFOVLists": [30, 15, 5],
+           "firstGun": "@Player/FPSCamera/FirstGun", "gunHideParts": ["@Player/FPSCamera/Holder/Rifle/Body"]
+           )" + (gun.empty() ? "" : ", " + gun) + R"(},
+          {"type": "Animation", "clip": {"name": "Idle", "length": 1, "wrap": "loop", "curves": []},
+           "clips": [{"name": "Shoot", "length": 0.2, "curves": []},
+                     {"name": "Bolt", "length": 0.6, "wrap": "clampForever", "curves": []},
+                     {"name": "Reload", "length": 1.5, "wrap": "clampForever", "curves": []}]},
+          {"type": "AudioSource", "playOnAwake": false}],
+          "children": [{"name": "Body"}]})";
+}
 
 inline std::string rangeScene(const Range& r) {
     const std::string d = std::to_string(r.distance), x = std::to_string(r.side);
@@ -64,20 +79,11 @@ inline std::string rangeScene(const Range& r) {
            {"type": "CameraFollowRotate", "enabled": false}]},
        {"name": "EndPoint", "position": [0.5, 0, 1]},
        {"name": "FirstGun", "active": false},
-       {"name": "Holder", "components": [{"type": "GunHanddle", "FPScamera": "@Player/FPSCamera", "mainSlider": "@Canvas/Slider"}],
-        "children": [{"name": "Rifle", "position": [0.2, -0.2, 0.5], "components": [
-          {"type": "Gun", "simpleAim": "@Canvas/Aim", "mainSlider": "@Canvas/Slider", "ZoomFOVLists": [30, 15, 5],
-           "crossHairOwnUse": ["@Canvas/Cross0", "@Canvas/Cross1", "@Canvas/Cross2"],
+       {"name": "Holder", "components": [{"type": "GunHanddle", "FPScamera": "@Player/FPSCamera", "mainSlider": "@Canvas/Slider",
+           "simpleAim": "@Canvas/Aim", "crossHairOwnUse": ["@Canvas/Cross0", "@Canvas/Cross1", "@Canvas/Cross2"],
            "followCam": "@Player/FPSCamera/FollowCam", "gunCam": "@Player/FPSCamera/GunCam",
-           "firstGun": "@Player/FPSCamera/FirstGun", "gunHideParts": ["@Player/FPSCamera/Holder/Rifle/Body"],
-           "followCamEndPosition": "@Player/FPSCamera/EndPoint", "time": "@Time"
-           )" + (r.gun.empty() ? "" : ", " + r.gun) + R"(},
-          {"type": "Animation", "clip": {"name": "Idle", "length": 1, "wrap": "loop", "curves": []},
-           "clips": [{"name": "Shoot", "length": 0.2, "curves": []},
-                     {"name": "Bolt", "length": 0.6, "wrap": "clampForever", "curves": []},
-                     {"name": "Reload", "length": 1.5, "wrap": "clampForever", "curves": []}]},
-          {"type": "AudioSource", "playOnAwake": false}],
-          "children": [{"name": "Body"}]}]}]}]},
+           "followCamEndPosition": "@Player/FPSCamera/EndPoint", "time": "@Time"}],
+        "children": [)" + (r.rifle.empty() ? inlineRifle(r.gun) : r.rifle) + R"(]}]}]},
   {"name": "Stag", "position": [)" + x + R"(, 1.6, )" + d + R"(], "components": [{"type": "DamageManager"}],
    "children": [{"name": "Zone", "tag": ")" + r.zoneTag + R"(", "components": [{"type": "BoxCollider", "isTrigger": true,
        "size": [1, 1, 1]}, {"type": ")" + r.zoneType + R"("}]}]}
