@@ -99,6 +99,8 @@ void GunHanddle::SwitchGun(int index) {
     if (mainSlider && CurrentGun) mainSlider->setMaxValue(float(CurrentGun->ZoomFOVLists.size()) - 1.0f);
 }
 
-void GunHanddle::SwitchGun() { SwitchGun(Guns.empty() ? 0 : (GunIndex + 1) % int(Guns.size())); }
+void GunHanddle::SwitchGun() {
+    SwitchGun(Guns.empty() ? 0 : (GunIndex + 1) % int(Guns.size()));
+}
 
 }  // namespace ws

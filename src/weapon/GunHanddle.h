@@ -19,7 +19,7 @@ class Gun;
 class TimeManagerB;
 
 class GunHanddle : public Component {
-public:
+  public:
     Ref<Camera> FPScamera;
     std::vector<Ref<Gun>> Guns;
     int GunIndex = 0;

@@ -12,7 +12,7 @@ namespace {
 
 // The rifles read the project's own content.
 class RifleTemplates : public WeaponTest, public ::testing::WithParamInterface<int> {
-protected:
+  protected:
     void SetUp() override {
         WeaponTest::SetUp();
         setContentRoot(saved_);
@@ -20,7 +20,8 @@ protected:
     }
     std::unique_ptr<TestScene> rangeWith(int n) {
         Range r;
-        r.rifle = R"({"template": "weapon/rifle)" + std::to_string(n) + R"(", "name": "Rifle", "position": [0.2, -0.2, 0.5]})";
+        r.rifle = R"({"template": "weapon/rifle)" + std::to_string(n) +
+                  R"(", "name": "Rifle", "position": [0.2, -0.2, 0.5]})";
         auto t = std::make_unique<TestScene>(rangeScene(r), installForWeapon);
         t->step();
         return t;
@@ -36,7 +37,8 @@ TEST_P(RifleTemplates, EmptiesItsMagazineThenReloads) {
     const int rounds = g.SemiAuto ? g.ClipSize : g.ClipSize + 1;
     EXPECT_TRUE(g.Bullets && g.Shell && g.ShellSpawn && g.SoundGunFire && g.firstGun && g.fireGlow);
     EXPECT_EQ(g.object().layer, 8);
-    EXPECT_EQ(t->object("Player/FPSCamera/Holder/Rifle/Scope").layer, 8) << "the model's parts share the rifle's layer";
+    EXPECT_EQ(t->object("Player/FPSCamera/Holder/Rifle/Scope").layer, 8)
+        << "the model's parts share the rifle's layer";
     EXPECT_TRUE(g.simpleAim && g.followCam && g.time) << "the holder hands over the scene's parts";
 
     int shots = 0;

@@ -33,8 +33,11 @@ struct Range {
     std::string zoneTag = "Head";
     std::string zoneType = "Hit_Head";
     float distance = 50;
-    float side = 30;  // metres to the right of the line of fire; 0 puts the zone in the aim
-    std::string rifle = "";  // the holder's rifle node; empty: a rifle written in the scene with `gun`
+    float side = 30;          // metres to the right of the line of fire; 0 puts the zone in the aim
+    std::string rifle = "";   // the holder's rifle node; empty: a rifle written in the scene with `gun`
+    std::string animal = "";  // the target's node; empty: a lone head zone at `distance` and `side`
+    std::string extra = "";   // more root objects, each followed by a comma
+    std::string hud = "";     // more HUD fields, each followed by a comma
     std::string kills = "[2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2]";
 };
 
@@ -43,7 +46,8 @@ inline std::string inlineRifle(const std::string& gun) {
     return R"({"name": "Rifle", "position": [0.2, -0.2, 0.5], "components": [
           {"type": "Gun", "ZoomFOVLists": [30, 15, 5],
            "firstGun": "@Player/FPSCamera/FirstGun", "gunHideParts": ["@Player/FPSCamera/Holder/Rifle/Body"]
-           )" + (gun.empty() ? "" : ", " + gun) + R"(},
+           )" +
+           (gun.empty() ? "" : ", " + gun) + R"(},
           {"type": "Animation", "clip": {"name": "Idle", "length": 1, "wrap": "loop", "curves": []},
            "clips": [{"name": "Shoot", "length": 0.2, "curves": []},
                      {"name": "Bolt", "length": 0.6, "wrap": "clampForever", "curves": []},
@@ -55,7 +59,8 @@ inline std::string inlineRifle(const std::string& gun) {
 inline std::string rangeScene(const Range& r) {
     const std::string d = std::to_string(r.distance), x = std::to_string(r.side);
     return R"({"objects": [
-  {"name": "HUD", "tag": "GameController", "components": [{"type": "GamePlay_UI_Handler_B", "kills": )" + r.kills +
+  {"name": "HUD", "tag": "GameController", "components": [{"type": "GamePlay_UI_Handler_B", )" +
+           r.hud + R"("kills": )" + r.kills +
            R"(, "hitText": "@HUD/hitText", "ScoreText": "@HUD/ScoreText"}],
    "children": [{"name": "hitText", "active": false, "components": [{"type": "Text"}], "children": [
        {"name": "L0", "active": false}, {"name": "L1", "active": false}, {"name": "L2", "active": false},
@@ -82,16 +87,23 @@ inline std::string rangeScene(const Range& r) {
        {"name": "Holder", "components": [{"type": "GunHanddle", "FPScamera": "@Player/FPSCamera", "mainSlider": "@Canvas/Slider",
            "simpleAim": "@Canvas/Aim", "crossHairOwnUse": ["@Canvas/Cross0", "@Canvas/Cross1", "@Canvas/Cross2"],
            "followCam": "@Player/FPSCamera/FollowCam", "gunCam": "@Player/FPSCamera/GunCam",
-           "followCamEndPosition": "@Player/FPSCamera/EndPoint", "time": "@Time"}],
-        "children": [)" + (r.rifle.empty() ? inlineRifle(r.gun) : r.rifle) + R"(]}]}]},
-  {"name": "Stag", "position": [)" + x + R"(, 1.6, )" + d + R"(], "components": [{"type": "DamageManager"}],
-   "children": [{"name": "Zone", "tag": ")" + r.zoneTag + R"(", "components": [{"type": "BoxCollider", "isTrigger": true,
-       "size": [1, 1, 1]}, {"type": ")" + r.zoneType + R"("}]}]}
+           "followCamEndPosition": "@Player/FPSCamera/EndPoint", "time": "@Time"}, {"type": "RifleControls"}],
+        "children": [)" +
+           (r.rifle.empty() ? inlineRifle(r.gun) : r.rifle) + R"(]}]}]},
+  )" + r.extra +
+           (r.animal.empty() ? R"({"name": "Stag", "position": [)" + x + R"(, 1.6, )" + d +
+                                   R"(], "components": [{"type": "DamageManager"}],
+   "children": [{"name": "Zone", "tag": ")" +
+                                   r.zoneTag + R"(", "components": [{"type": "BoxCollider", "isTrigger": true,
+       "size": [1, 1, 1]}, {"type": ")" +
+                                   r.zoneType + R"("}]}]})"
+                             : r.animal) +
+           R"(
 ]})";
 }
 
 class WeaponTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         follow::followChk = false;
