@@ -9,6 +9,7 @@
 #include "platform/core/registry.h"
 #include "platform/host/app_main.h"
 #include "state/GlobalScripts.h"
+#include "weapon/AutoplayBot.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ int main(int argc, char** argv) {
             ->check(CLI::IsMember({"forest", "snow", "desert"}));
         app.add_option("--rifle", lo.rifle, "rifle of --level (0 to 9)")->check(CLI::Range(0, 9));
     };
-    game.beforeFirstScene = [&lo](ws::Engine&, ws::HostOptions& o) {
+    game.beforeFirstScene = [&lo](ws::Engine& engine, ws::HostOptions& o) {
+        // The bot joins every gameplay scene, with or without the driver.
+        if (o.autoplay) ws::installAutoplay(engine);
         if (lo.level < 0) return true;
         if (!o.scene.empty()) {
             std::fprintf(stderr, "wildscope: --level opens the gameplay scene; leave out --scene\n");
