@@ -8,8 +8,10 @@ namespace ws {
 
 namespace {
 Engine* g_current = nullptr;
-// More physics steps than this in one frame are dropped rather than letting a slow frame snowball.
-constexpr int kMaxPhysicsStepsPerFrame = 8;
+// The frame time is already capped by maximumDeltaTime, so physics normally catches up in full,
+// even with a very short step (slow motion sets the step in proportion to the time scale). This
+// ceiling only keeps a pathological step length from freezing the game.
+constexpr int kMaxPhysicsStepsPerFrame = 1000;
 }  // namespace
 
 Engine::Engine() : previous_(g_current) { g_current = this; }
