@@ -266,5 +266,46 @@ TEST(PhysicsCharacter, WalksDownASlopeWithoutLeavingTheGround) {
     EXPECT_NEAR(p.y - cc.height / 2, terrain.heightAt(p.x, p.z), 0.05f) << "feet on the ground";
 }
 
+// Out in the open a controller finds the ground from the height field's grid; beside another
+// collider it sweeps its capsule through the triangles. Both must agree on where it comes to rest,
+// on crests, in hollows, on grid corners and edges.
+TEST(PhysicsCharacter, RestsOnTerrainAlikeInTheOpenAndBesideAnotherCollider) {
+    PhysicsScene s;
+    auto& terrain = s.object("Terrain", {-32, -5, -32}).addComponent<TerrainCollider>();
+    terrain.resolution = 33;
+    terrain.size = 64;
+    for (int z = 0; z < 33; ++z)
+        for (int x = 0; x < 33; ++x)
+            terrain.heights.push_back(2.5f * std::sin(float(x) * 0.7f) * std::cos(float(z) * 0.5f) + 0.3f * float(x % 3));
+    auto& cc = s.object("Walker", {0, 20, 0}).addComponent<CharacterController>();
+    cc.radius = 0.4f;
+    cc.height = 1.8f;
+    BoxCollider& post = s.box("Post", {0, 0, 0}, {0.5f, 4, 0.5f});
+    s.start();
+    post.object().setActive(false);
+
+    const vec2 spots[] = {{0, 0}, {2, 2}, {-7.3f, 4.1f}, {5.5f, -9}, {11, 13.7f}, {-20.2f, -3}, {3, 1}};
+    for (const vec2 spot : spots) {
+        const float ground = terrain.heightAt(spot.x + 32, spot.y + 32) - 5;
+        vec3 rest[2];
+        bool grounded[2];
+        for (int beside = 0; beside < 2; ++beside) {
+            // The post stands 1 cm behind the capsule: inside the bounds a sweep looks at, and
+            // never in its way as the walker drops and steps away from it.
+            post.transform().setPosition({spot.x, ground, spot.y - cc.radius - 0.26f});
+            post.object().setActive(beside == 1);
+            cc.transform().setPosition({spot.x, ground + 2.5f, spot.y});
+            cc.move({0, -4, 0});
+            cc.move({0, -0.16f, 0.06f});
+            rest[beside] = cc.transform().position();
+            grounded[beside] = cc.isGrounded();
+        }
+        EXPECT_TRUE(grounded[0] && grounded[1]) << spot.x << ", " << spot.y;
+        EXPECT_NEAR(rest[0].x, rest[1].x, 0.003f) << spot.x << ", " << spot.y;
+        EXPECT_NEAR(rest[0].z, rest[1].z, 0.003f) << spot.x << ", " << spot.y;
+        EXPECT_NEAR(rest[0].y, rest[1].y, 0.003f) << spot.x << ", " << spot.y;
+    }
+}
+
 }  // namespace
 }  // namespace ws
