@@ -58,6 +58,7 @@ struct Body {
     vec3 scale{1.0f};
     uint64_t version = 0;   // transform version last mirrored
     uint64_t bornStep = 0;  // moves before the first step after this are placement, not motion
+    size_t slot = 0;        // index in the world's list of records that move like it
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> triangles;
     std::vector<float> heights;  // the height field's own copy
@@ -85,6 +86,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::unordered_map<Body*, std::unique_ptr<Body>> bodies;
     std::vector<Body*> terrains;  // the height-field records, for the controllers' ground queries
+    // The records by motion. A level holds thousands of static ones; each step only glances at
+    // them for a changed transform, layer or trigger flag, while the others are mirrored in full.
+    std::vector<Body*> still, moving;
     uint32_t matrix[kLayerCount];  // bit b of matrix[a]: layers a and b collide
     uint64_t nextId = 1;
     uint64_t steps = 0;
@@ -208,6 +212,19 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         return true;
     }
 
+    std::vector<Body*>& listOf(const Body& b) { return b.motion == Motion::Static ? still : moving; }
+    void enlist(Body& b) {
+        std::vector<Body*>& l = listOf(b);
+        b.slot = l.size();
+        l.push_back(&b);
+    }
+    void delist(const Body& b) {
+        std::vector<Body*>& l = listOf(b);
+        l[b.slot] = l.back();
+        l[b.slot]->slot = b.slot;
+        l.pop_back();
+    }
+
     void add(Body& b) {
         btCollisionObject* o = b.object_.get();
         o->setUserPointer(&b);
@@ -276,6 +293,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         if (c) c->backend = &b;
         if (rb) rb->backend = &b;
         if (b.field.heights) terrains.push_back(&b);
+        enlist(b);
         bodies.emplace(&b, std::move(owned));
         return &b;
     }
@@ -289,6 +307,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         if (b->collider) b->collider->backend = nullptr;
         if (b->rigid) b->rigid->backend = nullptr;
         std::erase(terrains, b);
+        delist(*b);
         bodies.erase(b);
     }
 
@@ -366,7 +385,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             if (b.motion == Motion::Static && steps > b.bornStep) {
                 // It moves after all: from now on it is kinematic, and it must meet the zones
                 // and bodies it already overlaps.
+                delist(b);
                 b.motion = Motion::Kinematic;
+                enlist(b);
                 if (b.collider) b.collider->moves_ = true;
                 setMotionFlags(b);
                 world.removeCollisionObject(o);
@@ -402,14 +423,17 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     static RigidBody* rigidOf(const Body& b) { return b.rigid; }
 
     void step(float seconds) {
-        std::vector<Body*> all;
-        all.reserve(bodies.size());
-        for (auto& [p, b] : bodies) all.push_back(p);
-        for (Body* b : all)
+        // Mirroring may rebuild records, so the ones due are listed first.
+        std::vector<Body*> due(moving);
+        for (Body* b : still)
+            if (b->version != b->object->transform().version() || b->layer != b->object->layer ||
+                b->trigger != b->collider->isTrigger)
+                due.push_back(b);
+        for (Body* b : due)
             if (bodies.count(b)) mirror(*b, seconds);
         ++steps;
         if (seconds > 0) world.stepSimulation(seconds, 0);
-        for (auto& [p, b] : bodies) writeBack(*b);
+        for (Body* b : moving) writeBack(*b);
 
         // Pairs that touch now; those that did not at the last step raise their hooks.
         std::unordered_set<PairKey, PairHash> now;
