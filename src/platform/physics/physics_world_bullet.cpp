@@ -21,6 +21,7 @@
 #include "platform/physics/colliders.h"
 #include "platform/physics/height_field.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/ray_shapes.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh.h"
 
@@ -523,6 +524,69 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
     };
 
+    // The exact hit of a ray (unit direction, metres) on a box, sphere or capsule record, or
+    // nothing; `handled` is false for the other shapes.
+    static std::optional<RayShapeHit> rayPrimitive(const btCollisionObject& o, const btVector3& from,
+                                                   const btVector3& unit, float length, bool& handled) {
+        const btTransform& x = o.getWorldTransform();
+        const btCollisionShape* shape = o.getCollisionShape();
+        const vec3 lo = ws3(x.invXform(from)), ld = ws3(x.getBasis().transpose() * unit);
+        handled = true;
+        switch (shape->getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE:
+                return rayBox(lo, ld, ws3(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()),
+                              length);
+            case SPHERE_SHAPE_PROXYTYPE:
+                return raySphere(lo, ld, float(static_cast<const btSphereShape*>(shape)->getRadius()),
+                                 length);
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto* c = static_cast<const btCapsuleShape*>(shape);
+                return rayCapsule(lo, ld, c->getUpAxis(), float(c->getHalfHeight()), float(c->getRadius()),
+                                  length);
+            }
+            default:
+                handled = false;
+                return std::nullopt;
+        }
+    }
+
+    // The world's ray test with our own narrow phase for the simple shapes (see ray_shapes.h for
+    // why); meshes and height fields keep the physics' exact triangle tests.
+    void castRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
+        struct Candidates : btBroadphaseRayCallback {
+            btVector3 from, to, unit;
+            float length;
+            btCollisionWorld::RayResultCallback* cb;
+            bool process(const btBroadphaseProxy* proxy) override {
+                if (!cb->needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+                auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                bool handled = false;
+                const std::optional<RayShapeHit> h = rayPrimitive(*o, from, unit, length, handled);
+                if (!handled) {
+                    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                                    btTransform(btQuaternion::getIdentity(), to), o,
+                                                    o->getCollisionShape(), o->getWorldTransform(), *cb);
+                } else if (h && h->distance / length < cb->m_closestHitFraction) {
+                    btVector3 normal = o->getWorldTransform().getBasis() * bt(h->normal);
+                    btCollisionWorld::LocalRayResult r(o, nullptr, normal, h->distance / length);
+                    cb->addSingleResult(r, true);
+                }
+                return true;
+            }
+        } c;
+        c.from = from;
+        c.to = to;
+        c.length = float((to - from).length());
+        c.unit = (to - from) / c.length;
+        c.cb = &cb;
+        for (int i = 0; i < 3; ++i) {
+            c.m_rayDirectionInverse[i] = c.unit[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / c.unit[i];
+            c.m_signs[i] = c.m_rayDirectionInverse[i] < 0;
+        }
+        c.m_lambda_max = c.length;
+        broadphase.rayTest(from, to, c);
+    }
+
     static bool prepareRay(const vec3& origin, const vec3& dir, float& maxDistance, vec3& unit) {
         const float len = glm::length(dir);
         if (!(len > 1e-8f) || !(maxDistance > 0)) return false;
@@ -553,7 +617,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     // Whether `o` stands in the way of the controller `self`.
     bool blocks(const Body& self, const Body* o) const {
-        return o && o != &self && o->collider && !o->trigger && o->object != self.object && collide(self.layer, o->layer);
+        return o && o != &self && o->collider && !o->trigger && o->object != self.object &&
+               collide(self.layer, o->layer);
     }
 
     struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
@@ -682,8 +747,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     // grid with the same outcome as the sweeps: across by `across`, then down by `reach` at most
     // onto walkable ground, else by `fall`. Nothing when the sweeps have to decide (another
     // collider near, ground too steep, off the field's edge, a long move, a capsule in the ground).
-    std::optional<GroundMove> walkOverTerrain(const Body& self, const vec3& centre, const vec3& across, float fall,
-                                              float reach, float minGroundY) const {
+    std::optional<GroundMove> walkOverTerrain(const Body& self, const vec3& centre, const vec3& across,
+                                              float fall, float reach, float minGroundY) const {
         const auto& capsule = static_cast<const btCapsuleShape&>(*self.shape);
         const float r = float(capsule.getRadius()), halfCylinder = float(capsule.getHalfHeight());
         const float lateral = glm::length(vec2(across.x, across.z));
@@ -711,7 +776,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         GroundMove m;
         m.normal = normal;
         m.ground = gap <= reach;
-        m.pos = vec3(q.x, gap < 0 ? restY + kSkin : m.ground ? q.y - std::max(0.0f, gap - kSkin) : q.y - fall, q.z);
+        m.pos = vec3(q.x,
+                     gap < 0    ? restY + kSkin
+                     : m.ground ? q.y - std::max(0.0f, gap - kSkin)
+                                : q.y - fall,
+                     q.z);
 
         // The sweeps would meet anything whose bounds reach the space the capsule passes through.
         vec3 lo = glm::min(glm::min(centre, m.pos), q - vec3(0, reach, 0));
@@ -775,7 +844,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const vec3& origin, const vec3& 
     if (!Impl::prepareRay(origin, direction, maxDistance, unit)) return std::nullopt;
     const btVector3 from = bt(origin), to = bt(origin + unit * maxDistance);
     Impl::ClosestRay cb(from, to, layerMask);
-    impl_->world.rayTest(from, to, cb);
+    impl_->castRay(from, to, cb);
     if (!cb.hasHit()) return std::nullopt;
     return Impl::hitOf(cb.m_collisionObject, origin, unit, float(cb.m_closestHitFraction) * maxDistance,
                        cb.m_hitNormalWorld);
@@ -788,7 +857,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const vec3& origin, const vec3&
     if (!Impl::prepareRay(origin, direction, maxDistance, unit)) return out;
     const btVector3 from = bt(origin), to = bt(origin + unit * maxDistance);
     Impl::AllRay cb(layerMask);
-    impl_->world.rayTest(from, to, cb);
+    impl_->castRay(from, to, cb);
     out.reserve(cb.hits.size());
     for (auto& h : cb.hits) out.push_back(Impl::hitOf(h.o, origin, unit, h.fraction * maxDistance, h.normal));
     return out;
