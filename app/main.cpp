@@ -1,10 +1,53 @@
-// wildscope: the game's executable. The host runs the engine; the game adds its types.
+// wildscope: the game's executable. The host runs the engine; the game adds its types and the
+// options that go straight into a level.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
 #include "game_types.h"
+#include "level/Game_Controller_GZ1.h"
+#include "menus/Guns_Selection_GZ1.h"
 #include "platform/core/registry.h"
 #include "platform/host/app_main.h"
+#include "state/GlobalScripts.h"
+#include "weapon/AutoplayBot.h"
+
+namespace {
+
+// `--level N --env forest --rifle N`: the choices the menus would have written, then the level.
+struct LevelOptions {
+    int level = -1;  // -1: no level asked for, start on the build list as usual
+    std::string env = "forest";
+    int rifle = 0;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    LevelOptions lo;
     ws::GameHooks game;
     game.registerTypes = [] { ws::registerGameTypes(ws::Registry::global()); };
+    game.addOptions = [&lo](CLI::App& app) {
+        app.add_option("--level", lo.level, "play this level (0 to 29) straight away")
+            ->check(CLI::Range(0, 29));
+        app.add_option("--env", lo.env, "environment of --level: forest, snow or desert")
+            ->check(CLI::IsMember({"forest", "snow", "desert"}));
+        app.add_option("--rifle", lo.rifle, "rifle of --level (0 to 9)")->check(CLI::Range(0, 9));
+    };
+    game.beforeFirstScene = [&lo](ws::Engine& engine, ws::HostOptions& o) {
+        // The bot joins every gameplay scene, with or without the driver.
+        if (o.autoplay) ws::installAutoplay(engine);
+        if (lo.level < 0) return true;
+        if (!o.scene.empty()) {
+            std::fprintf(stderr, "wildscope: --level opens the gameplay scene; leave out --scene\n");
+            return false;
+        }
+        ws::GlobalScripts::CurrLevelIndex = lo.level;
+        ws::Game_Controller_GZ1::Forest = lo.env == "forest";
+        ws::Game_Controller_GZ1::Snow = lo.env == "snow";
+        ws::Game_Controller_GZ1::Desert = lo.env == "desert";
+        ws::Guns_Selection_GZ1::g_no = lo.rifle;
+        o.scene = "Game_Play_B";
+        return true;
+    };
     return ws::appMain(argc, argv, game);
 }

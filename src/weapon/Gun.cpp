@@ -39,7 +39,17 @@ void show(Image* i, bool on) {
 void show(SceneObject* o, bool on) {
     if (o) o->setActive(on);
 }
-double gameTime() { return gameClock().time; }
+double gameTime() {
+    return gameClock().time;
+}
+// The model's parts come from a template that knows no layers; they take the rifle's, so that the
+// camera that draws the rifle alone sees them and the zoomed view camera never does.
+void shareLayer(Transform& t, int layer) {
+    for (size_t i = 0; i < t.childCount(); ++i) {
+        t.child(i)->object().layer = layer;
+        shareLayer(*t.child(i), layer);
+    }
+}
 }  // namespace
 
 void Gun::reflect(TypeBuilder<Gun>& t) {
@@ -118,6 +128,7 @@ void Gun::reflect(TypeBuilder<Gun>& t) {
 void Gun::onCreate() {
     rotationTemp = transform().localRotation();
     positionTemp = transform().localPosition();
+    shareLayer(transform(), object().layer);
     lowerModel();
 }
 
@@ -131,7 +142,8 @@ void Gun::lowerModel() {
 void Gun::onBegin() {
     instance = this;
     if (Animation* a = object().getComponent<Animation>()) a->animateWhenOffscreen = true;
-    if (Transform* root = transform().root()) FPSmotor = root->object().getComponentInChildren<FPSController>();
+    if (Transform* root = transform().root())
+        FPSmotor = root->object().getComponentInChildren<FPSController>();
     Zooming = false;
     audio_ = object().getComponent<AudioSource>();
     if (NormalCamera) fovTemp = NormalCamera->fieldOfView;
@@ -156,7 +168,8 @@ void Gun::onFrame() {
     // end or the hunter's death keep the clock they set (the time manager refuses those).
     if (!bullet && clock.timeScale != 1.0f && time && SlowMotion::owns()) time->DoSlowotion(1.0f, 1.0f);
     if (!Zooming && mainSlider) mainSlider->setValue(0.0f);
-    if (HideGunWhileZooming && FPSmotor && NormalCamera && NormalCamera->enabled()) FPSmotor->HideGun(!Zooming);
+    if (HideGunWhileZooming && FPSmotor && NormalCamera && NormalCamera->enabled())
+        FPSmotor->HideGun(!Zooming);
     Animation* anim = object().getComponent<Animation>();
     if (!anim || !Active) return;
 
@@ -196,7 +209,8 @@ void Gun::onPhysicsStep() {
         f = 0.0f;
     }
     const float t = float(gameClock().time);
-    const vec3 target = positionTemp + vec3(a * 0.2f * std::sin(f * 5.0f * t), a * 0.3f * std::cos(f * 10.0f * t), 0.0f);
+    const vec3 target =
+        positionTemp + vec3(a * 0.2f * std::sin(f * 5.0f * t), a * 0.3f * std::cos(f * 10.0f * t), 0.0f);
     const vec3 p = transform().localPosition();
     transform().setLocalPosition(p + (target - p) * std::min(1.0f, 4.0f * dt));
 
@@ -240,11 +254,15 @@ void Gun::sliderValue(float value) {
 
 void Gun::ZoomDelta(int plus) {
     if (!Active) return;
-    if (plus > 0) IndexZoom = std::min(IndexZoom + 1, std::max(int(ZoomFOVLists.size()) - 1, 0));
-    else IndexZoom = std::max(IndexZoom - 1, 0);
+    if (plus > 0)
+        IndexZoom = std::min(IndexZoom + 1, std::max(int(ZoomFOVLists.size()) - 1, 0));
+    else
+        IndexZoom = std::max(IndexZoom - 1, 0);
 }
 
-void Gun::Zoom() { Zooming = !Zooming; }
+void Gun::Zoom() {
+    Zooming = !Zooming;
+}
 
 void Gun::ZoomToggle() {
     if (IndexZoom >= int(ZoomFOVLists.size()) - 1) {
@@ -256,7 +274,9 @@ void Gun::ZoomToggle() {
     }
 }
 
-void Gun::OffsetAdjust(float x, float y) { Offset += vec2(x, y); }
+void Gun::OffsetAdjust(float x, float y) {
+    Offset += vec2(x, y);
+}
 
 void Gun::SetActive(bool active) {
     Active = active;
@@ -285,7 +305,9 @@ static float poseTime(Animation& anim, const std::string& pose) {
     return s ? s->normalizedTime() : 1.0f;
 }
 
-bool Gun::aimOnZone() const { return simpleAim && simpleAim->colour == colours::green; }
+bool Gun::aimOnZone() const {
+    return simpleAim && simpleAim->colour == colours::green;
+}
 
 int Gun::killsStillNeeded() {
     GamePlay_UI_Handler_B* hud = GamePlay_UI_Handler_B::instance.get();
@@ -336,7 +358,8 @@ void Gun::Shoot() {
         timefire = cooldowntime = clock.time;
         if (SemiAuto) {
             throwShell();
-            if (Clip < 1) gunState = ReloadStart;
+            if (Clip < 1)
+                gunState = ReloadStart;
             else {
                 AmmoIn = 1;
                 --Clip;
@@ -371,7 +394,8 @@ void Gun::throwShell() {
     if (RigidBody* rb = s.getComponent<RigidBody>()) {
         rb->addForce(at.right() * 2.0f);
         Random& rnd = gameRandom();
-        const quat spin = quatFromEuler({rnd.range(0.0f, 360.0f), rnd.range(0.0f, 360.0f), rnd.range(0.0f, 360.0f)});
+        const quat spin =
+            quatFromEuler({rnd.range(0.0f, 360.0f), rnd.range(0.0f, 360.0f), rnd.range(0.0f, 360.0f)});
         rb->addTorque(eulerFromQuat(spin) * 10.0f);
     }
     scene().destroy(s, 5.0f);
@@ -380,72 +404,73 @@ void Gun::throwShell() {
 void Gun::firingStateMachine(Animation& anim) {
     const double now = gameTime();
     switch (gunState) {
-    case Ready:
-        if (AmmoIn > 0) break;
-        if (Clip <= 0) {
-            gunState = ReloadStart;
-            break;
-        }
-        startPose(anim, BoltPose);
-        gunState = Bolting;
-        if (Zooming && FPSmotor) {
-            FPSmotor->localCameraRotationOffset = vec3(0, 0, 20);
-            FPSmotor->stunY = 0.2f;
-        }
-        play(SoundBoltStart);
-        --Clip;
-        break;
-    case Cooldown:
-        if (now >= cooldowntime + double(CooldownTime)) gunState = Ready;
-        break;
-    case Bolting:
-        anim.play();
-        if (poseTime(anim, BoltPose) > BoltTime && !boltout) {
-            throwShell();
-            boltout = true;
+        case Ready:
+            if (AmmoIn > 0) break;
+            if (Clip <= 0) {
+                gunState = ReloadStart;
+                break;
+            }
+            startPose(anim, BoltPose);
+            gunState = Bolting;
             if (Zooming && FPSmotor) {
-                FPSmotor->localCameraRotationOffset = vec3(0, 0, -5);
-                FPSmotor->stunY = 0.1f;
+                FPSmotor->localCameraRotationOffset = vec3(0, 0, 20);
+                FPSmotor->stunY = 0.2f;
             }
-        }
-        if (poseTime(anim, BoltPose) > 0.9f) {
-            gunState = Ready;
-            AmmoIn = 1;
-            anim.crossFade(IdlePose);
-            play(SoundBoltEnd);
-        }
-        break;
-    case ReloadStart:
-        if (!anim.state(ReloadPose) || (AmmoPack <= 0 && !InfinityAmmo)) {
-            gunState = Ready;
+            play(SoundBoltStart);
+            --Clip;
             break;
-        }
-        startPose(anim, ReloadPose);
-        gunState = Reloading;
-        Zooming = false;
-        play(SoundReloadStart);
-        break;
-    case Reloading:
-        if (!anim.state(ReloadPose)) {
-            gunState = Ready;
+        case Cooldown:
+            if (now >= cooldowntime + double(CooldownTime)) gunState = Ready;
             break;
-        }
-        if (!anim.clip || anim.clip->name != ReloadPose) startPose(anim, ReloadPose);
-        if (poseTime(anim, ReloadPose) > 0.8f) {
-            gunState = Ready;
-            if (InfinityAmmo) Clip = ClipSize;
-            else {
-                Clip = std::min(AmmoPack, ClipSize);
-                AmmoPack = AmmoPack < ClipSize ? 0 : AmmoPack - ClipSize;
+        case Bolting:
+            anim.play();
+            if (poseTime(anim, BoltPose) > BoltTime && !boltout) {
+                throwShell();
+                boltout = true;
+                if (Zooming && FPSmotor) {
+                    FPSmotor->localCameraRotationOffset = vec3(0, 0, -5);
+                    FPSmotor->stunY = 0.1f;
+                }
             }
-            if (Clip > 0) {
+            if (poseTime(anim, BoltPose) > 0.9f) {
+                gunState = Ready;
+                AmmoIn = 1;
                 anim.crossFade(IdlePose);
-                play(SoundReloadEnd);
+                play(SoundBoltEnd);
             }
-        }
-        break;
-    default:
-        break;
+            break;
+        case ReloadStart:
+            if (!anim.state(ReloadPose) || (AmmoPack <= 0 && !InfinityAmmo)) {
+                gunState = Ready;
+                break;
+            }
+            startPose(anim, ReloadPose);
+            gunState = Reloading;
+            Zooming = false;
+            play(SoundReloadStart);
+            break;
+        case Reloading:
+            if (!anim.state(ReloadPose)) {
+                gunState = Ready;
+                break;
+            }
+            if (!anim.clip || anim.clip->name != ReloadPose) startPose(anim, ReloadPose);
+            if (poseTime(anim, ReloadPose) > 0.8f) {
+                gunState = Ready;
+                if (InfinityAmmo)
+                    Clip = ClipSize;
+                else {
+                    Clip = std::min(AmmoPack, ClipSize);
+                    AmmoPack = AmmoPack < ClipSize ? 0 : AmmoPack - ClipSize;
+                }
+                if (Clip > 0) {
+                    anim.crossFade(IdlePose);
+                    play(SoundReloadEnd);
+                }
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -453,14 +478,20 @@ void Gun::firingStateMachine(Animation& anim) {
 
 void Gun::bulletCameraStart() {
     if (followCam) {
-        if (followInitialPosition) followCam->transform().setRotation(followInitialPosition->transform().rotation());
+        if (followInitialPosition)
+            followCam->transform().setRotation(followInitialPosition->transform().rotation());
         followCam->setEnabled(true);
     }
-    if (fireGlow) fireGlow->play();
+    if (fireGlow) {
+        fireGlow->object().setActive(true);
+        fireGlow->play();
+    }
     if (!NormalCamera || !NormalCamera->enabled()) return;
     NormalCamera->setEnabled(false);
     if (gunCam) gunCam->setEnabled(false);
     show(firstGun.get(), true);
+    if (firstGun)
+        if (Animation* a = firstGun->getComponent<Animation>()) a->play(ShootPose);
     for (auto& p : gunHideParts) show(p.get(), false);
     if (SceneObject* animalCam = scene().findByName("AnimalCamera"))
         if (Camera* c = animalCam->getComponent<Camera>()) c->setEnabled(false);

@@ -3,10 +3,20 @@
 #include "platform/core/scene.h"
 #include "platform/kit/fps_controller.h"
 #include "platform/render/camera.h"
+#include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "weapon/Gun.h"
+#include "weapon/TimeManagerB.h"
 
 namespace ws {
+
+namespace {
+// A rifle's own part wins over the scene's.
+template <class T>
+void handOver(Ref<T>& own, const Ref<T>& shared) {
+    if (!own) own = shared;
+}
+}  // namespace
 
 void GunHanddle::reflect(TypeBuilder<GunHanddle>& t) {
     t.field("FPScamera", &GunHanddle::FPScamera)
@@ -14,6 +24,13 @@ void GunHanddle::reflect(TypeBuilder<GunHanddle>& t) {
         .field("GunIndex", &GunHanddle::GunIndex)
         .field("CurrentGun", &GunHanddle::CurrentGun)
         .field("mainSlider", &GunHanddle::mainSlider)
+        .field("simpleAim", &GunHanddle::simpleAim)
+        .field("crossHairOwnUse", &GunHanddle::crossHairOwnUse)
+        .field("followCam", &GunHanddle::followCam)
+        .field("gunCam", &GunHanddle::gunCam)
+        .field("followInitialPosition", &GunHanddle::followInitialPosition)
+        .field("followCamEndPosition", &GunHanddle::followCamEndPosition)
+        .field("time", &GunHanddle::time)
         .op("Shoot", &GunHanddle::Shoot)
         .op("Zoom", &GunHanddle::Zoom)
         .op("ZoomToggle", &GunHanddle::ZoomToggle)
@@ -32,6 +49,14 @@ void GunHanddle::onBegin() {
         if (!g) continue;
         g->NormalCamera = FPScamera;
         if (FPScamera) g->fovTemp = FPScamera->fieldOfView;
+        handOver(g->mainSlider, mainSlider);
+        handOver(g->simpleAim, simpleAim);
+        if (g->crossHairOwnUse.empty()) g->crossHairOwnUse = crossHairOwnUse;
+        handOver(g->followCam, followCam);
+        handOver(g->gunCam, gunCam);
+        handOver(g->followInitialPosition, followInitialPosition);
+        handOver(g->followCamEndPosition, followCamEndPosition);
+        handOver(g->time, time);
     }
     SwitchGun(0);
 }
@@ -74,6 +99,8 @@ void GunHanddle::SwitchGun(int index) {
     if (mainSlider && CurrentGun) mainSlider->setMaxValue(float(CurrentGun->ZoomFOVLists.size()) - 1.0f);
 }
 
-void GunHanddle::SwitchGun() { SwitchGun(Guns.empty() ? 0 : (GunIndex + 1) % int(Guns.size())); }
+void GunHanddle::SwitchGun() {
+    SwitchGun(Guns.empty() ? 0 : (GunIndex + 1) % int(Guns.size()));
+}
 
 }  // namespace ws

@@ -1,5 +1,8 @@
 // The rifle holder: owns the rifles of the gameplay scene and forwards the controls to the
-// current one.
+// current one. The rifles are templates that know only themselves; at begin the holder hands each
+// the scene's shared parts (the view camera, aiming mark, crosshairs, zoom slider and the bullet
+// camera's follow camera, rifle camera, start and end points and time manager) unless the rifle
+// has its own.
 #pragma once
 
 #include <vector>
@@ -10,16 +13,26 @@
 namespace ws {
 
 class Camera;
+class Image;
 class Slider;
 class Gun;
+class TimeManagerB;
 
 class GunHanddle : public Component {
-public:
+  public:
     Ref<Camera> FPScamera;
     std::vector<Ref<Gun>> Guns;
     int GunIndex = 0;
     Ref<Gun> CurrentGun;
     Ref<Slider> mainSlider;
+    // Handed to every rifle at begin.
+    Ref<Image> simpleAim;
+    std::vector<Ref<Image>> crossHairOwnUse;
+    Ref<Camera> followCam;
+    Ref<Camera> gunCam;
+    Ref<SceneObject> followInitialPosition;
+    Ref<SceneObject> followCamEndPosition;
+    Ref<TimeManagerB> time;
 
     static void reflect(TypeBuilder<GunHanddle>& t);
     void onBegin() override;

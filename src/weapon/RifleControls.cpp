@@ -12,10 +12,28 @@
 
 namespace ws {
 
-void RifleControls::reflect(TypeBuilder<RifleControls>& t) { t.field("holder", &RifleControls::holder); }
+void RifleControls::reflect(TypeBuilder<RifleControls>& t) {
+    t.field("holder", &RifleControls::holder);
+}
 
 void RifleControls::onBegin() {
     if (!holder) holder = object().getComponent<GunHanddle>();
+}
+
+bool RifleControls::pressed(const char* name, bool& was) {
+    const Input& in = gameInput();
+    const bool held = in.getButton(name);
+    const bool down = in.getButtonDown(name) || (held && !was);
+    was = held;
+    return down;
+}
+
+bool RifleControls::released(const char* name, bool& was) {
+    const Input& in = gameInput();
+    const bool held = in.getButton(name);
+    const bool up = in.getButtonUp(name) || (!held && was);
+    was = held;
+    return up;
 }
 
 void RifleControls::onFrame() {
@@ -24,18 +42,22 @@ void RifleControls::onFrame() {
     GunHanddle& h = *holder;
     Gun& g = *h.CurrentGun;
     if (in->getButton("Fire")) h.Shoot();
-    if (in->getButtonDown("Reload")) h.Reload();
-    if (in->getButtonDown("Breath")) h.HoldBreath(0);
-    if (in->getButtonUp("Breath")) h.HoldBreath(1);
+    if (pressed("Reload", reload_)) h.Reload();
+    if (pressed("Breath", breathDown_)) h.HoldBreath(0);
+    if (released("Breath", breathUp_)) h.HoldBreath(1);
     // Zoom keys work the scope as the slider does: up from scope down, then a step a press.
     Slider* s = g.mainSlider.get();
-    if (in->getButtonDown("ZoomIn")) {
-        if (!g.Zooming) g.ZoomButton();
-        else if (s) s->setValue(std::min(std::floor(s->value()) + 1.0f, s->maxValue));
+    if (pressed("ZoomIn", zoomIn_)) {
+        if (!g.Zooming)
+            g.ZoomButton();
+        else if (s)
+            s->setValue(std::min(std::floor(s->value()) + 1.0f, s->maxValue));
     }
-    if (in->getButtonDown("ZoomOut") && g.Zooming) {
-        if (s && s->value() >= 1.0f) s->setValue(std::max(std::floor(s->value()) - 1.0f, 0.15f));
-        else g.ZoomButton1();
+    if (pressed("ZoomOut", zoomOut_) && g.Zooming) {
+        if (s && s->value() >= 1.0f)
+            s->setValue(std::max(std::floor(s->value()) - 1.0f, 0.15f));
+        else
+            g.ZoomButton1();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/registry.h"
 #include "weapon/AS_ActionPreset.h"
+#include "weapon/AutoplayBot.h"
 #include "weapon/BulletFollower.h"
 #include "weapon/CameraFollowRotate.h"
 #include "weapon/Gun.h"
@@ -34,6 +35,7 @@ void registerWeaponTypes(Registry& r) {
     r.add<bulletDetector>("bulletDetector");
     r.add<bulletRotate>("bulletRotate");
     r.add<CameraFollowRotate>("CameraFollowRotate");
+    r.add<AutoplayBot>("AutoplayBot");
 }
 
 }  // namespace ws

@@ -20,7 +20,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
     std::vector<std::string> args(std::vector<std::string> extra = {}) {
-        std::vector<std::string> a = {WS_EXE, "--headless", "--mute", "--drive", "--seed", "7", "--data-dir", dir_.string()};
+        std::vector<std::string> a = {WS_EXE, "--headless", "--mute", "--drive", "--seed", "7", "--data-dir", dir_.string(),
+                                  "--scene", "Demo"};
         a.insert(a.end(), extra.begin(), extra.end());
         return a;
     }
@@ -110,7 +111,9 @@ TEST_F(Driver, SavedProgressSurvivesARestart) {
 }
 
 TEST_F(Driver, BadFirstSceneExitsWithStatusTwo) {
-    ChildProcess game(args({"--scene", "Atlantis"}));
+    std::vector<std::string> a = args();
+    a.back() = "Atlantis";  // the scene asked for
+    ChildProcess game(a);
     EXPECT_EQ(game.finish(), 2);
 }
 

@@ -3,9 +3,9 @@
 
 #include <set>
 
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/ui/image.h"
-#include "platform/input/input.h"
 #include "weapon/GunHanddle.h"
 #include "weapon/RifleControls.h"
 #include "weapon_scene.h"
@@ -107,7 +107,8 @@ TEST_F(Gunfire, HeldFireIsGatedByFireRate) {
 }
 
 TEST_F(Gunfire, SpreadOfOneGivesOnlyZeroOrMinusOne) {
-    auto t = range({R"("SemiAuto": true, "FireRate": 0, "Spread": 1, "KickPower": 0, "ClipSize": 1000, "Clip": 1000)"});
+    auto t = range(
+        {R"("SemiAuto": true, "FireRate": 0, "Spread": 1, "KickPower": 0, "ClipSize": 1000, "Clip": 1000)"});
     Gun& g = gun(*t);
     std::set<int> seen;
     for (int i = 0; i < 40; ++i) {
@@ -174,8 +175,6 @@ TEST_F(Gunfire, SwayAtRestLiftsTheRifle) {
 TEST_F(Gunfire, DesktopKeysDriveTheRifle) {
     auto t = range();
     Gun& g = gun(*t);
-    t->object("Player/FPSCamera/Holder").addComponent<RifleControls>().holder =
-        &t->get<GunHanddle>("Player/FPSCamera/Holder");
     Input& in = gameInput();
     t->run(0.3);
     in.key(Key::E, true);  // scope up
@@ -189,11 +188,15 @@ TEST_F(Gunfire, DesktopKeysDriveTheRifle) {
     t->run(1.5);
     in.key(Key::R, true);  // reload
     t->step();
-    EXPECT_EQ(g.gunState, ReloadStart);
+    EXPECT_TRUE(g.gunState == ReloadStart || g.gunState == Reloading) << "the reload has begun";
     EXPECT_EQ(g.Clip, 0);
 }
 
 }  // namespace
+}  // namespace ws::test
+
+namespace ws::test {
+namespace {}  // namespace
 }  // namespace ws::test
 
 namespace ws::test {

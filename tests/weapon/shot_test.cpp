@@ -2,8 +2,8 @@
 // camera with its slow motion, and the time scales that the rest of the game sets.
 #include <gtest/gtest.h>
 
-#include "hud/GamePlay_UI_Handler_B.h"
 #include "animals/DamageManager.h"
+#include "hud/GamePlay_UI_Handler_B.h"
 #include "platform/kit/as_bullet.h"
 #include "platform/kit/as_bullet_hiter.h"
 #include "platform/kit/fps_controller.h"
@@ -23,7 +23,9 @@ using Shot = WeaponTest;
 namespace {
 // Waits for the rifle to be able to fire, then fires.
 void fireWhenReady(TestScene& t, Gun& g) {
-    for (int i = 0; i < 600 && !(g.gunState == Ready && g.AmmoIn > 0 && t.engine.clock.time > g.timefire + g.FireRate); ++i)
+    for (int i = 0;
+         i < 600 && !(g.gunState == Ready && g.AmmoIn > 0 && t.engine.clock.time > g.timefire + g.FireRate);
+         ++i)
         t.step();
     g.Shoot();
 }
@@ -151,7 +153,8 @@ TEST_F(Shot, BulletCameraStepsThenResetsToNormalTime) {
     }
     ASSERT_FALSE(g.bullet) << "the bullet struck and went";
     ASSERT_GE(asked.size(), 3u);
-    EXPECT_EQ(std::vector<float>(asked.begin(), asked.begin() + 3), (std::vector<float>{0.01f, 0.004f, 0.3f}));
+    EXPECT_EQ(std::vector<float>(asked.begin(), asked.begin() + 3),
+              (std::vector<float>{0.01f, 0.004f, 0.3f}));
     EXPECT_FLOAT_EQ(t->engine.clock.timeScale, 1.0f);
     EXPECT_FLOAT_EQ(t->engine.clock.fixedDeltaTime, stepBeforeReset) << "the reset leaves the physics step";
     EXPECT_NE(t->engine.clock.fixedDeltaTime, 0.02f);

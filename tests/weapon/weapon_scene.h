@@ -33,14 +33,34 @@ struct Range {
     std::string zoneTag = "Head";
     std::string zoneType = "Hit_Head";
     float distance = 50;
-    float side = 30;  // metres to the right of the line of fire; 0 puts the zone in the aim
+    float side = 30;          // metres to the right of the line of fire; 0 puts the zone in the aim
+    std::string rifle = "";   // the holder's rifle node; empty: a rifle written in the scene with `gun`
+    std::string animal = "";  // the target's node; empty: a lone head zone at `distance` and `side`
+    std::string extra = "";   // more root objects, each followed by a comma
+    std::string hud = "";     // more HUD fields, each followed by a comma
     std::string kills = "[2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2]";
 };
+
+// A rifle written in the scene with its own parts only; the holder hands it the shared ones.
+inline std::string inlineRifle(const std::string& gun) {
+    return R"({"name": "Rifle", "position": [0.2, -0.2, 0.5], "components": [
+          {"type": "Gun", "ZoomFOVLists": [30, 15, 5],
+           "firstGun": "@Player/FPSCamera/FirstGun", "gunHideParts": ["@Player/FPSCamera/Holder/Rifle/Body"]
+           )" +
+           (gun.empty() ? "" : ", " + gun) + R"(},
+          {"type": "Animation", "clip": {"name": "Idle", "length": 1, "wrap": "loop", "curves": []},
+           "clips": [{"name": "Shoot", "length": 0.2, "curves": []},
+                     {"name": "Bolt", "length": 0.6, "wrap": "clampForever", "curves": []},
+                     {"name": "Reload", "length": 1.5, "wrap": "clampForever", "curves": []}]},
+          {"type": "AudioSource", "playOnAwake": false}],
+          "children": [{"name": "Body"}]})";
+}
 
 inline std::string rangeScene(const Range& r) {
     const std::string d = std::to_string(r.distance), x = std::to_string(r.side);
     return R"({"objects": [
-  {"name": "HUD", "tag": "GameController", "components": [{"type": "GamePlay_UI_Handler_B", "kills": )" + r.kills +
+  {"name": "HUD", "tag": "GameController", "components": [{"type": "GamePlay_UI_Handler_B", )" +
+           r.hud + R"("kills": )" + r.kills +
            R"(, "hitText": "@HUD/hitText", "ScoreText": "@HUD/ScoreText"}],
    "children": [{"name": "hitText", "active": false, "components": [{"type": "Text"}], "children": [
        {"name": "L0", "active": false}, {"name": "L1", "active": false}, {"name": "L2", "active": false},
@@ -64,28 +84,26 @@ inline std::string rangeScene(const Range& r) {
            {"type": "CameraFollowRotate", "enabled": false}]},
        {"name": "EndPoint", "position": [0.5, 0, 1]},
        {"name": "FirstGun", "active": false},
-       {"name": "Holder", "components": [{"type": "GunHanddle", "FPScamera": "@Player/FPSCamera", "mainSlider": "@Canvas/Slider"}],
-        "children": [{"name": "Rifle", "position": [0.2, -0.2, 0.5], "components": [
-          {"type": "Gun", "simpleAim": "@Canvas/Aim", "mainSlider": "@Canvas/Slider", "ZoomFOVLists": [30, 15, 5],
-           "crossHairOwnUse": ["@Canvas/Cross0", "@Canvas/Cross1", "@Canvas/Cross2"],
+       {"name": "Holder", "components": [{"type": "GunHanddle", "FPScamera": "@Player/FPSCamera", "mainSlider": "@Canvas/Slider",
+           "simpleAim": "@Canvas/Aim", "crossHairOwnUse": ["@Canvas/Cross0", "@Canvas/Cross1", "@Canvas/Cross2"],
            "followCam": "@Player/FPSCamera/FollowCam", "gunCam": "@Player/FPSCamera/GunCam",
-           "firstGun": "@Player/FPSCamera/FirstGun", "gunHideParts": ["@Player/FPSCamera/Holder/Rifle/Body"],
-           "followCamEndPosition": "@Player/FPSCamera/EndPoint", "time": "@Time"
-           )" + (r.gun.empty() ? "" : ", " + r.gun) + R"(},
-          {"type": "Animation", "clip": {"name": "Idle", "length": 1, "wrap": "loop", "curves": []},
-           "clips": [{"name": "Shoot", "length": 0.2, "curves": []},
-                     {"name": "Bolt", "length": 0.6, "wrap": "clampForever", "curves": []},
-                     {"name": "Reload", "length": 1.5, "wrap": "clampForever", "curves": []}]},
-          {"type": "AudioSource", "playOnAwake": false}],
-          "children": [{"name": "Body"}]}]}]}]},
-  {"name": "Stag", "position": [)" + x + R"(, 1.6, )" + d + R"(], "components": [{"type": "DamageManager"}],
-   "children": [{"name": "Zone", "tag": ")" + r.zoneTag + R"(", "components": [{"type": "BoxCollider", "isTrigger": true,
-       "size": [1, 1, 1]}, {"type": ")" + r.zoneType + R"("}]}]}
+           "followCamEndPosition": "@Player/FPSCamera/EndPoint", "time": "@Time"}, {"type": "RifleControls"}],
+        "children": [)" +
+           (r.rifle.empty() ? inlineRifle(r.gun) : r.rifle) + R"(]}]}]},
+  )" + r.extra +
+           (r.animal.empty() ? R"({"name": "Stag", "position": [)" + x + R"(, 1.6, )" + d +
+                                   R"(], "components": [{"type": "DamageManager"}],
+   "children": [{"name": "Zone", "tag": ")" +
+                                   r.zoneTag + R"(", "components": [{"type": "BoxCollider", "isTrigger": true,
+       "size": [1, 1, 1]}, {"type": ")" +
+                                   r.zoneType + R"("}]}]})"
+                             : r.animal) +
+           R"(
 ]})";
 }
 
 class WeaponTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         follow::followChk = false;

@@ -1,0 +1,334 @@
+#include "weapon/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "animals/DamageManager.h"
+#include "hud/GamePlay_UI_Handler_B.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/kit/as_bullet_hiter.h"
+#include "platform/kit/fps_controller.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "state/GlobalScripts.h"
+#include "weapon/Gun.h"
+#include "weapon/GunHanddle.h"
+#include "weapon/camRAy.h"
+
+namespace ws {
+
+namespace {
+
+constexpr int kFinger = 7;  // the look finger; the player's own fingers start at 0
+// Rays from the eye start this far out: a long ray misses colliders right at its origin.
+constexpr float kStandOff = 0.1f;
+// Where the look finger rests, as shares of the window; the first that is not on a widget serves.
+constexpr vec2 kSpots[] = {{0.5f, 0.45f}, {0.62f, 0.35f}, {0.38f, 0.35f}, {0.5f, 0.2f}, {0.75f, 0.6f}};
+constexpr int kSpotCount = int(std::size(kSpots));
+
+float yawOf(const vec3& d) {
+    return glm::degrees(std::atan2(d.x, d.z));
+}
+float pitchOf(const vec3& d) {
+    return glm::degrees(std::asin(std::clamp(d.y / glm::length(d), -1.0f, 1.0f)));
+}
+
+bool belongsTo(const SceneObject& o, const SceneObject& animal) {
+    return &o == &animal || o.transform().isChildOf(animal.transform());
+}
+
+vec3 zoneCentre(AS_BulletHiter& zone) {
+    const Collider* c = zone.object().getComponent<Collider>();
+    return zone.transform().transformPoint(c ? c->centre : vec3(0.0f));
+}
+
+bool active(const Ref<SceneObject>& o) {
+    return o && o->activeInHierarchy();
+}
+
+}  // namespace
+
+void AutoplayBot::reflect(TypeBuilder<AutoplayBot>& t) {
+    t.field("sightDistance", &AutoplayBot::sightDistance)
+        .field("searchTurn", &AutoplayBot::searchTurn)
+        .field("aimGain", &AutoplayBot::aimGain)
+        .field("readSeconds", &AutoplayBot::readSeconds)
+        .field("preferredZone", &AutoplayBot::preferredZone)
+        .field("target", &AutoplayBot::target)
+        .field("shotsFired", &AutoplayBot::shotsFired);
+}
+
+void AutoplayBot::onBegin() {
+    findParts();
+}
+
+void AutoplayBot::onDeactivate() {
+    releaseAll();
+}
+
+bool AutoplayBot::findParts() {
+    if (!holder_) holder_ = object().getComponentInChildren<GunHanddle>();
+    if (holder_ && !camera_) camera_ = holder_->FPScamera;
+    if (camera_ && !aimRay_) aimRay_ = camera_->object().getComponent<camRAy>();
+    return holder_ && camera_ && holder_->CurrentGun;
+}
+
+// [SECTION] controls
+
+void AutoplayBot::hold(const char* button, bool on) {
+    bool& held = std::string_view(button) == "Fire" ? fireHeld_ : breathHeld_;
+    if (held == on) return;
+    held = on;
+    if (on)
+        gameInput().pressVirtualButton(button);
+    else
+        gameInput().releaseVirtualButton(button);
+}
+
+// A tap is held across one frame so that the controls see it whichever runs first; the next one
+// waits a few frames, as a thumb would.
+void AutoplayBot::tap(const char* button) {
+    if (tapped_ || tapCooldown_ > 0) return;
+    gameInput().pressVirtualButton(button);
+    tapped_ = button;
+    tapCooldown_ = 6;
+}
+
+void AutoplayBot::releaseAll() {
+    Input* in = Engine::current().service<Input>();
+    if (!in) return;
+    hold("Fire", false);
+    hold("Breath", false);
+    if (tapped_) in->releaseVirtualButton(tapped_);
+    tapped_ = nullptr;
+    if (fingerDown_) in->pointer({kFinger, PointerPhase::Up, finger_});
+    fingerDown_ = false;
+}
+
+// Drags the look finger by the pixels that turn the view by the given angles (degrees; yaw right
+// and pitch up positive), at the view's current sensitivity. The finger goes back to its resting
+// place when it nears the edge of the window, as a thumb lifts and lands again.
+void AutoplayBot::turn(float yawDegrees, float pitchDegrees) {
+    Input& in = gameInput();
+    const vec2 screen(float(in.screenWidth()), float(in.screenHeight()));
+    if (fingerDown_) {
+        const Touch* t = in.touch(kFinger);
+        if (t && t->onWidget) {  // landed on a widget: it turns nothing, try the next place
+            in.pointer({kFinger, PointerPhase::Up, finger_});
+            fingerDown_ = false;
+            spot_ = (spot_ + 1) % kSpotCount;
+            return;
+        }
+    }
+    const vec2 share = finger_ / screen;
+    if (!fingerDown_ || share.x < 0.1f || share.x > 0.9f || share.y < 0.1f || share.y > 0.9f) {
+        if (fingerDown_) in.pointer({kFinger, PointerPhase::Up, finger_});
+        finger_ = kSpots[spot_] * screen;
+        in.pointer({kFinger, PointerPhase::Down, finger_});
+        fingerDown_ = true;
+        return;
+    }
+    const FPSController* view = holder_->CurrentGun->FPSmotor.get();
+    const float perPixel = Input::kLookUnitsPerPixel * Input::kReferenceHeight / screen.y;
+    const float degX = perPixel * (view ? view->sensitivityX * view->sensitivityXMult : 1.0f);
+    const float degY = perPixel * (view ? view->sensitivityY * view->sensitivityYMult : 1.0f);
+    if (degX <= 0 || degY <= 0) return;
+    vec2 drag(yawDegrees / degX, -pitchDegrees / degY);  // window y runs down
+    const float most = screen.y * 0.15f;
+    if (glm::length(drag) > most) drag *= most / glm::length(drag);
+    finger_ += drag;
+    in.pointer({kFinger, PointerPhase::Move, finger_});
+}
+
+// Taps zoom until the scope shows the animal a good size: the weakest step whose field of view
+// is at most twenty-five times the animal's apparent size.
+void AutoplayBot::setZoomFor(float distance) {
+    Gun& g = *holder_->CurrentGun;
+    if (g.ZoomFOVLists.empty()) return;
+    if (distance < 15) {
+        if (g.Zooming) tap("ZoomOut");
+        return;
+    }
+    const float wantFov = 25.0f * glm::degrees(std::atan(1.2f / distance));
+    int want = int(g.ZoomFOVLists.size()) - 1;
+    for (int i = 0; i < int(g.ZoomFOVLists.size()); ++i)
+        if (g.ZoomFOVLists[size_t(i)] <= wantFov) {
+            want = i;
+            break;
+        }
+    if (!g.Zooming || g.IndexZoom < want)
+        tap("ZoomIn");
+    else if (g.IndexZoom > want)
+        tap("ZoomOut");
+}
+
+// [SECTION] seeing
+
+std::string AutoplayBot::zoneWanted() const {
+    if (!preferredZone.empty()) return preferredZone;
+    // The head and the organs triple the damage; of them the head is the biggest mark.
+    const int level = GlobalScripts::CurrLevelIndex;
+    return level == 13 ? "Brain" : level == 14 ? "Heart" : "Head";
+}
+
+// Levels 13 and 14 are won only with a brain or a heart shot.
+bool AutoplayBot::organOnly() const {
+    return GlobalScripts::CurrLevelIndex == 13 || GlobalScripts::CurrLevelIndex == 14;
+}
+
+bool AutoplayBot::inView(const vec3& point) const {
+    const Transform& eye = camera_->transform();
+    const vec3 local = glm::inverse(eye.rotation()) * (point - eye.position());
+    if (local.z <= 0.5f) return false;
+    const float halfV = glm::radians(camera_->fieldOfView) * 0.5f;
+    const float halfH = std::atan(std::tan(halfV) * camera_->aspect());
+    return std::abs(std::atan2(local.x, local.z)) < halfH && std::abs(std::atan2(local.y, local.z)) < halfV;
+}
+
+bool AutoplayBot::clearShot(const vec3& from, const vec3& dir, float distance, const SceneObject& animal,
+                            const AS_BulletHiter* zone) const {
+    // Organs sit inside the body and head zones, so every crossing counts, nearest first.
+    auto hits = Physics::raycastAll(from + dir * kStandOff, dir, distance + 2.0f);
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    for (const RaycastHit& h : hits) {
+        if (!h.object || h.object->tag == "Player") continue;  // the bullet passes the hunter
+        const bool ours = belongsTo(*h.object, animal) && h.object->getComponent<AS_BulletHiter>();
+        if (!ours) return false;  // a tree, a wall, the ground or another animal takes the bullet
+        if (!zone || h.object == &zone->object()) return true;
+    }
+    return false;
+}
+
+AutoplayBot::Sighting AutoplayBot::look() const {
+    Sighting best;
+    const vec3 eye = camera_->transform().position();
+    const std::string wanted = zoneWanted();
+    for (DamageManager* dm : scene().findComponents<DamageManager>()) {
+        if (dm->hp <= 0) continue;
+        SceneObject& animal = dm->object();
+        AS_BulletHiter* chosen = nullptr;
+        vec3 point{0.0f};
+        float rank = 1e9f;  // the wanted zone first, then the body, then any
+        for (AS_BulletHiter* z : animal.getComponentsInChildren<AS_BulletHiter>()) {
+            const vec3 p = zoneCentre(*z);
+            const float d = glm::length(p - eye);
+            if (d > sightDistance || d < 1.0f || !inView(p)) continue;
+            const float r = z->object().tag == wanted ? 0.0f : z->object().tag == "Body" ? 1.0f : 2.0f;
+            if (r >= rank || !clearShot(eye, (p - eye) / d, d, animal, z)) continue;
+            rank = r;
+            chosen = z;
+            point = p;
+        }
+        if (!chosen) continue;
+        const float d = glm::length(point - eye);
+        if (!best.animal || d < best.distance) best = {&animal, chosen, point, d};
+    }
+    return best;
+}
+
+// [SECTION] playing
+
+bool AutoplayBot::dismissObjective() {
+    GamePlay_UI_Handler_B* hud = GamePlay_UI_Handler_B::instance.get();
+    if (!hud || !active(hud->ObjectivePanel)) {
+        objectiveSince_ = -1;
+        return false;
+    }
+    const double now = gameClock().realtimeSinceStartup;
+    if (objectiveSince_ < 0) objectiveSince_ = now;
+    if (now - objectiveSince_ < readSeconds) return true;
+    for (Button* b : hud->ObjectivePanel->getComponentsInChildren<Button>())
+        if (b->interactable) {
+            b->click();
+            break;
+        }
+    return true;
+}
+
+void AutoplayBot::onFrame() {
+    Input* in = Engine::current().service<Input>();
+    if (!in) return;
+    if (tapped_) {
+        in->releaseVirtualButton(tapped_);
+        tapped_ = nullptr;
+    } else if (tapCooldown_ > 0) {
+        --tapCooldown_;
+    }
+    if (dismissObjective() || !findParts()) return;
+    Gun& g = *holder_->CurrentGun;
+    if (g.bullet && g.bullet.get() != lastBullet_.get()) {
+        ++shotsFired;
+        lastBullet_ = g.bullet;
+    }
+    GamePlay_UI_Handler_B* hud = GamePlay_UI_Handler_B::instance.get();
+    const bool over =
+        hud && (active(hud->successPanel) || active(hud->failedPanel) || active(hud->pausedPanel));
+    // While the bullet camera has the view, or once the level is over, there is nothing to aim.
+    if (over || !camera_->enabled()) {
+        releaseAll();
+        target = nullptr;
+        return;
+    }
+
+    const Sighting s = look();
+    const Transform& eye = aimRay_ ? aimRay_->transform() : camera_->transform();
+    const vec3 forward = eye.forward();
+    if (!s.animal) {
+        target = nullptr;
+        lastTarget_ = nullptr;
+        hold("Fire", false);
+        hold("Breath", false);
+        if (g.Zooming) tap("ZoomOut");
+        turn(searchTurn * gameClock().unscaledDeltaTime, -pitchOf(forward) * aimGain);
+        return;
+    }
+
+    // Where the animal will be when the bullet gets there, from how it has been moving.
+    const double now = gameClock().time;
+    const float dt = gameClock().deltaTime;
+    if (s.animal != lastTarget_) {
+        velocity_ = vec3(0.0f);
+        aimSince_ = now;
+    } else if (dt > 0) {
+        velocity_ += ((s.point - lastPoint_) / dt - velocity_) * 0.2f;
+    }
+    lastTarget_ = s.animal;
+    lastPoint_ = s.point;
+    target = s.animal;
+    const vec3 aimAt = s.point + velocity_ * (s.distance / 790.0f);
+
+    const vec3 want = aimAt - eye.position();
+    const float yawErr = std::remainder(yawOf(want) - yawOf(forward), 360.0f);
+    const float pitchErr = pitchOf(want) - pitchOf(forward);
+    turn(yawErr * aimGain, pitchErr * aimGain);
+    const float err = std::sqrt(yawErr * yawErr + pitchErr * pitchErr);
+    if (err < 5.0f) setZoomFor(s.distance);
+    hold("Breath", g.Zooming && err < 2.0f);
+
+    // Fire when the aiming ray runs into the animal (the aiming mark turns green), the aim is
+    // within the zone, and the scope has settled on the step it wants.
+    const float zoneRadius = s.zone->object().tag == "Body" ? 0.25f : 0.08f;
+    const bool steady = err < glm::degrees(std::atan(zoneRadius / s.distance));
+    const bool markOn = !aimRay_ || !aimRay_->simpleAim || aimRay_->simpleAim->colour == colours::green;
+    const bool patient = now - aimSince_ > 1.5;
+    const AS_BulletHiter* need = organOnly() || !patient ? s.zone : nullptr;
+    const bool onTarget = clearShot(eye.position(), forward, s.distance, *s.animal, need);
+    hold("Fire",
+         markOn && onTarget && (steady || patient) && (!organOnly() || s.zone->object().tag == zoneWanted()));
+}
+
+void installAutoplay(Engine& e) {
+    e.addSceneSwitchHook([](Scene& s) {
+        SceneObject* player = s.findWithTag("Player");
+        if (player && s.findComponent<GunHanddle>(true) && !player->getComponent<AutoplayBot>())
+            player->addComponent<AutoplayBot>();
+    });
+}
+
+}  // namespace ws

@@ -1,0 +1,91 @@
+// The autoplay bot: plays a hunt level the way a player would, through the player's own controls.
+// It drags the look finger, taps the scope and zoom buttons, holds the breath and holds fire on
+// the virtual buttons of platform/input, and taps the objective panel's OK. It knows of an animal
+// only what the view shows: inside the camera's field of view, within sight distance and with a
+// clear line to one of its hit zones (ray casts; a tree, a wall or the ground hides it). With no
+// animal in sight it lowers the scope and turns to search. It fires only when the aiming ray runs
+// into the animal's zone first, so the rifle's fire rate, bolt and reload pace it as they pace a
+// player.
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/registry.h"
+
+namespace ws {
+
+class Engine;
+class Camera;
+class GunHanddle;
+class DamageManager;
+class AS_BulletHiter;
+class camRAy;
+
+class AutoplayBot : public Component {
+  public:
+    float sightDistance = 400;  // metres: farther animals are lost in the haze
+    float searchTurn = 40;      // degrees a second of yaw while no animal is in sight
+    float aimGain = 0.25f;      // share of the aiming error the finger corrects each frame
+    float readSeconds = 1;      // real seconds the objective panel stays up before OK is tapped
+    // The zone aimed at first, by tag ("Head", "Brain", "Heart"...). Empty: the level decides (the
+    // brain for level 13, the heart for 14, the head otherwise); any zone of the animal does once
+    // the aim has held long enough, except where the level asks for the organ.
+    std::string preferredZone;
+
+    // Read by tests and the driver.
+    Ref<SceneObject> target;  // the animal being hunted, while it is in sight
+    int shotsFired = 0;       // cartridges the bot has fired
+
+    static void reflect(TypeBuilder<AutoplayBot>& t);
+    void onBegin() override;
+    void onFrame() override;
+    void onDeactivate() override;
+
+  private:
+    struct Sighting {
+        SceneObject* animal = nullptr;
+        AS_BulletHiter* zone = nullptr;  // the zone aimed at
+        vec3 point{0.0f};                // its centre, world space
+        float distance = 0;
+    };
+    bool dismissObjective();
+    bool findParts();
+    Sighting look() const;
+    bool inView(const vec3& point) const;
+    // The first thing a bullet from the eye toward `point` would strike is a hit zone of `animal`
+    // that also reaches `zone` (when given) before anything else.
+    bool clearShot(const vec3& from, const vec3& dir, float distance, const SceneObject& animal,
+                   const AS_BulletHiter* zone) const;
+    void turn(float yawDegrees, float pitchDegrees);
+    void tap(const char* button);
+    void hold(const char* button, bool on);
+    void releaseAll();
+    void setZoomFor(float distance);
+    std::string zoneWanted() const;
+    bool organOnly() const;
+
+    Ref<GunHanddle> holder_;
+    Ref<Camera> camera_;
+    Ref<camRAy> aimRay_;
+    bool fireHeld_ = false, breathHeld_ = false;
+    const char* tapped_ = nullptr;  // a button pressed last frame, released this one
+    int tapCooldown_ = 0;           // frames before the next tap
+    bool fingerDown_ = false;
+    int spot_ = 0;  // which resting place of the look finger is in use
+    vec2 finger_{0.0f};
+    double objectiveSince_ = -1;  // real time the objective panel was first seen
+    double aimSince_ = 0;         // game time the current target was first aimed at
+    SceneObject* lastTarget_ = nullptr;
+    vec3 lastPoint_{0.0f};
+    vec3 velocity_{0.0f};          // the target's estimated velocity, metres a second
+    Ref<SceneObject> lastBullet_;  // the rifle's bullet last counted
+};
+
+// Adds a scene-switch hook that puts the bot on the object tagged "Player" of every scene with a
+// rifle holder (the gameplay scenes). The host calls it for --autoplay.
+void installAutoplay(Engine& e);
+
+}  // namespace ws
