@@ -748,7 +748,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     // onto walkable ground, else by `fall`. Nothing when the sweeps have to decide (another
     // collider near, ground too steep, off the field's edge, a long move, a capsule in the ground).
     std::optional<GroundMove> walkOverTerrain(const Body& self, const vec3& centre, const vec3& across,
-                                              float fall, float reach, float minGroundY) const {
+                                              float fall, float reach, float minGroundY) {
         const auto& capsule = static_cast<const btCapsuleShape&>(*self.shape);
         const float r = float(capsule.getRadius()), halfCylinder = float(capsule.getHalfHeight());
         const float lateral = glm::length(vec2(across.x, across.z));
@@ -800,7 +800,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         near.impl = this;
         near.self = &self;
         near.field = field;
-        const_cast<btDbvtBroadphase&>(broadphase).aabbTest(bt(lo - extent), bt(hi + extent), near);
+        broadphase.aabbTest(bt(lo - extent), bt(hi + extent), near);
         if (near.found) return std::nullopt;
         return m;
     }
