@@ -90,6 +90,14 @@ void BM_CharacterControllers50Step(benchmark::State& state) {
 }
 BENCHMARK(BM_CharacterControllers50Step)->Unit(benchmark::kMicrosecond);
 
+// The same step with nobody moving: what the level's thousands of still colliders cost by
+// just being there.
+void BM_StepStillLevel(benchmark::State& state) {
+    Level& l = level();
+    for (auto _ : state) l.world().physicsStep(0.02f);
+}
+BENCHMARK(BM_StepStillLevel)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace ws::bench
 

@@ -8,6 +8,10 @@
 //
 // Queries see colliders where they stood at the last physics step, plus colliders added since and
 // character controllers, which move at once.
+//
+// Rays meet surfaces exactly, however close to the ray's start and however far along it; a ray
+// that starts inside a collider passes through that one (the aiming ray starts inside the
+// hunter's own capsule).
 #pragma once
 
 #include <cstdint>

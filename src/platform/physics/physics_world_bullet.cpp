@@ -19,7 +19,9 @@
 #include "platform/core/engine.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/colliders.h"
+#include "platform/physics/height_field.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/ray_shapes.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh.h"
 
@@ -57,9 +59,11 @@ struct Body {
     vec3 scale{1.0f};
     uint64_t version = 0;   // transform version last mirrored
     uint64_t bornStep = 0;  // moves before the first step after this are placement, not motion
+    size_t slot = 0;        // index in the world's list of records that move like it
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> triangles;
     std::vector<float> heights;  // the height field's own copy
+    HeightFieldView field;       // over `heights`, for the character controllers' ground queries
     std::shared_ptr<Mesh> mesh;  // keeps the triangles' storage alive
     std::unique_ptr<btCollisionObject> object_;
     btRigidBody* dynamic() const { return motion == Motion::Dynamic ? static_cast<btRigidBody*>(object_.get()) : nullptr; }
@@ -82,6 +86,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::unordered_map<Body*, std::unique_ptr<Body>> bodies;
+    std::vector<Body*> terrains;  // the height-field records, for the controllers' ground queries
+    // The records by motion. A level holds thousands of static ones; each step only glances at
+    // them for a changed transform, layer or trigger flag, while the others are mirrored in full.
+    std::vector<Body*> still, moving;
     uint32_t matrix[kLayerCount];  // bit b of matrix[a]: layers a and b collide
     uint64_t nextId = 1;
     uint64_t steps = 0;
@@ -189,6 +197,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 return false;
             }
             b.heights = t->heights;
+            b.field = {b.heights.data(), t->resolution, t->spacing()};
             const auto [lo, hi] = std::minmax_element(b.heights.begin(), b.heights.end());
             auto hf = std::make_unique<btHeightfieldTerrainShape>(t->resolution, t->resolution, b.heights.data(), *lo,
                                                                   *hi, 1, false);
@@ -202,6 +211,19 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             return false;  // a bare Collider has no shape
         }
         return true;
+    }
+
+    std::vector<Body*>& listOf(const Body& b) { return b.motion == Motion::Static ? still : moving; }
+    void enlist(Body& b) {
+        std::vector<Body*>& l = listOf(b);
+        b.slot = l.size();
+        l.push_back(&b);
+    }
+    void delist(const Body& b) {
+        std::vector<Body*>& l = listOf(b);
+        l[b.slot] = l.back();
+        l[b.slot]->slot = b.slot;
+        l.pop_back();
     }
 
     void add(Body& b) {
@@ -271,6 +293,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         add(b);
         if (c) c->backend = &b;
         if (rb) rb->backend = &b;
+        if (b.field.heights) terrains.push_back(&b);
+        enlist(b);
         bodies.emplace(&b, std::move(owned));
         return &b;
     }
@@ -283,6 +307,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         world.removeCollisionObject(b->object_.get());
         if (b->collider) b->collider->backend = nullptr;
         if (b->rigid) b->rigid->backend = nullptr;
+        std::erase(terrains, b);
+        delist(*b);
         bodies.erase(b);
     }
 
@@ -360,7 +386,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             if (b.motion == Motion::Static && steps > b.bornStep) {
                 // It moves after all: from now on it is kinematic, and it must meet the zones
                 // and bodies it already overlaps.
+                delist(b);
                 b.motion = Motion::Kinematic;
+                enlist(b);
                 if (b.collider) b.collider->moves_ = true;
                 setMotionFlags(b);
                 world.removeCollisionObject(o);
@@ -396,14 +424,17 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     static RigidBody* rigidOf(const Body& b) { return b.rigid; }
 
     void step(float seconds) {
-        std::vector<Body*> all;
-        all.reserve(bodies.size());
-        for (auto& [p, b] : bodies) all.push_back(p);
-        for (Body* b : all)
+        // Mirroring may rebuild records, so the ones due are listed first.
+        std::vector<Body*> due(moving);
+        for (Body* b : still)
+            if (b->version != b->object->transform().version() || b->layer != b->object->layer ||
+                b->trigger != b->collider->isTrigger)
+                due.push_back(b);
+        for (Body* b : due)
             if (bodies.count(b)) mirror(*b, seconds);
         ++steps;
         if (seconds > 0) world.stepSimulation(seconds, 0);
-        for (auto& [p, b] : bodies) writeBack(*b);
+        for (Body* b : moving) writeBack(*b);
 
         // Pairs that touch now; those that did not at the last step raise their hooks.
         std::unordered_set<PairKey, PairHash> now;
@@ -493,6 +524,69 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
     };
 
+    // The exact hit of a ray (unit direction, metres) on a box, sphere or capsule record, or
+    // nothing; `handled` is false for the other shapes.
+    static std::optional<RayShapeHit> rayPrimitive(const btCollisionObject& o, const btVector3& from,
+                                                   const btVector3& unit, float length, bool& handled) {
+        const btTransform& x = o.getWorldTransform();
+        const btCollisionShape* shape = o.getCollisionShape();
+        const vec3 lo = ws3(x.invXform(from)), ld = ws3(x.getBasis().transpose() * unit);
+        handled = true;
+        switch (shape->getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE:
+                return rayBox(lo, ld, ws3(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()),
+                              length);
+            case SPHERE_SHAPE_PROXYTYPE:
+                return raySphere(lo, ld, float(static_cast<const btSphereShape*>(shape)->getRadius()),
+                                 length);
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto* c = static_cast<const btCapsuleShape*>(shape);
+                return rayCapsule(lo, ld, c->getUpAxis(), float(c->getHalfHeight()), float(c->getRadius()),
+                                  length);
+            }
+            default:
+                handled = false;
+                return std::nullopt;
+        }
+    }
+
+    // The world's ray test with our own narrow phase for the simple shapes (see ray_shapes.h for
+    // why); meshes and height fields keep the physics' exact triangle tests.
+    void castRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
+        struct Candidates : btBroadphaseRayCallback {
+            btVector3 from, to, unit;
+            float length;
+            btCollisionWorld::RayResultCallback* cb;
+            bool process(const btBroadphaseProxy* proxy) override {
+                if (!cb->needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+                auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                bool handled = false;
+                const std::optional<RayShapeHit> h = rayPrimitive(*o, from, unit, length, handled);
+                if (!handled) {
+                    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                                    btTransform(btQuaternion::getIdentity(), to), o,
+                                                    o->getCollisionShape(), o->getWorldTransform(), *cb);
+                } else if (h && h->distance / length < cb->m_closestHitFraction) {
+                    btVector3 normal = o->getWorldTransform().getBasis() * bt(h->normal);
+                    btCollisionWorld::LocalRayResult r(o, nullptr, normal, h->distance / length);
+                    cb->addSingleResult(r, true);
+                }
+                return true;
+            }
+        } c;
+        c.from = from;
+        c.to = to;
+        c.length = float((to - from).length());
+        c.unit = (to - from) / c.length;
+        c.cb = &cb;
+        for (int i = 0; i < 3; ++i) {
+            c.m_rayDirectionInverse[i] = c.unit[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / c.unit[i];
+            c.m_signs[i] = c.m_rayDirectionInverse[i] < 0;
+        }
+        c.m_lambda_max = c.length;
+        broadphase.rayTest(from, to, c);
+    }
+
     static bool prepareRay(const vec3& origin, const vec3& dir, float& maxDistance, vec3& unit) {
         const float len = glm::length(dir);
         if (!(len > 1e-8f) || !(maxDistance > 0)) return false;
@@ -521,17 +615,19 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         vec3 normal{0.0f};
     };
 
+    // Whether `o` stands in the way of the controller `self`.
+    bool blocks(const Body& self, const Body* o) const {
+        return o && o != &self && o->collider && !o->trigger && o->object != self.object &&
+               collide(self.layer, o->layer);
+    }
+
     struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
         const Body* self;
         const Impl* impl;
         btVector3 dir;
         Sweep(const Body* s, const Impl* w, const btVector3& from, const btVector3& to)
             : ClosestConvexResultCallback(from, to), self(s), impl(w), dir(to - from) {}
-        bool needsCollision(btBroadphaseProxy* p) const override {
-            const Body* o = bodyOf(p);
-            return o && o != self && o->collider && !o->trigger && o->object != self->object &&
-                   impl->collide(self->layer, o->layer);
-        }
+        bool needsCollision(btBroadphaseProxy* p) const override { return impl->blocks(*self, bodyOf(p)); }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
             const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -561,6 +657,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         vec3 pos;
         bool ground = false;   // met walkable ground
         bool blocked = false;  // met something too steep to walk on
+        vec3 groundNormal{0.0f, 1.0f, 0.0f};  // of the last walkable ground met
     };
 
     // Moves by `motion`, sliding along what it meets. Walls (too steep to walk) are treated as
@@ -581,6 +678,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             vec3 n = h.normal;
             if (n.y >= minGroundY) {
                 r.ground = true;
+                r.groundNormal = n;
                 if (stopOnGround) break;
             } else if (n.y > -0.01f) {
                 r.blocked = true;
@@ -594,6 +692,117 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         }
         r.pos = pos;
         return r;
+    }
+
+    struct GroundMove {
+        vec3 pos;
+        bool ground = false;
+        vec3 normal{0.0f, 1.0f, 0.0f};
+    };
+
+    // The general walk: up by `rise` (when positive), across with a step onto a low ledge, then
+    // down by the fall plus `snap` (a reach that keeps a walk downhill on the ground) onto
+    // walkable ground.
+    GroundMove walkBySweeps(const Body& self, const vec3& centre, const vec3& across, float dy, float snap,
+                            float minGroundY, float stepOffset, bool wasGrounded) const {
+        const float fall = std::max(-dy, 0.0f);
+        vec3 p = centre;
+        if (dy > 0) p = slide(self, p, vec3(0, dy, 0), minGroundY, false).pos;
+        SlideResult side = slide(self, p, across, minGroundY, false);
+        GroundMove m;
+        m.ground = side.ground && dy <= 0;
+        m.normal = side.groundNormal;
+        float rise = 0;
+        if (side.blocked && stepOffset > 0 && wasGrounded) {
+            // A ledge may be low enough to step onto: go up, across, and settle below.
+            const vec3 up = slide(self, p, vec3(0, stepOffset, 0), minGroundY, false).pos;
+            const SlideResult over = slide(self, up, across, minGroundY, false);
+            auto flat = [](vec3 v) { return glm::length(vec3(v.x, 0, v.z)); };
+            if (flat(over.pos - p) > flat(side.pos - p) + 1e-3f) {
+                const SweepResult h = sweep(self, over.pos, over.pos - vec3(0, up.y - p.y + fall, 0));
+                if (h.hit && h.normal.y >= minGroundY) {
+                    side = over;
+                    rise = up.y - p.y;
+                }
+            }
+        }
+        p = side.pos;
+        const float reach = fall + rise + snap;
+        const SweepResult h = sweep(self, p, p - vec3(0, reach, 0));
+        if (h.hit && h.normal.y >= minGroundY) {
+            p.y -= std::max(0.0f, h.fraction * reach - kSkin);
+            m.ground = true;
+            m.normal = h.normal;
+        } else if (h.hit && h.fraction * reach < fall + rise) {
+            // Too steep to stand on: slide down along it.
+            p = slide(self, p, vec3(0, -(fall + rise), 0), minGroundY, true).pos;
+        } else {
+            p.y -= fall + rise;
+        }
+        m.pos = p;
+        return m;
+    }
+
+    // A short walk over a height field with nothing else within reach, answered from the field's
+    // grid with the same outcome as the sweeps: across by `across`, then down by `reach` at most
+    // onto walkable ground, else by `fall`. Nothing when the sweeps have to decide (another
+    // collider near, ground too steep, off the field's edge, a long move, a capsule in the ground).
+    std::optional<GroundMove> walkOverTerrain(const Body& self, const vec3& centre, const vec3& across,
+                                              float fall, float reach, float minGroundY) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(*self.shape);
+        const float r = float(capsule.getRadius()), halfCylinder = float(capsule.getHalfHeight());
+        const float lateral = glm::length(vec2(across.x, across.z));
+        if (lateral > r) return std::nullopt;
+        const vec3 q = centre + across;
+        const Body* field = nullptr;
+        float restY = 0;
+        vec3 normal{0.0f};
+        for (const Body* t : terrains) {
+            const btTransform& x = t->object_->getWorldTransform();
+            if (!blocks(self, t) || x.getBasis() != btMatrix3x3::getIdentity()) continue;
+            const vec3 corner = ws3(x.getOrigin()) - t->offset;
+            const auto rest = restSphereOnHeightField(t->field, q.x - corner.x, q.z - corner.z, r);
+            if (!rest) continue;
+            field = t;
+            restY = corner.y + rest->centreY + halfCylinder;
+            normal = rest->normal;
+            break;
+        }
+        if (!field || normal.y < minGroundY) return std::nullopt;
+        // Sliding up a walkable slope lifts the capsule by at most its tangent per metre across.
+        const float gap = q.y - restY;
+        const float climb = lateral * std::sqrt(std::max(0.0f, 1 - normal.y * normal.y)) / normal.y;
+        if (gap < -(climb + kSkin + 0.01f)) return std::nullopt;
+        GroundMove m;
+        m.normal = normal;
+        m.ground = gap <= reach;
+        m.pos = vec3(q.x,
+                     gap < 0    ? restY + kSkin
+                     : m.ground ? q.y - std::max(0.0f, gap - kSkin)
+                                : q.y - fall,
+                     q.z);
+
+        // The sweeps would meet anything whose bounds reach the space the capsule passes through.
+        vec3 lo = glm::min(glm::min(centre, m.pos), q - vec3(0, reach, 0));
+        vec3 hi = glm::max(glm::max(centre, m.pos), q);
+        const vec3 extent(r + kSkin, r + halfCylinder + kSkin, r + kSkin);
+        struct Near : btBroadphaseAabbCallback {
+            const Impl* impl;
+            const Body* self;
+            const Body* field;
+            bool found = false;
+            bool process(const btBroadphaseProxy* p) override {
+                const Body* o = bodyOf(p);
+                if (o != field && impl->blocks(*self, o)) found = true;
+                return !found;
+            }
+        } near;
+        near.impl = this;
+        near.self = &self;
+        near.field = field;
+        broadphase.aabbTest(bt(lo - extent), bt(hi + extent), near);
+        if (near.found) return std::nullopt;
+        return m;
     }
 };
 
@@ -635,7 +844,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const vec3& origin, const vec3& 
     if (!Impl::prepareRay(origin, direction, maxDistance, unit)) return std::nullopt;
     const btVector3 from = bt(origin), to = bt(origin + unit * maxDistance);
     Impl::ClosestRay cb(from, to, layerMask);
-    impl_->world.rayTest(from, to, cb);
+    impl_->castRay(from, to, cb);
     if (!cb.hasHit()) return std::nullopt;
     return Impl::hitOf(cb.m_collisionObject, origin, unit, float(cb.m_closestHitFraction) * maxDistance,
                        cb.m_hitNormalWorld);
@@ -648,7 +857,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const vec3& origin, const vec3&
     if (!Impl::prepareRay(origin, direction, maxDistance, unit)) return out;
     const btVector3 from = bt(origin), to = bt(origin + unit * maxDistance);
     Impl::AllRay cb(layerMask);
-    impl_->world.rayTest(from, to, cb);
+    impl_->castRay(from, to, cb);
     out.reserve(cb.hits.size());
     for (auto& h : cb.hits) out.push_back(Impl::hitOf(h.o, origin, unit, h.fraction * maxDistance, h.normal));
     return out;
@@ -757,44 +966,15 @@ void CharacterController::move(const vec3& delta) {
     vec3 across(delta.x, 0, delta.z);
     if (grounded_) across -= groundNormal_ * glm::dot(across, groundNormal_);
     const float fall = std::max(-delta.y, 0.0f);
-    const bool wasGrounded = grounded_;
-
-    vec3 p = centre;
-    if (delta.y > 0) p = w.slide(*b, p, vec3(0, delta.y, 0), minGroundY, false).pos;
-    PhysicsWorld::Impl::SlideResult side = w.slide(*b, p, across, minGroundY, false);
-    bool ground = side.ground && delta.y <= 0;
-    float rise = 0;
-    if (side.blocked && stepOffset > 0 && wasGrounded) {
-        // A ledge may be low enough to step onto: go up, across, and settle below.
-        const vec3 up = w.slide(*b, p, vec3(0, stepOffset, 0), minGroundY, false).pos;
-        const PhysicsWorld::Impl::SlideResult over = w.slide(*b, up, across, minGroundY, false);
-        auto flat = [](vec3 v) { return glm::length(vec3(v.x, 0, v.z)); };
-        if (flat(over.pos - p) > flat(side.pos - p) + 1e-3f) {
-            const PhysicsWorld::Impl::SweepResult h =
-                w.sweep(*b, over.pos, over.pos - vec3(0, up.y - p.y + fall, 0));
-            if (h.hit && h.normal.y >= minGroundY) {
-                side = over;
-                rise = up.y - p.y;
-            }
-        }
-    }
-    // Down: the fall, plus whatever a step raised us, plus (walking on the ground) a reach of
-    // stepOffset so that going downhill keeps to the ground rather than leaving every crest.
-    p = side.pos;
-    const float snap = wasGrounded && delta.y <= 0 ? stepOffset : 0.0f;
-    const float reach = fall + rise + snap;
-    const PhysicsWorld::Impl::SweepResult h = w.sweep(*b, p, p - vec3(0, reach, 0));
-    if (h.hit && h.normal.y >= minGroundY) {
-        p.y -= std::max(0.0f, h.fraction * reach - kSkin);
-        ground = true;
-        groundNormal_ = h.normal;
-    } else if (h.hit && h.fraction * reach < fall + rise) {
-        // Too steep to stand on: slide down along it.
-        p = w.slide(*b, p, vec3(0, -(fall + rise), 0), minGroundY, true).pos;
-    } else {
-        p.y -= fall + rise;
-    }
-    grounded_ = ground;
+    // Walking on the ground, the way down reaches stepOffset further, so that going downhill
+    // keeps to the ground rather than leaving every crest.
+    const float snap = grounded_ && delta.y <= 0 ? stepOffset : 0.0f;
+    std::optional<PhysicsWorld::Impl::GroundMove> m;
+    if (delta.y <= 0) m = w.walkOverTerrain(*b, centre, across, fall, fall + snap, minGroundY);
+    if (!m) m = w.walkBySweeps(*b, centre, across, delta.y, snap, minGroundY, stepOffset, grounded_);
+    grounded_ = m->ground;
+    if (grounded_) groundNormal_ = m->normal;
+    const vec3 p = m->pos;
     const vec3 moved = p - centre;
     t.setPosition(start + moved);
     b->version = t.version();

@@ -266,5 +266,124 @@ TEST(PhysicsCharacter, WalksDownASlopeWithoutLeavingTheGround) {
     EXPECT_NEAR(p.y - cc.height / 2, terrain.heightAt(p.x, p.z), 0.05f) << "feet on the ground";
 }
 
+// Out in the open a controller finds the ground from the height field's grid; beside another
+// collider it sweeps its capsule through the triangles. Both must agree on where it comes to rest,
+// on crests, in hollows, on grid corners and edges.
+TEST(PhysicsCharacter, RestsOnTerrainAlikeInTheOpenAndBesideAnotherCollider) {
+    PhysicsScene s;
+    auto& terrain = s.object("Terrain", {-32, -5, -32}).addComponent<TerrainCollider>();
+    terrain.resolution = 33;
+    terrain.size = 64;
+    for (int z = 0; z < 33; ++z)
+        for (int x = 0; x < 33; ++x)
+            terrain.heights.push_back(2.5f * std::sin(float(x) * 0.7f) * std::cos(float(z) * 0.5f) +
+                                      0.3f * float(x % 3));
+    auto& cc = s.object("Walker", {0, 20, 0}).addComponent<CharacterController>();
+    cc.radius = 0.4f;
+    cc.height = 1.8f;
+    BoxCollider& post = s.box("Post", {0, 0, 0}, {0.5f, 4, 0.5f});
+    s.start();
+    post.object().setActive(false);
+
+    const vec2 spots[] = {{0, 0}, {2, 2}, {-7.3f, 4.1f}, {5.5f, -9}, {11, 13.7f}, {-20.2f, -3}, {3, 1}};
+    for (const vec2 spot : spots) {
+        const float ground = terrain.heightAt(spot.x + 32, spot.y + 32) - 5;
+        vec3 rest[2];
+        bool grounded[2];
+        for (int beside = 0; beside < 2; ++beside) {
+            // The post stands 1 cm behind the capsule: inside the bounds a sweep looks at, and
+            // never in its way as the walker drops and steps away from it.
+            post.transform().setPosition({spot.x, ground, spot.y - cc.radius - 0.26f});
+            post.object().setActive(beside == 1);
+            cc.transform().setPosition({spot.x, ground + 2.5f, spot.y});
+            cc.move({0, -4, 0});
+            cc.move({0, -0.16f, 0.06f});
+            rest[beside] = cc.transform().position();
+            grounded[beside] = cc.isGrounded();
+        }
+        EXPECT_TRUE(grounded[0] && grounded[1]) << spot.x << ", " << spot.y;
+        EXPECT_NEAR(rest[0].x, rest[1].x, 0.003f) << spot.x << ", " << spot.y;
+        EXPECT_NEAR(rest[0].z, rest[1].z, 0.003f) << spot.x << ", " << spot.y;
+        EXPECT_NEAR(rest[0].y, rest[1].y, 0.003f) << spot.x << ", " << spot.y;
+    }
+}
+
+// A 2 km shot meets a surface just beyond its start as exactly as one far off, face on or at a
+// grazing angle, on every simple shape.
+TEST(PhysicsRays, LongRaysHitNearAndFarCollidersAtTheirTrueDistance) {
+    enum Shape { Box, Sphere, CapsuleSide, CapsuleEnd };
+    struct Case {
+        Shape shape;
+        float distance;   // metres from the ray's start to the surface
+        float incidence;  // degrees between the ray and the surface
+    } cases[] = {
+        {Box, 0.02f, 90},
+        {Box, 0.05f, 90},
+        {Box, 1, 90},
+        {Box, 500, 90},
+        {Box, 0.02f, 12},
+        {Box, 0.05f, 12},
+        {Box, 1, 12},
+        {Box, 500, 12},
+        {Sphere, 0.02f, 12},
+        {Sphere, 500, 90},
+        {CapsuleSide, 0.02f, 12},
+        {CapsuleSide, 500, 90},
+        {CapsuleEnd, 0.05f, 30},
+        {CapsuleEnd, 1, 90},
+    };
+    const vec3 origin(123.4f, 11.7f, -87.2f);  // out on a level, away from the world's origin
+    const vec3 dir = glm::normalize(vec3(0.3f, -0.05f, 1));
+    const vec3 side = glm::normalize(glm::cross(dir, kUp));
+    for (const Case& c : cases) {
+        PhysicsScene s;
+        const float a = glm::radians(c.incidence);
+        const vec3 normal = glm::normalize(-dir * std::sin(a) + side * std::cos(a));  // facing the ray
+        const vec3 surface = origin + dir * c.distance;
+        SceneObject& o = s.object("Target", surface);
+        if (c.shape == Box) {
+            o.transform().setPositionAndRotation(surface - normal * 0.15f, lookRotation(-normal, kUp));
+            o.addComponent<BoxCollider>().size = {4, 4, 0.3f};
+        } else if (c.shape == Sphere) {
+            o.transform().setPosition(surface - normal * 0.25f);
+            o.addComponent<SphereCollider>().radius = 0.25f;
+        } else {
+            auto& cap = o.addComponent<CapsuleCollider>();
+            cap.radius = 0.3f;
+            cap.height = 2;
+            // Its axis across the ray for a hit on the side, along the normal for one on the end.
+            const vec3 axis = c.shape == CapsuleSide ? glm::normalize(glm::cross(normal, dir)) : normal;
+            const vec3 centre = c.shape == CapsuleSide ? surface - normal * 0.3f : surface - normal * 1.0f;
+            o.transform().setPositionAndRotation(centre, glm::rotation(kUp, axis));
+        }
+        s.start();
+        const std::string what = std::to_string(int(c.shape)) + " at " + std::to_string(c.distance) + " m, " +
+                                 std::to_string(int(c.incidence)) + " degrees";
+        const auto hit = s.world().raycast(origin, dir, 2000);
+        ASSERT_TRUE(hit) << what;
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << what;
+        EXPECT_GT(glm::dot(hit->normal, normal), 0.999f) << what;
+        const auto all = s.world().raycastAll(origin, dir, 2000);
+        ASSERT_EQ(all.size(), 1u) << what;
+        EXPECT_NEAR(all[0].distance, c.distance, 1e-3f) << what;
+    }
+}
+
+// The aiming ray starts inside the hunter's own capsule and must not stop there.
+TEST(PhysicsRays, RaysStartingInsideAColliderPassThroughIt) {
+    PhysicsScene s;
+    s.box("Box", {0, 0, 0}, vec3(1));
+    s.object("Ball", {5, 0, 0}).addComponent<SphereCollider>();
+    s.object("Hunter", {10, 0, 0}).addComponent<CharacterController>();
+    s.box("Far", {0, 0, 50}, {40, 10, 1});
+    s.start();
+    for (const vec3 start : {vec3(0.1f, 0.2f, 0), vec3(5.1f, 0.1f, 0.2f), vec3(10, 0.6f, 0.1f)}) {
+        const auto hit = s.world().raycast(start, {0, 0, 1}, 2000);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->object->name, "Far") << start.x;
+        EXPECT_EQ(s.world().raycastAll(start, {0, 0, 1}, 2000).size(), 1u) << start.x;
+    }
+}
+
 }  // namespace
 }  // namespace ws
