@@ -74,7 +74,9 @@ int run(Engine& engine, const HostOptions& o) {
             std::fprintf(stderr, "wildscope: drawing nothing (%s)\n", e.what());
         }
     }
-    if (screen) engine.addRenderHook([&] { screen->render(); });
+    // A window draws every frame; an offscreen surface draws only when a picture is asked for, so a
+    // driven headless run steps as fast as one with no GL at all.
+    if (screen && !o.headless) engine.addRenderHook([&] { screen->render(); });
 
     bool closed = false;
     Uint64 last = SDL_GetPerformanceCounter();
