@@ -27,7 +27,9 @@ struct Lcg {
     }
 };
 
-inline float hills(float x, float z) { return 6.0f * std::sin(x * 0.021f) * std::cos(z * 0.017f) + 2.0f * std::sin(z * 0.05f + x * 0.03f); }
+inline float hills(float x, float z) {
+    return 6.0f * std::sin(x * 0.021f) * std::cos(z * 0.017f) + 2.0f * std::sin(z * 0.05f + x * 0.03f);
+}
 
 inline void registerOnce() {
     static const bool done = [] {
@@ -46,7 +48,8 @@ inline TerrainCollider& buildTerrainScene(Scene& s) {
     t.resolution = kTerrainResolution;
     t.size = kTerrainSize;
     for (int z = 0; z < t.resolution; ++z)
-        for (int x = 0; x < t.resolution; ++x) t.heights.push_back(hills(float(x) * t.spacing(), float(z) * t.spacing()));
+        for (int x = 0; x < t.resolution; ++x)
+            t.heights.push_back(hills(float(x) * t.spacing(), float(z) * t.spacing()));
     Lcg r;
     for (int i = 0; i < kTrees; ++i) {
         const float x = (r.next() - 0.5f) * (kTerrainSize - 10), z = (r.next() - 0.5f) * (kTerrainSize - 10);

@@ -22,8 +22,8 @@
 #include "platform/core/registry.h"
 #include "platform/physics/register_types.h"
 #include "platform/render/material.h"
-#include "platform/render/texture.h"
 #include "platform/render/register_types.h"
+#include "platform/render/texture.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/template.h"
 #include "platform/ui/register_types.h"
@@ -64,7 +64,9 @@ void coldStart() {
     AssetLibrary::global().clearCache();
 }
 
-void ground() { benchmark::DoNotOptimize(loadTemplate("ground")); }
+void ground() {
+    benchmark::DoNotOptimize(loadTemplate("ground"));
+}
 
 void materials() {
     ReadContext ctx("bench");
@@ -72,7 +74,8 @@ void materials() {
     for (int e = 0; e < kEnvironmentCount; ++e) {
         const auto env = static_cast<Environment>(e);
         for (int g = 0; g < kGroundGroupCount; ++g)
-            benchmark::DoNotOptimize(lib.load<Material>(Json(groundMaterialName(static_cast<GroundGroup>(g), env)), ctx));
+            benchmark::DoNotOptimize(
+                lib.load<Material>(Json(groundMaterialName(static_cast<GroundGroup>(g), env)), ctx));
         benchmark::DoNotOptimize(lib.load<Material>(Json(skyMaterialName(env)), ctx));
         benchmark::DoNotOptimize(lib.load<Material>(Json(waterMaterialName(env)), ctx));
         benchmark::DoNotOptimize(lib.load<Texture>(Json(lensTextureName(env)), ctx));
@@ -84,7 +87,8 @@ void animals() {
 }
 
 void rifles() {
-    for (int i = 0; i < kRifleCount; ++i) benchmark::DoNotOptimize(loadTemplate("rifles/rifle" + std::to_string(i)));
+    for (int i = 0; i < kRifleCount; ++i)
+        benchmark::DoNotOptimize(loadTemplate("rifles/rifle" + std::to_string(i)));
     benchmark::DoNotOptimize(loadTemplate("bullet"));
     benchmark::DoNotOptimize(loadTemplate("case"));
 }
@@ -93,9 +97,11 @@ void sounds() {
     ReadContext ctx("bench");
     const Json list = readJsonFile(contentPath("sounds/sounds.json"));
     for (const auto& [name, desc] : list.items())
-        benchmark::DoNotOptimize(AssetLibrary::global().load<AudioClip>(Json{{"gen", "sound"}, {"name", name}}, ctx));
+        benchmark::DoNotOptimize(
+            AssetLibrary::global().load<AudioClip>(Json{{"gen", "sound"}, {"name", name}}, ctx));
     for (int i = 0; i < kRifleCount; ++i)
-        benchmark::DoNotOptimize(AssetLibrary::global().load<AudioClip>(Json{{"gen", "gunshot"}, {"rifle", i}}, ctx));
+        benchmark::DoNotOptimize(
+            AssetLibrary::global().load<AudioClip>(Json{{"gen", "gunshot"}, {"rifle", i}}, ctx));
 }
 
 template <void (*Part)()>

@@ -36,11 +36,13 @@ void BM_BuildSceneOf5000Objects(benchmark::State& state) {
     if (!Registry::global().find("Marker")) Registry::global().add<Marker>("Marker");
     Json roots = Json::array();
     for (int g = 0; g < 50; ++g) {
-        Json group = {{"name", "G" + std::to_string(g)}, {"position", {g, 0, 0}}, {"children", Json::array()}};
+        Json group = {
+            {"name", "G" + std::to_string(g)}, {"position", {g, 0, 0}}, {"children", Json::array()}};
         for (int i = 0; i < 99; ++i)
-            group["children"].push_back({{"name", "C" + std::to_string(i)},
-                                         {"position", {0, i, 0}},
-                                         {"components", {{{"type", "Marker"}, {"value", i}, {"speed", 1.5}, {"other", "@G0"}}}}});
+            group["children"].push_back(
+                {{"name", "C" + std::to_string(i)},
+                 {"position", {0, i, 0}},
+                 {"components", {{{"type", "Marker"}, {"value", i}, {"speed", 1.5}, {"other", "@G0"}}}}});
         roots.push_back(group);
     }
     const std::string text = Json{{"objects", roots}}.dump();

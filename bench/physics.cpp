@@ -51,7 +51,8 @@ std::vector<Ray> rays(float height) {
     std::vector<Ray> out;
     for (int i = 0; i < 1024; ++i) {
         const float x = (r.next() - 0.5f) * 500, z = (r.next() - 0.5f) * 500, a = r.next() * 6.2831853f;
-        out.push_back({{x, groundAt(*l.terrain, x, z) + height, z}, glm::normalize(vec3(std::sin(a), -0.03f, std::cos(a)))});
+        out.push_back({{x, groundAt(*l.terrain, x, z) + height, z},
+                       glm::normalize(vec3(std::sin(a), -0.03f, std::cos(a)))});
     }
     return out;
 }
@@ -69,8 +70,12 @@ void raycast(benchmark::State& state, float length, float height) {
     state.counters["hit%"] = 100.0 * double(hits) / double(std::max<size_t>(i, 1));
 }
 
-void BM_Raycast300m(benchmark::State& state) { raycast(state, 300, 1.7f); }
-void BM_Raycast1m(benchmark::State& state) { raycast(state, 1, 1.0f); }
+void BM_Raycast300m(benchmark::State& state) {
+    raycast(state, 300, 1.7f);
+}
+void BM_Raycast1m(benchmark::State& state) {
+    raycast(state, 1, 1.0f);
+}
 BENCHMARK(BM_Raycast300m);
 BENCHMARK(BM_Raycast1m);
 

@@ -6,7 +6,7 @@
 namespace ws {
 
 class Hit_Body : public HitZone {
-public:
+  public:
     Hit_Body() : HitZone(0, 1.0f) {}
     static void reflect(TypeBuilder<Hit_Body>& t) { t.template inherits<HitZone>(); }
 };

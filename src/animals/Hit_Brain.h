@@ -6,7 +6,7 @@
 namespace ws {
 
 class Hit_Brain : public HitZone {
-public:
+  public:
     Hit_Brain() : HitZone(2, 3.0f) {}
     static void reflect(TypeBuilder<Hit_Brain>& t) { t.template inherits<HitZone>(); }
 };

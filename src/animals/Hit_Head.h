@@ -6,7 +6,7 @@
 namespace ws {
 
 class Hit_Head : public HitZone {
-public:
+  public:
     Hit_Head() : HitZone(2, 3.0f) {}
     static void reflect(TypeBuilder<Hit_Head>& t) { t.template inherits<HitZone>(); }
 };

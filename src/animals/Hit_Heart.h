@@ -6,7 +6,7 @@
 namespace ws {
 
 class Hit_Heart : public HitZone {
-public:
+  public:
     Hit_Heart() : HitZone(2, 3.0f) {}
     static void reflect(TypeBuilder<Hit_Heart>& t) { t.template inherits<HitZone>(); }
 };

@@ -6,7 +6,7 @@
 namespace ws {
 
 class Hit_Lungs : public HitZone {
-public:
+  public:
     Hit_Lungs() : HitZone(2, 3.0f) {}
     static void reflect(TypeBuilder<Hit_Lungs>& t) { t.template inherits<HitZone>(); }
 };

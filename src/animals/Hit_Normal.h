@@ -7,7 +7,7 @@
 namespace ws {
 
 class Hit_Normal : public AS_BulletHiter {
-public:
+  public:
     static void reflect(TypeBuilder<Hit_Normal>& t) { t.template inherits<AS_BulletHiter>(); }
     void OnHit(const RaycastHit& hit, AS_Bullet& bullet) override {
         AddAudio(hit.point);

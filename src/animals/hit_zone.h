@@ -10,7 +10,7 @@ namespace ws {
 class DamageManager;
 
 class HitZone : public AS_BulletHiter {
-public:
+  public:
     int Suffix = 0;           // dead-body variant of a killing hit; 2 also earns the score bonus
     float DamageMult = 1.0f;  // times the bullet's damage
     Ref<DamageManager> damageManage;
@@ -19,7 +19,7 @@ public:
     void onBegin() override;
     void OnHit(const RaycastHit& hit, AS_Bullet& bullet) override;
 
-protected:
+  protected:
     HitZone(int suffix, float mult) : Suffix(suffix), DamageMult(mult) {}
 };
 

@@ -85,7 +85,6 @@ Text* textOf(const Ref<SceneObject>& o) {
     return o ? o->getComponent<Text>() : nullptr;
 }
 
-
 // The three environments in the order results treat them: their progress key and event words.
 struct Environment {
     bool* flag;

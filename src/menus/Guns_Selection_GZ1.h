@@ -9,8 +9,8 @@ namespace ws {
 class Registry;
 
 class Guns_Selection_GZ1 {
-public:
-    static int32_t g_no;       // index of the selected rifle, 0 to 9
+  public:
+    static int32_t g_no;      // index of the selected rifle, 0 to 9
     static bool isnextClick;  // reserved
 
     static void registerType(Registry& r);

@@ -34,6 +34,8 @@ struct GlobalScriptsFields {
 };
 }  // namespace
 
-void GlobalScripts::registerType(Registry& r) { r.add<GlobalScriptsFields>("GlobalScripts"); }
+void GlobalScripts::registerType(Registry& r) {
+    r.add<GlobalScriptsFields>("GlobalScripts");
+}
 
 }  // namespace ws

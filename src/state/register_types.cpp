@@ -5,6 +5,8 @@
 
 namespace ws {
 
-void registerStateTypes(Registry& r) { GlobalScripts::registerType(r); }
+void registerStateTypes(Registry& r) {
+    GlobalScripts::registerType(r);
+}
 
 }  // namespace ws

@@ -10,7 +10,7 @@ namespace ws {
 class bulletDetector;
 
 class AS_ActionPreset : public ActionCameraPreset {
-public:
+  public:
     Ref<AS_ActionCamera> ActionCam;
     Ref<bulletDetector> cam;
 

@@ -7,7 +7,9 @@
 namespace ws {
 
 namespace {
-double now() { return gameClock().realtimeSinceStartup; }
+double now() {
+    return gameClock().realtimeSinceStartup;
+}
 }  // namespace
 
 void BulletFollower::reflect(TypeBuilder<BulletFollower>& t) {

@@ -6,7 +6,7 @@
 namespace ws {
 
 class BulletFollower : public AS_ActionPreset {
-public:
+  public:
     float ZoomMulti = 1.0f;
 
     static void reflect(TypeBuilder<BulletFollower>& t);
@@ -15,7 +15,7 @@ public:
     void TargetDetected(SceneObject& bullet, AS_BulletHiter& target, const vec3& point) override;
     void TargetHited(SceneObject& bullet, AS_BulletHiter& target, const vec3& point) override;
 
-private:
+  private:
     void frameAlongside(SceneObject& bullet, SceneObject& lookAt);
 };
 

@@ -14,8 +14,10 @@ void CameraFollowRotate::onLateFrame() {
     const Transform& t = target->transform();
     transform().setPosition(offsetPositionSpace == OffsetSpace::Self ? t.transformPoint(offsetPosition)
                                                                      : t.position() + offsetPosition);
-    if (lookAt) transform().lookAt(t.position());
-    else transform().setRotation(t.rotation());
+    if (lookAt)
+        transform().lookAt(t.position());
+    else
+        transform().setRotation(t.rotation());
 }
 
 }  // namespace ws

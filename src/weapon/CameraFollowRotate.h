@@ -17,7 +17,7 @@ struct EnumNames<OffsetSpace> {
 };
 
 class CameraFollowRotate : public Component {
-public:
+  public:
     Ref<SceneObject> target;
     vec3 offsetPosition{0.0f};
     OffsetSpace offsetPositionSpace = OffsetSpace::Self;

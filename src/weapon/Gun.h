@@ -28,7 +28,7 @@ class TimeManagerB;
 enum GunState { Ready = 0, Cooldown = 1, Bolting = 2, ReloadStart = 3, Reloading = 4 };
 
 class Gun : public bulletRayHit {
-public:
+  public:
     // ---- aiming ----
     bool Active = true;
     Ref<Camera> NormalCamera;
@@ -51,8 +51,8 @@ public:
     std::shared_ptr<Template> Bullets;
     std::shared_ptr<Template> Shell;
     Ref<SceneObject> ShellSpawn;
-    float FireRate = 0.2f;      // seconds between shots at least
-    float KickPower = 10.0f;    // degrees of view kick
+    float FireRate = 0.2f;    // seconds between shots at least
+    float KickPower = 10.0f;  // degrees of view kick
     int BulletNum = 1;
     int Spread = 0;             // thousandths of the forward direction, per axis
     float CooldownTime = 0.8f;  // seconds before the bolt is worked
@@ -114,7 +114,7 @@ public:
     // Kills the level still needs (the HUD's table minus the kills so far); -1 without a HUD.
     static int killsStillNeeded();
 
-private:
+  private:
     void firingStateMachine(Animation& anim);
     void throwShell();
     void play(const std::shared_ptr<AudioClip>& clip);

@@ -8,7 +8,8 @@
 namespace ws {
 
 void TimeManagerB::reflect(TypeBuilder<TimeManagerB>& t) {
-    t.field("slowDownFactor", &TimeManagerB::slowDownFactor).field("slowDownLength", &TimeManagerB::slowDownLength);
+    t.field("slowDownFactor", &TimeManagerB::slowDownFactor)
+        .field("slowDownLength", &TimeManagerB::slowDownLength);
 }
 
 void TimeManagerB::DoSlowotion(float timeValue, float duration) {

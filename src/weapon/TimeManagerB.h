@@ -8,7 +8,7 @@
 namespace ws {
 
 class TimeManagerB : public Component {
-public:
+  public:
     float slowDownFactor = 0.05f;  // the time scale last asked for
     float slowDownLength = 2.0f;   // real seconds the ramp takes to add 1 to the time scale
 

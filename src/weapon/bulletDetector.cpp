@@ -27,9 +27,13 @@ void bulletDetector::slowMotionNow(float timeValue, float duration) {
     if (time) time->DoSlowotion(timeValue, duration);
 }
 
-void bulletDetector::TimeReset() { slowMotionNow(1.0f, 0.1f); }
+void bulletDetector::TimeReset() {
+    slowMotionNow(1.0f, 0.1f);
+}
 
-void bulletDetector::chkFunction() { follow::followChk = folowChkSecond; }
+void bulletDetector::chkFunction() {
+    follow::followChk = folowChkSecond;
+}
 
 void bulletDetector::Inetialize() {
     if (ActionPresets) ActionPresets->Initialize();

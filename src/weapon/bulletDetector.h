@@ -11,7 +11,7 @@ class AS_ActionPreset;
 class TimeManagerB;
 
 class bulletDetector : public Component {
-public:
+  public:
     Ref<AS_ActionPreset> ActionPresets;
     Ref<TimeManagerB> time;
     bool folowChkSecond = false;

@@ -3,8 +3,8 @@
 #include "hud/GamePlay_UI_Handler_B.h"
 #include "platform/kit/as_bullet_hiter.h"
 #include "platform/physics/colliders.h"
-#include "platform/render/camera.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
 #include "platform/store/pref_store.h"
 #include "state/SavedKeys.h"
 #include "weapon/Gun.h"
@@ -51,7 +51,8 @@ void bulletRayHit::HittingDetect() {
         const std::string tag = lastHitTag(from, dir, 2000.0f);
         if (!Bullet_hitted)
             if (const ZoneInfo* z = zoneByTag(tag)) {
-                if (auto* hud = GamePlay_UI_Handler_B::instance.get()) hud->ShowShotScore(z->hudChild, z->scoreText);
+                if (auto* hud = GamePlay_UI_Handler_B::instance.get())
+                    hud->ShowShotScore(z->hudChild, z->scoreText);
                 prefs().setInt(SavedKeys::Coins, prefs().getInt(SavedKeys::Coins) + z->coins);
                 Bullet_hitted = true;
             }

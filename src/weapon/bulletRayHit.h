@@ -8,7 +8,7 @@
 namespace ws {
 
 class bulletRayHit : public Component {
-public:
+  public:
     bool hitted = false;  // the handler has run on this bullet
 
     // The current shot has been scored; cleared by the bullet camera's reset.

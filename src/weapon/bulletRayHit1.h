@@ -7,7 +7,7 @@
 namespace ws {
 
 class bulletRayHit1 : public Component {
-public:
+  public:
     bool runningDetect = false;  // an animal zone was seen ahead
     static Ref<bulletRayHit1> instance;
 

@@ -7,7 +7,7 @@
 namespace ws {
 
 class bulletRayHit2 : public Component {
-public:
+  public:
     bool hitTarget = false;  // a zone was seen within reach; the ray stops once true
 
     static void reflect(TypeBuilder<bulletRayHit2>& t);

@@ -4,6 +4,8 @@
 
 namespace ws {
 
-void bulletRotate::onFrame() { transform().rotate(vec3(0.0f, 0.0f, 1000.0f * gameClock().deltaTime), Space::Self); }
+void bulletRotate::onFrame() {
+    transform().rotate(vec3(0.0f, 0.0f, 1000.0f * gameClock().deltaTime), Space::Self);
+}
 
 }  // namespace ws

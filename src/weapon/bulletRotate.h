@@ -7,7 +7,7 @@
 namespace ws {
 
 class bulletRotate : public Component {
-public:
+  public:
     static void reflect(TypeBuilder<bulletRotate>&) {}
     void onFrame() override;
 };

@@ -10,7 +10,7 @@ class Image;
 class Text;
 
 class camRAy : public AS_ActionPreset {
-public:
+  public:
     Ref<Image> simpleAim;
     Ref<Text> showDistance;
     Ref<Text> BodyDetectiontext;

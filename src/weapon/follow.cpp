@@ -11,7 +11,9 @@ void follow::reflect(TypeBuilder<follow>& t) {
         .staticField("rotationChk", &follow::rotationChk);
 }
 
-void follow::Shoot(SceneObject& bullet) { AS_ActionPreset::Shoot(bullet); }
+void follow::Shoot(SceneObject& bullet) {
+    AS_ActionPreset::Shoot(bullet);
+}
 
 void follow::FirstDetected(SceneObject& bullet, AS_BulletHiter& target, const vec3& point) {
     followChk = true;

@@ -6,7 +6,7 @@
 namespace ws {
 
 class follow : public AS_ActionPreset {
-public:
+  public:
     // The bullet camera may follow the current shot.
     static bool followChk;
     static bool rotationChk;  // reserved

@@ -18,8 +18,9 @@ struct ZoneInfo {
 
 // In the order the strike handler tests them.
 inline constexpr ZoneInfo kZones[] = {
-    {"Head", "HEAD", 1, "$100", 100},   {"Brain", "BRAIN", 2, "$200", 200}, {"Heart", "HEART", 3, "$150", 150},
-    {"Lungs", "LUNGS", 4, "$150", 150}, {"Body", "BODY", 0, "$50", 50},
+    {"Head", "HEAD", 1, "$100", 100},   {"Brain", "BRAIN", 2, "$200", 200},
+    {"Heart", "HEART", 3, "$150", 150}, {"Lungs", "LUNGS", 4, "$150", 150},
+    {"Body", "BODY", 0, "$50", 50},
 };
 
 inline const ZoneInfo* zoneByTag(const std::string& tag) {

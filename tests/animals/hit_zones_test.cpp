@@ -23,7 +23,8 @@ TEST_F(HitZones, DamageThroughEachZone) {
                    Case{"Hit_Head", 7, 21}, Case{"Hit_Body", 7, 7}}) {
         TestScene t(std::string(R"({"objects": [
             {"name": "Stag", "components": [{"type": "DamageManager"}], "children": [
-                {"name": "Zone", "components": [{"type": ")") + c.zone + R"("}]}]},
+                {"name": "Zone", "components": [{"type": ")") +
+                        c.zone + R"("}]}]},
             {"name": "Bullet", "position": [0, 0, -40], "components": [{"type": "AS_Bullet", "enabled": false}]}]})",
                     [](Engine& e) {
                         installForGame(e);

@@ -22,14 +22,15 @@ class Autoplay : public ::testing::TestWithParam<Sample> {};
 
 TEST_P(Autoplay, WinsTheLevelWithinItsTimeLimit) {
     const Sample s = GetParam();
-    const fs::path dir = fs::temp_directory_path() /
-                         ("ws_autoplay_" + std::to_string(::getpid()) + "_" + std::to_string(s.level) + s.env);
+    const fs::path dir = fs::temp_directory_path() / ("ws_autoplay_" + std::to_string(::getpid()) + "_" +
+                                                      std::to_string(s.level) + s.env);
     fs::remove_all(dir);
     fs::create_directories(dir);
     // Generous in real seconds: a bullet-camera shot runs in slow motion. The level's own clock,
     // in game time, decides whether the bot was quick enough.
-    ChildProcess game({WS_EXE, "--headless", "--mute", "--autoplay", "--level", std::to_string(s.level), "--env",
-                       s.env, "--seed", std::to_string(s.seed), "--seconds", "400", "--data-dir", dir.string()});
+    ChildProcess game({WS_EXE, "--headless", "--mute", "--autoplay", "--level", std::to_string(s.level),
+                       "--env", s.env, "--seed", std::to_string(s.seed), "--seconds", "400", "--data-dir",
+                       dir.string()});
     EXPECT_EQ(game.finish(), 0);
     std::ifstream log(dir / "analytics.jsonl");
     std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());

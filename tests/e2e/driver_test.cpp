@@ -11,17 +11,17 @@ namespace {
 namespace fs = std::filesystem;
 
 class Driver : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("ws_e2e_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("ws_e2e_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
     std::vector<std::string> args(std::vector<std::string> extra = {}) {
-        std::vector<std::string> a = {WS_EXE, "--headless", "--mute", "--drive", "--seed", "7", "--data-dir", dir_.string(),
-                                  "--scene", "Demo"};
+        std::vector<std::string> a = {WS_EXE, "--headless", "--mute",      "--drive", "--seed",
+                                      "7",    "--data-dir", dir_.string(), "--scene", "Demo"};
         a.insert(a.end(), extra.begin(), extra.end());
         return a;
     }
@@ -41,7 +41,8 @@ TEST_F(Driver, BadLinesAreAnsweredWithErrorsAndTheGameGoesOn) {
         {R"({"cmd": "fly", "id": 2})", "unknown command \"fly\""},
         {R"({"cmd": "get", "path": "Nowhere", "component": "X", "field": "y"})", "no object at \"Nowhere\""},
         {R"({"cmd": "static", "class": "GlobalScripts", "field": "Nope"})", "no class-wide field \"Nope\""},
-        {R"({"cmd": "static", "class": "GlobalScripts", "field": "CurrLevelIndex", "value": "x"})", "a whole number"},
+        {R"({"cmd": "static", "class": "GlobalScripts", "field": "CurrLevelIndex", "value": "x"})",
+         "a whole number"},
         {R"({"cmd": "step", "frames": -3})", "from 0 to"},
         {R"({"cmd": "load", "scene": "Atlantis"})", "unknown scene \"Atlantis\""},
     };
@@ -62,9 +63,14 @@ TEST_F(Driver, BadLinesAreAnsweredWithErrorsAndTheGameGoesOn) {
 
 TEST_F(Driver, ReadsAndWritesGameWideValuesAndObjects) {
     ChildProcess game(args());
-    EXPECT_EQ(ask(game, R"({"cmd": "static", "class": "GlobalScripts", "field": "CurrLevelIndex"})")["value"], 5);
-    EXPECT_EQ(ask(game, R"({"cmd": "static", "class": "GlobalScripts", "field": "CurrLevelIndex", "value": 13})")["value"], 13);
-    EXPECT_EQ(ask(game, R"({"cmd": "static", "class": "GlobalScripts", "field": "gameState"})")["value"], "GameReady");
+    EXPECT_EQ(ask(game, R"({"cmd": "static", "class": "GlobalScripts", "field": "CurrLevelIndex"})")["value"],
+              5);
+    EXPECT_EQ(
+        ask(game, R"({"cmd": "static", "class": "GlobalScripts", "field": "CurrLevelIndex", "value": 13})")
+            ["value"],
+        13);
+    EXPECT_EQ(ask(game, R"({"cmd": "static", "class": "GlobalScripts", "field": "gameState"})")["value"],
+              "GameReady");
     Json found = ask(game, R"({"cmd": "find", "name": "Crate"})");
     ASSERT_EQ(found["objects"].size(), 1u) << found.dump();
     EXPECT_EQ(found["objects"][0]["path"], "Props/Crate");

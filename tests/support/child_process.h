@@ -16,7 +16,7 @@ extern char** environ;
 namespace ws::test {
 
 class ChildProcess {
-public:
+  public:
     explicit ChildProcess(const std::vector<std::string>& args) {
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
@@ -67,7 +67,7 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     FILE* in_ = nullptr;
     FILE* out_ = nullptr;

@@ -11,7 +11,7 @@
 namespace ws::test {
 
 class TestScene {
-public:
+  public:
     // `install` adds the systems and services a test needs (physics, rendering...) before the
     // scene is made.
     explicit TestScene(const std::string& json, const std::function<void(Engine&)>& install = {}) {

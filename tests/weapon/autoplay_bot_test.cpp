@@ -31,7 +31,9 @@ struct Case {
     bool killed;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Autoplay : public WeaponTest, public ::testing::WithParamInterface<Case> {
   protected:

@@ -82,8 +82,8 @@ MeshData groundMesh(const Json& desc, ReadContext& ctx) {
     if (name == "water") return g->water;
     for (const GroundMesh& m : g->meshes)
         if (m.name == name) return m.mesh;
-    p.fail("mesh", "the name of a ground mesh (\"terrain_0_0\", \"trees_1_2\", \"water\"...), got \"" + name +
-                       "\"");
+    p.fail("mesh",
+           "the name of a ground mesh (\"terrain_0_0\", \"trees_1_2\", \"water\"...), got \"" + name + "\"");
 }
 
 int rifleIndex(const Params& p) {
@@ -153,9 +153,8 @@ void registerContentGenerators() {
     registerMeshGenerator("rifle", rifleMesh);
     registerMeshGenerator("cartridge", cartridgeMesh);
     for (const std::string& name : textureGeneratorNames())
-        registerTextureGenerator(name, [](const Json& desc, ReadContext& ctx) {
-            return generateTexture(Params(desc, ctx));
-        });
+        registerTextureGenerator(
+            name, [](const Json& desc, ReadContext& ctx) { return generateTexture(Params(desc, ctx)); });
     std::vector<std::string> sounds = soundGeneratorNames();
     sounds.push_back("sound");
     for (const std::string& name : sounds)

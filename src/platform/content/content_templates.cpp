@@ -33,8 +33,12 @@ Json node(const std::string& name, const vec3& position = vec3(0)) {
     return n;
 }
 
-void addComponent(Json& n, Json c) { n["components"].push_back(std::move(c)); }
-void addChild(Json& n, Json c) { n["children"].push_back(std::move(c)); }
+void addComponent(Json& n, Json c) {
+    n["components"].push_back(std::move(c));
+}
+void addChild(Json& n, Json c) {
+    n["children"].push_back(std::move(c));
+}
 
 Json meshRenderer(Json mesh, const std::string& material, bool batchStatic = false) {
     Json c = {{"type", "MeshRenderer"}, {"mesh", std::move(mesh)}, {"materials", {"material:" + material}}};
@@ -58,14 +62,16 @@ std::string putClip(const Clip& c, const std::string& asset, const std::string& 
     for (const KeyTrack& t : c.tracks) {
         ClipCurve curve;
         curve.path = t.path;
-        curve.property =
-            t.property == KeyTrack::Property::Position ? ClipProperty::LocalPosition : ClipProperty::LocalRotation;
+        curve.property = t.property == KeyTrack::Property::Position ? ClipProperty::LocalPosition
+                                                                    : ClipProperty::LocalRotation;
         for (size_t k = 0; k < t.times.size(); ++k) {
             ClipKey key;
             key.time = t.times[k];
             const vec4& v = t.values[k];
-            if (curve.property == ClipProperty::LocalPosition) key.v = vec3(v);
-            else key.q = quat(v.w, v.x, v.y, v.z);
+            if (curve.property == ClipProperty::LocalPosition)
+                key.v = vec3(v);
+            else
+                key.q = quat(v.w, v.x, v.y, v.z);
             curve.keys.push_back(key);
         }
         a->curves.push_back(std::move(curve));
@@ -77,8 +83,7 @@ std::string putClip(const Clip& c, const std::string& asset, const std::string& 
 // The last key of every track, held: how a clip leaves its object.
 Clip endPose(const Clip& c, std::string name) {
     Clip pose{std::move(name), 0.1f, false, {}};
-    for (const KeyTrack& t : c.tracks)
-        pose.tracks.push_back({t.path, t.property, {0.0f}, {t.values.back()}});
+    for (const KeyTrack& t : c.tracks) pose.tracks.push_back({t.path, t.property, {0.0f}, {t.values.back()}});
     return pose;
 }
 
@@ -112,7 +117,8 @@ Json zoneNode(const HitZone& z) {
         Json marker = node("Marker");
         marker["active"] = false;
         marker["scale"] = vec(box ? z.size : vec3(2 * z.size.x));
-        addComponent(marker, meshRenderer({{"gen", "sphere"}, {"radius", 0.5}, {"segments", 12}}, "animals/organ_marker"));
+        addComponent(marker, meshRenderer({{"gen", "sphere"}, {"radius", 0.5}, {"segments", 12}},
+                                          "animals/organ_marker"));
         addChild(n, std::move(marker));
     }
     return n;
@@ -148,7 +154,8 @@ Json quadrupedTemplate(const Json& file, ReadContext& ctx) {
 
     Json model = node("Model");
     Json boneRefs = Json::array();
-    for (size_t i = 0; i < k.bones.size(); ++i) boneRefs.push_back("@" + rootName + "/Model/" + k.path(int(i)));
+    for (size_t i = 0; i < k.bones.size(); ++i)
+        boneRefs.push_back("@" + rootName + "/Model/" + k.path(int(i)));
     addComponent(model, {{"type", "SkinnedMeshRenderer"},
                          {"mesh", {{"gen", "quadruped"}, {"species", species}, {"seed", seed}}},
                          {"materials", {"material:animals/" + species}},
@@ -157,7 +164,9 @@ Json quadrupedTemplate(const Json& file, ReadContext& ctx) {
     Json clips = Json::array();
     std::string deathClip;
     for (const Clip& c : a->clips) {
-        const WrapMode wrap = c.loop ? WrapMode::Loop : c.name == "death" ? WrapMode::ClampForever : WrapMode::Once;
+        const WrapMode wrap = c.loop              ? WrapMode::Loop
+                              : c.name == "death" ? WrapMode::ClampForever
+                                                  : WrapMode::Once;
         clips.push_back(putClip(c, base + c.name, c.name, wrap));
         if (c.name == "death") deathClip = clips.back();
     }
@@ -212,7 +221,8 @@ Clip rigidClip(const RifleModel& r, const char* name, float length, bool loop, i
 Json rifleTemplate(const Json& file, ReadContext& ctx) {
     const Params p(file, ctx);
     const int index = p.need<int>("rifle");
-    if (index < 0 || index >= kRifleCount) p.fail("rifle", "a rifle index from 0 to " + std::to_string(kRifleCount - 1));
+    if (index < 0 || index >= kRifleCount)
+        p.fail("rifle", "a rifle index from 0 to " + std::to_string(kRifleCount - 1));
     const int model = p.get("model", 1);
     if (model != 1 && model != 2) p.fail("model", "1 or 2");
     const bool display = p.get("display", false), firing = p.get("firing", false);
@@ -229,8 +239,10 @@ Json rifleTemplate(const Json& file, ReadContext& ctx) {
             const float radius = std::max(b.size().x, b.size().y) * 0.5f + 0.002f;
             Json cover = node("ScopeCover", vec3(b.centre().x, b.centre().y, b.max.z + 0.006f));
             cover["rotation"] = vec(vec3(90, 0, 0));
-            addComponent(cover, meshRenderer({{"gen", "cylinder"}, {"radius", radius}, {"height", 0.012}, {"segments", 16}},
-                                             "rifles/scope_cover"));
+            addComponent(
+                cover,
+                meshRenderer({{"gen", "cylinder"}, {"radius", radius}, {"height", 0.012}, {"segments", 16}},
+                             "rifles/scope_cover"));
             addChild(n, std::move(cover));
         }
         addChild(root, std::move(n));
@@ -263,12 +275,13 @@ Json rifleTemplate(const Json& file, ReadContext& ctx) {
             states.push_back(putClip(c, base + state, state, WrapMode::Once));
         }
     }
-    addComponent(root, {{"type", "Animation"},
-                        {"clip", states[0]},
-                        {"clips", states},
-                        {"playAutomatically", !firing}});
+    addComponent(
+        root,
+        {{"type", "Animation"}, {"clip", states[0]}, {"clips", states}, {"playAutomatically", !firing}});
     if (firing) {
-        Json glow = {{"template", "effects/muzzle_glow"}, {"name", "MuzzleGlow"}, {"position", vec(r->muzzle)},
+        Json glow = {{"template", "effects/muzzle_glow"},
+                     {"name", "MuzzleGlow"},
+                     {"position", vec(r->muzzle)},
                      {"active", false}};
         addChild(root, std::move(glow));
     }
@@ -282,9 +295,12 @@ struct EffectName {
     const char* object;
     bool weather;
 };
-constexpr EffectName kEffects[] = {{"rain", "Rain", true},          {"sandStorm", "SandStorm", true},
-                                   {"snowfall", "Snowfall", true},  {"muzzleGlow", "MuzzleGlow", false},
-                                   {"dust", "DustStrike", false},   {"blood", "BloodStrike", false},
+constexpr EffectName kEffects[] = {{"rain", "Rain", true},
+                                   {"sandStorm", "SandStorm", true},
+                                   {"snowfall", "Snowfall", true},
+                                   {"muzzleGlow", "MuzzleGlow", false},
+                                   {"dust", "DustStrike", false},
+                                   {"blood", "BloodStrike", false},
                                    {"impactMark", "ImpactMark", false}};
 
 // Particles leave along the object's forward axis, so the effect's velocity becomes its rotation.
@@ -296,8 +312,10 @@ Json effectNode(const std::string& effect, ReadContext& ctx) {
         if (effect == n.name) e = &n;
     if (!e) {
         ReadContext::Scope s(ctx, "effect");
-        ctx.fail("an effect of ground/effects.json (rain, sandStorm, snowfall, muzzleGlow, dust, blood, "
-                 "impactMark), got \"" + effect + "\"");
+        ctx.fail(
+            "an effect of ground/effects.json (rain, sandStorm, snowfall, muzzleGlow, dust, blood, "
+            "impactMark), got \"" +
+            effect + "\"");
     }
     const Params p = effects.params().at(e->name);
     const vec2 size = p.need<vec2>("size");
@@ -307,7 +325,8 @@ Json effectNode(const std::string& effect, ReadContext& ctx) {
         Json quad = node("Decal", vec3(0, 0.004f, 0));
         addComponent(quad, {{"type", "MeshRenderer"},
                             {"mesh", {{"gen", "plane"}, {"size", vec(vec3(size.x, 0, size.y))}}},
-                            {"materials", {{{"shader", "lit"}, {"blend", "alpha"}, {"texture", p.json()["texture"]}}}}});
+                            {"materials",
+                             {{{"shader", "lit"}, {"blend", "alpha"}, {"texture", p.json()["texture"]}}}}});
         addChild(root, std::move(quad));
         return root;
     }
@@ -348,7 +367,9 @@ Json effectNode(const std::string& effect, ReadContext& ctx) {
                    {"shape", "cone"},
                    {"angle", glow ? 12 : 40},
                    {"radius", glow ? 0.02 : 0.05},
-                   {"gravity", effect == "blood" ? 1.0 : glow ? 0.0 : 0.15},
+                   {"gravity", effect == "blood" ? 1.0
+                               : glow            ? 0.0
+                                                 : 0.15},
                    {"additive", glow},
                    {"endSize", std::max(size.x, size.y) * (glow ? 1.6f : 2.2f)}});
     }
@@ -365,8 +386,8 @@ Json effectTemplate(const Json& file, ReadContext& ctx) {
 // ---- [SECTION] ground
 
 // The object that holds each mesh group, by the names the environment dresser looks for.
-constexpr const char* kGroupObjects[kGroundGroupCount] = {"CliffMesh", "DirtEdgeMesh", "GroundBrushMesh",
-                                                          "TreeMesh",  "WallMesh",     "PipeMesh",
+constexpr const char* kGroupObjects[kGroundGroupCount] = {"CliffMesh",   "DirtEdgeMesh", "GroundBrushMesh",
+                                                          "TreeMesh",    "WallMesh",     "PipeMesh",
                                                           "TerrainMesh", "TexFasedMesh", "stonemesh"};
 
 Json groundTemplate(const Json& file, ReadContext& ctx) {
@@ -402,12 +423,11 @@ Json groundTemplate(const Json& file, ReadContext& ctx) {
     std::vector<Json> groups;
     for (int i = 0; i < kGroundGroupCount; ++i) groups.push_back(node(kGroupObjects[i]));
     for (const GroundMesh& m : g->meshes)
-        addChild(groups[static_cast<int>(m.group)],
-                 [&] {
-                     Json n = node(m.name);
-                     addComponent(n, meshRenderer(meshDesc(m.name), groundMaterialName(m.group, env), true));
-                     return n;
-                 }());
+        addChild(groups[static_cast<int>(m.group)], [&] {
+            Json n = node(m.name);
+            addComponent(n, meshRenderer(meshDesc(m.name), groundMaterialName(m.group, env), true));
+            return n;
+        }());
     for (Json& n : groups) addChild(root, std::move(n));
 
     Json water = node("Water");
@@ -420,11 +440,15 @@ Json groundTemplate(const Json& file, ReadContext& ctx) {
         Json n = node("Collider", c.centre);
         if (c.yaw != 0) n["rotation"] = vec(vec3(0, c.yaw, 0));
         switch (c.shape) {
-            case StaticCollider::Shape::Box: addComponent(n, {{"type", "BoxCollider"}, {"size", vec(c.size)}}); break;
+            case StaticCollider::Shape::Box:
+                addComponent(n, {{"type", "BoxCollider"}, {"size", vec(c.size)}});
+                break;
             case StaticCollider::Shape::Capsule:
                 addComponent(n, {{"type", "CapsuleCollider"}, {"radius", c.size.x}, {"height", c.size.y}});
                 break;
-            case StaticCollider::Shape::Sphere: addComponent(n, {{"type", "SphereCollider"}, {"radius", c.size.x}}); break;
+            case StaticCollider::Shape::Sphere:
+                addComponent(n, {{"type", "SphereCollider"}, {"radius", c.size.x}});
+                break;
         }
         addChild(colliders, std::move(n));
     }
@@ -446,9 +470,9 @@ Json groundTemplate(const Json& file, ReadContext& ctx) {
     addChild(root, std::move(spawns));
 
     // Ambience and weather wait switched off until the level's dressing turns one on.
-    for (const auto& [name, sound] : {std::pair{"ForestSound", "forestAmbience"},
-                                      std::pair{"DesertSound", "desertAmbience"},
-                                      std::pair{"SnowSound", "snowAmbience"}}) {
+    for (const auto& [name, sound] :
+         {std::pair{"ForestSound", "forestAmbience"}, std::pair{"DesertSound", "desertAmbience"},
+          std::pair{"SnowSound", "snowAmbience"}}) {
         Json n = node(name);
         n["active"] = false;
         addComponent(n, {{"type", "AudioSource"},
@@ -459,8 +483,8 @@ Json groundTemplate(const Json& file, ReadContext& ctx) {
                          {"spatialBlend", 0}});
         addChild(root, std::move(n));
     }
-    for (const auto& [name, effect] :
-         {std::pair{"Raining", "rain"}, std::pair{"Storm", "sandStorm"}, std::pair{"Snowfalling", "snowfall"}}) {
+    for (const auto& [name, effect] : {std::pair{"Raining", "rain"}, std::pair{"Storm", "sandStorm"},
+                                       std::pair{"Snowfalling", "snowfall"}}) {
         Json n = effectNode(effect, ctx);
         n["name"] = name;
         n["active"] = false;

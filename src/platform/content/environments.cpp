@@ -16,8 +16,14 @@ Environment environmentNamed(const std::string& name, const ReadContext& ctx) {
 std::string groundMaterialName(GroundGroup g, Environment e) {
     return std::string("ground/") + groundGroupName(g) + "_" + environmentName(e);
 }
-std::string waterMaterialName(Environment e) { return std::string("ground/water_") + environmentName(e); }
-std::string skyMaterialName(Environment e) { return std::string("sky/") + environmentName(e); }
-std::string lensTextureName(Environment e) { return std::string("lens/") + environmentName(e); }
+std::string waterMaterialName(Environment e) {
+    return std::string("ground/water_") + environmentName(e);
+}
+std::string skyMaterialName(Environment e) {
+    return std::string("sky/") + environmentName(e);
+}
+std::string lensTextureName(Environment e) {
+    return std::string("lens/") + environmentName(e);
+}
 
 }  // namespace ws

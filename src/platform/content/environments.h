@@ -19,8 +19,8 @@ const char* environmentName(Environment e);  // "forest", "desert", "snow"
 Environment environmentNamed(const std::string& name, const ReadContext& ctx);
 
 std::string groundMaterialName(GroundGroup g, Environment e);  // "ground/trees_snow"
-std::string waterMaterialName(Environment e);                 // "ground/water_snow"
-std::string skyMaterialName(Environment e);                   // "sky/snow"
-std::string lensTextureName(Environment e);                   // "lens/snow"
+std::string waterMaterialName(Environment e);                  // "ground/water_snow"
+std::string skyMaterialName(Environment e);                    // "sky/snow"
+std::string lensTextureName(Environment e);                    // "lens/snow"
 
 }  // namespace ws

@@ -10,14 +10,18 @@
 
 namespace ws {
 
-void Turntable::reflect(TypeBuilder<Turntable>& t) { t.field("speed", &Turntable::speed); }
+void Turntable::reflect(TypeBuilder<Turntable>& t) {
+    t.field("speed", &Turntable::speed);
+}
 
 void Turntable::onFrame() {
     const quat turn = quatFromEuler(vec3(0, speed * gameClock().deltaTime, 0));
     transform().setRotation(turn * transform().rotation());
 }
 
-void FollowCamera::reflect(TypeBuilder<FollowCamera>& t) { t.field("offset", &FollowCamera::offset); }
+void FollowCamera::reflect(TypeBuilder<FollowCamera>& t) {
+    t.field("offset", &FollowCamera::offset);
+}
 
 void FollowCamera::onLateFrame() {
     if (Camera* cam = Camera::main(scene())) transform().setPosition(cam->transform().position() + offset);

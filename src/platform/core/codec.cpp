@@ -25,9 +25,13 @@ SceneObject* resolveObjectRef(const Json& j, ReadContext& ctx, std::string* comp
     return o;
 }
 
-Component* findComponentOn(SceneObject& o, std::string_view typeName) { return o.getComponent(typeName); }
+Component* findComponentOn(SceneObject& o, std::string_view typeName) {
+    return o.getComponent(typeName);
+}
 
-std::string objectPath(const SceneObject* o) { return o ? o->transform().path() : std::string(); }
+std::string objectPath(const SceneObject* o) {
+    return o ? o->transform().path() : std::string();
+}
 
 Json componentRefJson(const Component* c) {
     if (!c) return nullptr;
@@ -51,7 +55,9 @@ void Codec<Colour>::read(const Json& j, Colour& v, ReadContext& c) {
     c.fail(std::string("a colour (\"#rrggbb\" or [r, g, b, a]), got ") + jsonKind(j));
 }
 
-Json Codec<Colour>::write(const Colour& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+Json Codec<Colour>::write(const Colour& v) {
+    return Json::array({v.r, v.g, v.b, v.a});
+}
 
 void Codec<Ref<SceneObject>>::read(const Json& j, Ref<SceneObject>& v, ReadContext& c) {
     if (j.is_null()) {

@@ -23,8 +23,9 @@ class TypeInfo;
 
 // Where a value is being read from, and how object paths are resolved there.
 class ReadContext {
-public:
-    ReadContext(std::string file, std::string pointer = "") : file(std::move(file)), pointer(std::move(pointer)) {}
+  public:
+    ReadContext(std::string file, std::string pointer = "")
+        : file(std::move(file)), pointer(std::move(pointer)) {}
     std::string file;
     std::string pointer;
     // Resolves "Canvas/Panel" (without the '@'); may be empty where no objects can be named.
@@ -34,19 +35,22 @@ public:
 
     // Appends "/key" to the pointer for the life of the scope.
     class Scope {
-    public:
+      public:
         Scope(ReadContext& c, std::string_view key) : c_(c), len_(c.pointer.size()) {
             c.pointer += '/';
             for (char ch : key) {  // JSON pointer escaping
-                if (ch == '~') c.pointer += "~0";
-                else if (ch == '/') c.pointer += "~1";
-                else c.pointer += ch;
+                if (ch == '~')
+                    c.pointer += "~0";
+                else if (ch == '/')
+                    c.pointer += "~1";
+                else
+                    c.pointer += ch;
             }
         }
         Scope(ReadContext& c, size_t index) : Scope(c, std::to_string(index)) {}
         ~Scope() { c_.pointer.resize(len_); }
 
-    private:
+      private:
         ReadContext& c_;
         size_t len_;
     };
@@ -68,10 +72,12 @@ struct RefTarget<Ref<X>> {
 // Assets are shared, immutable resources (meshes, materials, textures, clips, templates) named in
 // files as "kind:name" or made from an inline {"gen": ...} description.
 template <class A>
-concept AssetType = requires { A::assetKind; };
+concept AssetType = requires {
+    A::assetKind;
+};
 
 class AssetLibrary {
-public:
+  public:
     using Loader = std::function<std::shared_ptr<void>(const Json& spec, ReadContext& ctx)>;
     static AssetLibrary& global();
 
@@ -90,7 +96,7 @@ public:
     // Forgets loaded assets (so files are read again); assets put by code stay.
     void clearCache();
 
-private:
+  private:
     struct Impl;
     Impl& impl() const;
 };
@@ -114,10 +120,13 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static const char* kind() { return "a whole number"; }
     static void read(const Json& j, T& v, ReadContext& c) {
-        if (j.is_number_integer()) v = j.get<T>();
-        else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
+        if (j.is_number_integer())
+            v = j.get<T>();
+        else if (j.is_number_float() &&
+                 j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
             v = static_cast<T>(j.get<double>());
-        else c.fail(std::string("a whole number, got ") + jsonKind(j));
+        else
+            c.fail(std::string("a whole number, got ") + jsonKind(j));
     }
     static Json write(T v) { return v; }
 };
@@ -154,7 +163,9 @@ void readFloats(const Json& j, float* out, ReadContext& c, const char* what) {
 template <>
 struct Codec<vec2> {
     static const char* kind() { return "[x, y]"; }
-    static void read(const Json& j, vec2& v, ReadContext& c) { readFloats<2>(j, &v.x, c, "[x, y] as two numbers"); }
+    static void read(const Json& j, vec2& v, ReadContext& c) {
+        readFloats<2>(j, &v.x, c, "[x, y] as two numbers");
+    }
     static Json write(const vec2& v) { return Json::array({v.x, v.y}); }
 };
 template <>
@@ -239,7 +250,9 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             if (!found) c.fail("a component of type " + type + " that fits this field on " + objectPath(o));
         } else {
             found = firstOf(*o);
-            if (!found) c.fail(std::string("an object with a component that fits this field; ") + objectPath(o) + " has none");
+            if (!found)
+                c.fail(std::string("an object with a component that fits this field; ") + objectPath(o) +
+                       " has none");
         }
         v = found;
     }
@@ -268,7 +281,8 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
                     v = static_cast<E>(i);
                     return;
                 }
-        c.fail(std::string("an enumeration value, got ") + (j.is_string() ? "\"" + j.get<std::string>() + "\"" : jsonKind(j)));
+        c.fail(std::string("an enumeration value, got ") +
+               (j.is_string() ? "\"" + j.get<std::string>() + "\"" : jsonKind(j)));
     }
     static Json write(E v) {
         int i = static_cast<int>(v);
@@ -287,7 +301,9 @@ struct Codec<std::shared_ptr<A>> {
         }
         v = AssetLibrary::global().load<A>(j, c);
     }
-    static Json write(const std::shared_ptr<A>& v) { return v ? AssetLibrary::global().specOf(v.get()) : Json(); }
+    static Json write(const std::shared_ptr<A>& v) {
+        return v ? AssetLibrary::global().specOf(v.get()) : Json();
+    }
 };
 
 }  // namespace ws

@@ -8,8 +8,12 @@
 
 namespace ws {
 
-Transform& Component::transform() const { return object_->transform(); }
-Scene& Component::scene() const { return object_->scene(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+Scene& Component::scene() const {
+    return object_->scene();
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -29,9 +33,15 @@ void Component::invokeRepeating(std::string_view op, float seconds, float every)
     scene().schedule(*this, *info, {}, seconds, every);
 }
 
-void Component::cancelInvoke(std::string_view op) { scene().cancelScheduled(*this, op); }
-void Component::cancelInvoke() { scene().cancelScheduled(*this, {}); }
-bool Component::isInvoking(std::string_view op) const { return scene().isScheduled(*this, op); }
+void Component::cancelInvoke(std::string_view op) {
+    scene().cancelScheduled(*this, op);
+}
+void Component::cancelInvoke() {
+    scene().cancelScheduled(*this, {});
+}
+bool Component::isInvoking(std::string_view op) const {
+    return scene().isScheduled(*this, op);
+}
 
 void Component::startSequence(Sequence seq, std::string_view name) {
     scene().startSequence(*this, std::move(seq), std::string(name));
@@ -43,8 +53,12 @@ void Component::startSequence(std::string_view name) {
     scene().startSequence(*this, info->start(type_->fromComponent(this)), std::string(name));
 }
 
-void Component::stopSequence(std::string_view name) { scene().stopSequences(*this, name); }
-void Component::stopAllSequences() { scene().stopSequences(*this, {}); }
+void Component::stopSequence(std::string_view name) {
+    scene().stopSequences(*this, name);
+}
+void Component::stopAllSequences() {
+    scene().stopSequences(*this, {});
+}
 
 bool Component::call(std::string_view op, const Arg& arg) {
     if (const OpInfo* info = type_->findOp(op)) {

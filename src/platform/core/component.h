@@ -28,7 +28,7 @@ class Collider;
 struct Collision;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -73,7 +73,7 @@ public:
     // Calls the registered operation `op` on this component; false when it has none of that name.
     bool call(std::string_view op, const Arg& arg = {});
 
-private:
+  private:
     friend class Scene;
     friend class SceneObject;
     SceneObject* object_ = nullptr;

@@ -14,7 +14,9 @@ Engine* g_current = nullptr;
 constexpr int kMaxPhysicsStepsPerFrame = 1000;
 }  // namespace
 
-Engine::Engine() : previous_(g_current) { g_current = this; }
+Engine::Engine() : previous_(g_current) {
+    g_current = this;
+}
 
 Engine::~Engine() {
     nextScene_.reset();
@@ -27,7 +29,9 @@ Engine& Engine::current() {
     return *g_current;
 }
 
-bool Engine::exists() { return g_current != nullptr; }
+bool Engine::exists() {
+    return g_current != nullptr;
+}
 
 std::unique_ptr<Scene> Engine::makeScene(std::string name) {
     auto s = std::make_unique<Scene>(*this, std::move(name));
@@ -76,7 +80,8 @@ void Engine::frame(float realSeconds) {
                 physicsOwed_ -= step;
                 ++steps;
             }
-            if (steps == kMaxPhysicsStepsPerFrame) physicsOwed_ = std::min<double>(physicsOwed_, clock.fixedDeltaTime);
+            if (steps == kMaxPhysicsStepsPerFrame)
+                physicsOwed_ = std::min<double>(physicsOwed_, clock.fixedDeltaTime);
         }
         s.runFrame();
         s.runScheduled();

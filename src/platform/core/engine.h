@@ -21,7 +21,7 @@
 namespace ws {
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -67,7 +67,7 @@ public:
         services_[std::type_index(typeid(T))] = std::static_pointer_cast<void>(std::move(s));
     }
 
-private:
+  private:
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> nextScene_;
     std::function<void()> nextDone_;
@@ -79,7 +79,11 @@ private:
     Engine* previous_ = nullptr;
 };
 
-inline GameClock& gameClock() { return Engine::current().clock; }
-inline Random& gameRandom() { return Engine::current().random; }
+inline GameClock& gameClock() {
+    return Engine::current().clock;
+}
+inline Random& gameRandom() {
+    return Engine::current().random;
+}
 
 }  // namespace ws

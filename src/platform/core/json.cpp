@@ -6,7 +6,8 @@
 namespace ws {
 
 ContentError::ContentError(std::string file, std::string pointer, std::string what)
-    : std::runtime_error(file + ": at " + (pointer.empty() ? std::string("/") : pointer) + ": expected " + what),
+    : std::runtime_error(file + ": at " + (pointer.empty() ? std::string("/") : pointer) + ": expected " +
+                         what),
       file_(std::move(file)),
       pointer_(std::move(pointer)),
       what_(std::move(what)) {}
@@ -25,8 +26,9 @@ Json parseJson(const std::string& text, const std::string& file) {
                 ++col;
             }
         }
-        throw ContentError(file, "", "valid JSON (syntax error at line " + std::to_string(line) + ", column " +
-                                         std::to_string(col) + ")");
+        throw ContentError(file, "",
+                           "valid JSON (syntax error at line " + std::to_string(line) + ", column " +
+                               std::to_string(col) + ")");
     }
 }
 
@@ -40,15 +42,22 @@ Json readJsonFile(const std::string& path) {
 
 const char* jsonKind(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "something else";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "something else";
     }
 }
 

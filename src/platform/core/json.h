@@ -11,13 +11,13 @@ using Json = nlohmann::json;
 
 // A content file that cannot be used: which file, where in it (a JSON pointer) and what was expected.
 class ContentError : public std::runtime_error {
-public:
+  public:
     ContentError(std::string file, std::string pointer, std::string what);
     const std::string& file() const { return file_; }
     const std::string& pointer() const { return pointer_; }
     const std::string& expected() const { return what_; }
 
-private:
+  private:
     std::string file_, pointer_, what_;
 };
 

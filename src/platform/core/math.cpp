@@ -9,7 +9,9 @@ bool parseHexColour(const std::string& t, Colour& out) {
     if ((t.size() != 7 && t.size() != 9) || t[0] != '#') return false;
     for (size_t i = 1; i < t.size(); ++i)
         if (!std::isxdigit(static_cast<unsigned char>(t[i]))) return false;
-    auto byte = [&](size_t at) { return static_cast<float>(std::strtol(t.substr(at, 2).c_str(), nullptr, 16)) / 255.0f; };
+    auto byte = [&](size_t at) {
+        return static_cast<float>(std::strtol(t.substr(at, 2).c_str(), nullptr, 16)) / 255.0f;
+    };
     out = Colour(byte(1), byte(3), byte(5), t.size() == 9 ? byte(7) : 1.0f);
     return true;
 }

@@ -18,7 +18,7 @@ struct Lifeline {
 };
 
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<Lifeline>(Lifeline{this})) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -27,24 +27,23 @@ public:
     const std::shared_ptr<Lifeline>& lifeline() const { return life_; }
     bool alive() const { return life_->target != nullptr; }
 
-protected:
+  protected:
     // Called by the owner when the object is removed but its memory is kept a little longer.
     void cutLifeline() { life_->target = nullptr; }
 
-private:
+  private:
     std::shared_ptr<Lifeline> life_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : life_(p ? p->lifeline() : nullptr), ptr_(p) {}
     Ref(T& p) : Ref(&p) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(o.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(o.get()) {}
 
     T* get() const { return (life_ && life_->target) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
@@ -59,7 +58,7 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-private:
+  private:
     std::shared_ptr<Lifeline> life_;
     T* ptr_ = nullptr;
 };

@@ -13,8 +13,14 @@ std::string& root() {
 }
 }  // namespace
 
-void setContentRoot(std::string dir) { root() = std::move(dir); }
-const std::string& contentRoot() { return root(); }
-std::string contentPath(std::string_view rel) { return root() + "/" + std::string(rel); }
+void setContentRoot(std::string dir) {
+    root() = std::move(dir);
+}
+const std::string& contentRoot() {
+    return root();
+}
+std::string contentPath(std::string_view rel) {
+    return root() + "/" + std::string(rel);
+}
 
 }  // namespace ws

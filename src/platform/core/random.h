@@ -7,7 +7,7 @@
 namespace ws {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0x5eed) : gen_(seed) {}
     void seed(uint64_t s) { gen_.seed(s); }
     // In [lo, hi); returns lo when hi <= lo.
@@ -17,7 +17,7 @@ public:
     float value() { return range(0.0f, 1.0f); }
     std::mt19937_64& generator() { return gen_; }
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 

@@ -12,14 +12,20 @@ auto findNamed(const V& v, std::string_view n) -> decltype(&v[0]) {
 }
 }  // namespace
 
-const FieldInfo* TypeInfo::findField(std::string_view n) const { return findNamed(fields, n); }
+const FieldInfo* TypeInfo::findField(std::string_view n) const {
+    return findNamed(fields, n);
+}
 const FieldInfo* TypeInfo::findStaticField(std::string_view n) const {
     for (const TypeInfo* t = this; t; t = t->base)
         if (auto* f = findNamed(t->staticFields, n)) return f;
     return nullptr;
 }
-const OpInfo* TypeInfo::findOp(std::string_view n) const { return findNamed(ops, n); }
-const SequenceInfo* TypeInfo::findSequence(std::string_view n) const { return findNamed(sequences, n); }
+const OpInfo* TypeInfo::findOp(std::string_view n) const {
+    return findNamed(ops, n);
+}
+const SequenceInfo* TypeInfo::findSequence(std::string_view n) const {
+    return findNamed(sequences, n);
+}
 
 bool TypeInfo::derivesFrom(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base)
@@ -50,7 +56,8 @@ std::vector<const TypeInfo*> Registry::types() const {
 
 Arg argFromJson(const Json& j, ArgKind kind, ReadContext& ctx) {
     switch (kind) {
-        case ArgKind::None: return {};
+        case ArgKind::None:
+            return {};
         case ArgKind::Bool:
             if (j.is_boolean()) return j.get<bool>();
             if (j.is_number()) return j.get<double>() != 0;

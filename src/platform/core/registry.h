@@ -50,14 +50,14 @@ struct SequenceInfo {
 };
 
 class TypeInfo {
-public:
+  public:
     TypeInfo(std::string name, std::type_index cpp) : name(std::move(name)), cpp(cpp) {}
     std::string name;
     std::type_index cpp;
     const TypeInfo* base = nullptr;
     bool isComponent = false;
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract and non-component types
-    void* (*fromComponent)(Component*) = nullptr;          // Component* -> most-derived object
+    void* (*fromComponent)(Component*) = nullptr;        // Component* -> most-derived object
     std::vector<FieldInfo> fields;
     std::vector<FieldInfo> staticFields;
     std::vector<OpInfo> ops;
@@ -80,12 +80,11 @@ Json argToJson(const Arg& a);
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class M, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& field(std::string name, M C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& field(std::string name, M C::*member) {
         info_.fields.push_back(FieldInfo{
             std::move(name), Codec<M>::kind(),
             [member](void* self, const Json& j, ReadContext& ctx) {
@@ -97,24 +96,21 @@ public:
 
     template <class M>
     TypeBuilder& staticField(std::string name, M* ptr) {
-        info_.staticFields.push_back(FieldInfo{std::move(name), Codec<M>::kind(),
-                                               [ptr](void*, const Json& j, ReadContext& ctx) {
-                                                   Codec<M>::read(j, *ptr, ctx);
-                                               },
-                                               [ptr](const void*) { return Codec<M>::write(*ptr); }});
+        info_.staticFields.push_back(
+            FieldInfo{std::move(name), Codec<M>::kind(),
+                      [ptr](void*, const Json& j, ReadContext& ctx) { Codec<M>::read(j, *ptr, ctx); },
+                      [ptr](const void*) { return Codec<M>::write(*ptr); }});
         return *this;
     }
 
     template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& op(std::string name, void (C::*fn)()) {
+    requires std::is_base_of_v<C, T> TypeBuilder& op(std::string name, void (C::*fn)()) {
         info_.ops.push_back(OpInfo{std::move(name), ArgKind::None,
                                    [fn](void* self, const Arg&) { (static_cast<T*>(self)->*fn)(); }});
         return *this;
     }
     template <class C, class P>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& op(std::string name, void (C::*fn)(P)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& op(std::string name, void (C::*fn)(P)) {
         using Plain = std::remove_cvref_t<P>;
         info_.ops.push_back(OpInfo{std::move(name), argKindOf<Plain>(), [fn](void* self, const Arg& a) {
                                        (static_cast<T*>(self)->*fn)(convertArg<Plain>(a));
@@ -123,33 +119,35 @@ public:
     }
     // An operation that returns a sequence is started as one when called or invoked by name.
     template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& sequence(std::string name, Sequence (C::*fn)()) {
-        info_.sequences.push_back(SequenceInfo{
-            name, [fn](void* self) { return (static_cast<T*>(self)->*fn)(); }});
+    requires std::is_base_of_v<C, T> TypeBuilder& sequence(std::string name, Sequence (C::*fn)()) {
+        info_.sequences.push_back(
+            SequenceInfo{name, [fn](void* self) { return (static_cast<T*>(self)->*fn)(); }});
         return *this;
     }
 
     // Takes every field, operation and sequence of a registered base type.
     template <class Base>
-        requires std::is_base_of_v<Base, T>
-    TypeBuilder& inherits();
+    requires std::is_base_of_v<Base, T> TypeBuilder& inherits();
 
-private:
+  private:
     template <class P>
     static constexpr ArgKind argKindOf() {
-        if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
-        else if constexpr (std::is_integral_v<P> || std::is_enum_v<P>) return ArgKind::Int;
-        else if constexpr (std::is_floating_point_v<P>) return ArgKind::Float;
+        if constexpr (std::is_same_v<P, bool>)
+            return ArgKind::Bool;
+        else if constexpr (std::is_integral_v<P> || std::is_enum_v<P>)
+            return ArgKind::Int;
+        else if constexpr (std::is_floating_point_v<P>)
+            return ArgKind::Float;
         else if constexpr (std::is_same_v<P, std::string> || std::is_same_v<P, std::string_view>)
             return ArgKind::String;
-        else return ArgKind::Ref;
+        else
+            return ArgKind::Ref;
     }
     TypeInfo& info_;
 };
 
 class Registry {
-public:
+  public:
     static Registry& global();
 
     // Registers T under `name` and runs T::reflect, when T has one. Components can then be created
@@ -168,7 +166,7 @@ public:
     const TypeInfo* find(std::type_index cpp) const;
     std::vector<const TypeInfo*> types() const;
 
-private:
+  private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byCpp_;
@@ -178,8 +176,8 @@ private:
 
 template <class T>
 template <class Base>
-    requires std::is_base_of_v<Base, T>
-TypeBuilder<T>& TypeBuilder<T>::inherits() {
+requires std::is_base_of_v<Base, T> TypeBuilder<T>
+&TypeBuilder<T>::inherits() {
     const TypeInfo& b = Registry::global().of<Base>();
     info_.base = &b;
     auto up = [](void* self) -> void* { return static_cast<Base*>(static_cast<T*>(self)); };
@@ -211,7 +209,7 @@ TypeInfo& Registry::add(std::string name) {
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             p->create = [] { return std::unique_ptr<Component>(new T()); };
     }
-    if constexpr (requires(TypeBuilder<T>& b) { T::reflect(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::reflect(b); }) {
         TypeBuilder<T> b(*p);
         T::reflect(b);
     }
@@ -235,7 +233,8 @@ P convertArg(const Arg& a) {
     } else {
         // Ref<X> or X*: an object reference.
         Object* o = nullptr;
-        if (auto* r = std::get_if<Ref<Object>>(&a)) o = r->get();
+        if (auto* r = std::get_if<Ref<Object>>(&a))
+            o = r->get();
         else if (!std::holds_alternative<std::monostate>(a))
             throw std::invalid_argument("expected an object argument");
         if constexpr (std::is_pointer_v<P>) {
@@ -255,12 +254,12 @@ namespace ws {
 // Plain records: classes with a reflect function that are neither components nor assets are read
 // from JSON objects field by field.
 template <class T>
-concept RecordType = !std::is_base_of_v<Component, T> && !AssetType<T> && requires(TypeBuilder<T>& b) {
+concept RecordType = !std::is_base_of_v<Component, T> && !AssetType<T> && requires(TypeBuilder<T> & b) {
     T::reflect(b);
 };
 
 template <class T>
-    requires RecordType<T>
+requires RecordType<T>
 struct Codec<T, void> {
     static const TypeInfo& info() {
         static const TypeInfo ti = [] {

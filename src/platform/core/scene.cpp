@@ -63,7 +63,9 @@ void Scene::destroy(Component& c) {
         removeComponents_.push_back(&c);
 }
 
-void Scene::beginBuild() { ++building_; }
+void Scene::beginBuild() {
+    ++building_;
+}
 
 void Scene::endBuild(const std::vector<SceneObject*>& builtRoots) {
     if (--building_ > 0) return;
@@ -147,8 +149,10 @@ void Scene::refreshSubtree(SceneObject& o, bool parentActive) {
             c->onCreate();
         }
         const bool want = o.activeInHierarchy_ && c->enabled_ && !c->removed_;
-        if (want && !c->live_) componentBecameLive(*c, true);
-        else if (!want && c->live_) componentBecameLive(*c, false);
+        if (want && !c->live_)
+            componentBecameLive(*c, true);
+        else if (!want && c->live_)
+            componentBecameLive(*c, false);
     }
     const std::vector<Transform*> children = o.transform_.children();
     for (Transform* t : children) refreshSubtree(t->object(), o.activeInHierarchy_);
@@ -272,11 +276,13 @@ void Scene::runScheduled() {
             ++it;
         }
     }
-    std::stable_sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) { return a.due < b.due; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const DelayedCall& a, const DelayedCall& b) { return a.due < b.due; });
     for (DelayedCall& d : due) {
         Component* c = d.target.get();
         if (!c || c->removed_) continue;
-        if (d.repeat >= 0) calls_.push_back({d.target, d.op, d.arg, d.due + std::max(d.repeat, 1e-4f), d.repeat});
+        if (d.repeat >= 0)
+            calls_.push_back({d.target, d.op, d.arg, d.due + std::max(d.repeat, 1e-4f), d.repeat});
         d.op->call(c->type().fromComponent(c), d.arg);
     }
 
@@ -287,9 +293,15 @@ void Scene::runScheduled() {
         bool ready = false;
         switch (r->kind) {
             case WaitKind::None:
-            case WaitKind::NextFrame: ready = clock.frameCount > r->frame; break;
-            case WaitKind::GameSeconds: ready = clock.time >= r->due; break;
-            case WaitKind::RealSeconds: ready = clock.realtimeSinceStartup >= r->due; break;
+            case WaitKind::NextFrame:
+                ready = clock.frameCount > r->frame;
+                break;
+            case WaitKind::GameSeconds:
+                ready = clock.time >= r->due;
+                break;
+            case WaitKind::RealSeconds:
+                ready = clock.realtimeSinceStartup >= r->due;
+                break;
         }
         if (!ready) continue;
         r->seq.resume();
@@ -326,8 +338,10 @@ void Scene::finishRemoval(SceneObject& o) {
         std::erase(pendingBegin_, c.get());
     }
     compactComponents_ = true;
-    if (Transform* p = o.transform_.parent_) std::erase(p->children_, &o.transform_);
-    else std::erase(roots_, &o);
+    if (Transform* p = o.transform_.parent_)
+        std::erase(p->children_, &o.transform_);
+    else
+        std::erase(roots_, &o);
     const size_t idx = o.index_;
     if (idx != objects_.size() - 1) {
         std::swap(objects_[idx], objects_.back());
@@ -371,14 +385,16 @@ void Scene::runEndOfFrame() {
             if (it != components_.end()) *it = nullptr;
             std::erase(pendingBegin_, c);
             compactComponents_ = true;
-            std::erase_if(c->object_->components_, [c](const std::unique_ptr<Component>& u) { return u.get() == c; });
+            std::erase_if(c->object_->components_,
+                          [c](const std::unique_ptr<Component>& u) { return u.get() == c; });
         }
     }
     if (compactComponents_) {
         std::erase(components_, nullptr);
         compactComponents_ = false;
     }
-    std::erase_if(sequences_, [](const std::unique_ptr<RunningSequence>& s) { return s->stopped || !s->owner; });
+    std::erase_if(sequences_,
+                  [](const std::unique_ptr<RunningSequence>& s) { return s->stopped || !s->owner; });
     for (auto& s : systemOrder_) s->endFrame();
 }
 

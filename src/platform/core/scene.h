@@ -21,7 +21,7 @@ struct OpInfo;
 
 // A per-scene service that the frame drives at fixed points.
 class SceneSystem {
-public:
+  public:
     virtual ~SceneSystem() = default;
     // After the scene's objects are built, before activation; may run on a worker thread.
     virtual void prepare() {}
@@ -34,7 +34,7 @@ public:
 };
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -110,7 +110,7 @@ public:
     void registerComponent(Component& c);
     void componentBecameLive(Component& c, bool live);
 
-private:
+  private:
     friend class Transform;
     void refreshSubtree(SceneObject& o, bool parentActive);
     void markRemoval(SceneObject& o);

@@ -5,7 +5,8 @@
 
 namespace ws {
 
-SceneObject::SceneObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene), transform_(*this) {}
+SceneObject::SceneObject(Scene& scene, std::string n)
+    : name(std::move(n)), scene_(&scene), transform_(*this) {}
 
 SceneObject::~SceneObject() = default;
 

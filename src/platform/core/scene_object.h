@@ -16,7 +16,7 @@ class Scene;
 class TypeInfo;
 
 class SceneObject : public Object {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject() override;
 
@@ -88,7 +88,7 @@ public:
 
     bool removalPending() const { return removalPending_; }
 
-private:
+  private:
     friend class Scene;
     friend class Transform;
     template <class T>

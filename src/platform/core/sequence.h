@@ -24,11 +24,13 @@ struct SequenceWait {
 };
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         SequenceWait wait;
         std::exception_ptr error;
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -56,7 +58,7 @@ public:
     void resume();
     const SequenceWait& wait() const { return h_.promise().wait; }
 
-private:
+  private:
     void destroy() {
         if (h_) h_.destroy();
         h_ = {};
@@ -71,8 +73,14 @@ struct WaitAwaitable {
     void await_resume() const noexcept {}
 };
 
-inline WaitAwaitable nextFrame() { return {{WaitKind::NextFrame, 0}}; }
-inline WaitAwaitable waitSeconds(double seconds) { return {{WaitKind::GameSeconds, seconds}}; }
-inline WaitAwaitable waitRealtime(double seconds) { return {{WaitKind::RealSeconds, seconds}}; }
+inline WaitAwaitable nextFrame() {
+    return {{WaitKind::NextFrame, 0}};
+}
+inline WaitAwaitable waitSeconds(double seconds) {
+    return {{WaitKind::GameSeconds, seconds}};
+}
+inline WaitAwaitable waitRealtime(double seconds) {
+    return {{WaitKind::RealSeconds, seconds}};
+}
 
 }  // namespace ws

@@ -34,9 +34,13 @@ const mat4& Transform::localToWorld() const {
     return world_;
 }
 
-mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+mat4 Transform::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
-vec3 Transform::position() const { return vec3(localToWorld()[3]); }
+vec3 Transform::position() const {
+    return vec3(localToWorld()[3]);
+}
 
 quat Transform::rotation() const {
     localToWorld();
@@ -76,8 +80,12 @@ void Transform::setPositionAndRotation(const vec3& p, const quat& q) {
     setRotation(q);
 }
 
-vec3 Transform::transformPoint(const vec3& p) const { return vec3(localToWorld() * vec4(p, 1.0f)); }
-vec3 Transform::inverseTransformPoint(const vec3& p) const { return vec3(worldToLocal() * vec4(p, 1.0f)); }
+vec3 Transform::transformPoint(const vec3& p) const {
+    return vec3(localToWorld() * vec4(p, 1.0f));
+}
+vec3 Transform::inverseTransformPoint(const vec3& p) const {
+    return vec3(worldToLocal() * vec4(p, 1.0f));
+}
 
 void Transform::translate(const vec3& d, Space space) {
     setPosition(position() + (space == Space::Self ? rotation() * d : d));
@@ -85,8 +93,10 @@ void Transform::translate(const vec3& d, Space space) {
 
 void Transform::rotate(const vec3& euler, Space space) {
     const quat r = quatFromEuler(euler);
-    if (space == Space::Self) setLocalRotation(localRotation_ * r);
-    else setRotation(r * rotation());
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * r);
+    else
+        setRotation(r * rotation());
 }
 
 void Transform::rotateAround(const vec3& point, const vec3& axis, float degrees) {
@@ -115,8 +125,10 @@ void Transform::setParent(Transform* p, bool keepWorld) {
         roots.erase(std::remove(roots.begin(), roots.end(), owner_), roots.end());
     }
     parent_ = p;
-    if (p) p->children_.push_back(this);
-    else roots.push_back(owner_);
+    if (p)
+        p->children_.push_back(this);
+    else
+        roots.push_back(owner_);
     if (keepWorld) {
         localPosition_ = p ? vec3(p->worldToLocal() * vec4(wp, 1.0f)) : wp;
         localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * wr : wr);

@@ -17,7 +17,7 @@ class SceneObject;
 enum class Space { Self, World };
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -81,7 +81,7 @@ public:
     // (physics, rendering) compare it with the value they last saw.
     uint64_t version() const { return version_; }
 
-private:
+  private:
     friend class Scene;
     void markDirty();
 

@@ -27,16 +27,17 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 // Lines from standard input, read on their own thread so a windowed game keeps drawing while the
 // driver waits for its next command.
 class LineReader {
-public:
-    LineReader() : thread_([this] {
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            std::lock_guard lock(mutex_);
-            lines_.push_back(line);
-        }
-        std::lock_guard lock(mutex_);
-        closed_ = true;
-    }) {}
+  public:
+    LineReader()
+        : thread_([this] {
+              std::string line;
+              while (std::getline(std::cin, line)) {
+                  std::lock_guard lock(mutex_);
+                  lines_.push_back(line);
+              }
+              std::lock_guard lock(mutex_);
+              closed_ = true;
+          }) {}
     ~LineReader() { thread_.detach(); }  // a blocked read cannot be interrupted; the process ends
     // Next line if one is waiting; false when none is (yet). `closed` turns true at end of input.
     bool next(std::string& line, bool& closed) {
@@ -48,14 +49,16 @@ public:
         return true;
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::deque<std::string> lines_;
     bool closed_ = false;
     std::thread thread_;
 };
 
-bool blank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
+bool blank(const std::string& line) {
+    return line.find_first_not_of(" \t\r") == std::string::npos;
+}
 
 int run(Engine& engine, const HostOptions& o) {
     // Headless runs use fixed virtual frames: the same seed gives the same run, and waiting twenty
@@ -134,7 +137,8 @@ int run(Engine& engine, const HostOptions& o) {
     }
 
     long frames = o.frames;
-    if (frames < 0 && o.seconds >= 0 && o.headless) frames = static_cast<long>(o.seconds / kHeadlessFrame + 0.5);
+    if (frames < 0 && o.seconds >= 0 && o.headless)
+        frames = static_cast<long>(o.seconds / kHeadlessFrame + 0.5);
     if (frames < 0 && o.headless) frames = 600;  // ten seconds when nothing says otherwise
     for (long i = 0; (frames < 0 || i < frames) && !finished(); ++i) {
         if (!o.headless && o.seconds >= 0 && engine.clock.realtimeSinceStartup >= o.seconds) break;
@@ -179,8 +183,8 @@ int appMain(int argc, char** argv, const GameHooks& game) {
         if (!size.empty()) {
             int w = 0, h = 0;
             char x = 0;
-            if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 16 || h < 16 ||
-                w > 16384 || h > 16384)
+            if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 16 ||
+                h < 16 || w > 16384 || h > 16384)
                 throw CLI::ValidationError("--size", "expected WxH such as 1280x720, got " + size);
             o.width = w;
             o.height = h;
@@ -194,8 +198,9 @@ int appMain(int argc, char** argv, const GameHooks& game) {
     if (game.registerTypes) game.registerTypes();
 
     Engine engine;
-    engine.random.seed(o.seed >= 0 ? static_cast<uint64_t>(o.seed)
-                                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    engine.random.seed(
+        o.seed >= 0 ? static_cast<uint64_t>(o.seed)
+                    : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     try {
         installPlatform(engine, o);
         if (game.beforeFirstScene && !game.beforeFirstScene(engine, o)) return 2;

@@ -17,8 +17,8 @@ class Engine;
 struct HostOptions {
     std::string scene;  // empty: build position 0
     bool headless = false;
-    int frames = -1;       // stop after this many frames (-1: no limit)
-    double seconds = -1;   // stop after this much (virtual, headless) real time
+    int frames = -1;      // stop after this many frames (-1: no limit)
+    double seconds = -1;  // stop after this much (virtual, headless) real time
     std::string screenshot;
     int width = 1280, height = 720;
     bool fullscreen = false;
@@ -27,7 +27,7 @@ struct HostOptions {
     bool mute = false;
     bool drive = false;
     bool autoplay = false;
-    long long seed = -1;   // -1: from the clock
+    long long seed = -1;  // -1: from the clock
     std::string dataDir;
 };
 

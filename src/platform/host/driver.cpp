@@ -21,7 +21,8 @@ const Json& need(const Json& req, const char* key, Json::value_t type, const cha
     auto it = req.find(key);
     if (it == req.end()) throw DriverError(std::string("missing \"") + key + "\" (" + what + ")");
     const bool numberOk = type == Json::value_t::number_float && it->is_number();
-    if (it->type() != type && !numberOk && !(type == Json::value_t::number_integer && it->is_number_unsigned()))
+    if (it->type() != type && !numberOk &&
+        !(type == Json::value_t::number_integer && it->is_number_unsigned()))
         throw DriverError(std::string("\"") + key + "\" must be " + what);
     return *it;
 }
@@ -41,8 +42,8 @@ Component& componentOn(SceneObject& o, const std::string& type) {
     if (!c) {
         std::string have;
         for (auto& comp : o.components()) have += (have.empty() ? "" : ", ") + comp->type().name;
-        throw DriverError("no component \"" + type + "\" on \"" + o.transform().path() + "\" (it has: " +
-                          (have.empty() ? "none" : have) + ")");
+        throw DriverError("no component \"" + type + "\" on \"" + o.transform().path() +
+                          "\" (it has: " + (have.empty() ? "none" : have) + ")");
     }
     return *c;
 }
@@ -51,8 +52,12 @@ Json describe(const SceneObject& o) {
     Json comps = Json::array();
     for (auto& c : o.components())
         if (!c->removed()) comps.push_back(c->type().name);
-    return {{"path", o.transform().path()}, {"name", o.name},     {"tag", o.tag},
-            {"layer", o.layer},             {"active", o.activeSelf()}, {"activeInHierarchy", o.activeInHierarchy()},
+    return {{"path", o.transform().path()},
+            {"name", o.name},
+            {"tag", o.tag},
+            {"layer", o.layer},
+            {"active", o.activeSelf()},
+            {"activeInHierarchy", o.activeInHierarchy()},
             {"components", comps}};
 }
 
@@ -63,12 +68,9 @@ ReadContext sceneContext(Engine& e, const char* what) {
 }
 
 Json clockJson(const GameClock& c) {
-    return {{"timeScale", c.timeScale},
-            {"time", c.time},
-            {"realtime", c.realtimeSinceStartup},
-            {"deltaTime", c.deltaTime},
-            {"fixedDeltaTime", c.fixedDeltaTime},
-            {"frame", c.frameCount}};
+    return {{"timeScale", c.timeScale},           {"time", c.time},
+            {"realtime", c.realtimeSinceStartup}, {"deltaTime", c.deltaTime},
+            {"fixedDeltaTime", c.fixedDeltaTime}, {"frame", c.frameCount}};
 }
 
 }  // namespace
@@ -76,7 +78,9 @@ Json clockJson(const GameClock& c) {
 Driver::Driver(Engine& engine, std::function<void()> stepFrame, float frameSeconds)
     : engine_(engine), stepFrame_(std::move(stepFrame)), frameSeconds_(frameSeconds) {}
 
-void Driver::addCommand(const std::string& name, Command c) { extra_[name] = std::move(c); }
+void Driver::addCommand(const std::string& name, Command c) {
+    extra_[name] = std::move(c);
+}
 
 std::string Driver::handle(const std::string& line) {
     Json req;
@@ -106,8 +110,11 @@ Json Driver::dispatch(const Json& req) {
     if (cmd == "load") {
         SceneLoader& loader = SceneLoader::get();
         bool ok = false;
-        if (req.contains("scene")) ok = loader.load(str(req, "scene"));
-        else ok = loader.load(need(req, "position", Json::value_t::number_integer, "a build position").get<int>());
+        if (req.contains("scene"))
+            ok = loader.load(str(req, "scene"));
+        else
+            ok = loader.load(
+                need(req, "position", Json::value_t::number_integer, "a build position").get<int>());
         if (!ok) throw DriverError(loader.lastError());
         stepFrame_();  // the switch happens at the end of a frame
         return {{"scene", e.scene().name()}};
@@ -123,7 +130,9 @@ Json Driver::dispatch(const Json& req) {
         }
         if (frames < 0 || frames > 10'000'000) throw DriverError("\"frames\" must be from 0 to 10000000");
         for (long i = 0; i < frames && !quit_; ++i) stepFrame_();
-        return {{"frame", e.clock.frameCount}, {"time", e.clock.time}, {"realtime", e.clock.realtimeSinceStartup}};
+        return {{"frame", e.clock.frameCount},
+                {"time", e.clock.time},
+                {"realtime", e.clock.realtimeSinceStartup}};
     }
     if (cmd == "find") {
         const bool all = req.value("all", false);
@@ -131,11 +140,15 @@ Json Driver::dispatch(const Json& req) {
         if (req.contains("path")) {
             if (SceneObject* o = e.scene().find(str(req, "path"))) found.push_back(o);
         } else {
-            const bool byName = req.contains("name"), byTag = req.contains("tag"), byComp = req.contains("component");
-            if (!byName && !byTag && !byComp) throw DriverError("find needs one of path, name, tag, component");
+            const bool byName = req.contains("name"), byTag = req.contains("tag"),
+                       byComp = req.contains("component");
+            if (!byName && !byTag && !byComp)
+                throw DriverError("find needs one of path, name, tag, component");
             const std::string key = str(req, byName ? "name" : byTag ? "tag" : "component");
             for (SceneObject* o : e.scene().allObjects()) {
-                const bool match = byName ? o->name == key : byTag ? o->tag == key : o->getComponent(key) != nullptr;
+                const bool match = byName  ? o->name == key
+                                   : byTag ? o->tag == key
+                                           : o->getComponent(key) != nullptr;
                 if (match) found.push_back(o);
             }
         }
@@ -153,7 +166,8 @@ Json Driver::dispatch(const Json& req) {
         const FieldInfo* f = c.type().findField(fieldName);
         if (!f) {
             if (fieldName == "enabled") {
-                if (cmd == "set") c.setEnabled(need(req, "value", Json::value_t::boolean, "a boolean").get<bool>());
+                if (cmd == "set")
+                    c.setEnabled(need(req, "value", Json::value_t::boolean, "a boolean").get<bool>());
                 return {{"value", c.enabled()}};
             }
             throw DriverError(c.type().name + " has no field \"" + fieldName + "\"");
@@ -184,7 +198,8 @@ Json Driver::dispatch(const Json& req) {
         Component& c = componentOn(o, str(req, "component"));
         const std::string op = str(req, "op");
         const OpInfo* info = c.type().findOp(op);
-        if (!info && !c.type().findSequence(op)) throw DriverError(c.type().name + " has no operation \"" + op + "\"");
+        if (!info && !c.type().findSequence(op))
+            throw DriverError(c.type().name + " has no operation \"" + op + "\"");
         Arg arg;
         if (info && req.contains("arg")) {
             ReadContext ctx = sceneContext(e, "call");
@@ -198,7 +213,8 @@ Json Driver::dispatch(const Json& req) {
         PrefStore* store = e.service<PrefStore>();
         if (!store) throw DriverError("no save store");
         const std::string key = str(req, "key");
-        if (req.contains("int")) store->setInt(key, need(req, "int", Json::value_t::number_integer, "a whole number").get<int>());
+        if (req.contains("int"))
+            store->setInt(key, need(req, "int", Json::value_t::number_integer, "a whole number").get<int>());
         if (req.contains("string")) store->setString(key, str(req, "string"));
         return {{"int", store->getInt(key)}, {"string", store->getString(key)}};
     }
@@ -213,7 +229,9 @@ Json Driver::dispatch(const Json& req) {
     if (cmd == "events") {
         Analytics* a = e.service<Analytics>();
         if (!a) throw DriverError("no analytics sink");
-        long since = req.contains("since") ? need(req, "since", Json::value_t::number_integer, "an index").get<long>() : 0;
+        long since = req.contains("since")
+                         ? need(req, "since", Json::value_t::number_integer, "an index").get<long>()
+                         : 0;
         const auto& log = a->events();
         Json list = Json::array();
         for (size_t i = static_cast<size_t>(std::max(0L, since)); i < log.size(); ++i)

@@ -19,7 +19,7 @@ namespace ws {
 class Engine;
 
 class Driver {
-public:
+  public:
     // `stepFrame` runs one frame of the host (headless: a fixed 1/60 s of virtual time).
     Driver(Engine& engine, std::function<void()> stepFrame, float frameSeconds);
 
@@ -31,7 +31,7 @@ public:
     using Command = std::function<Json(const Json& request)>;
     void addCommand(const std::string& name, Command c);
 
-private:
+  private:
     Json dispatch(const Json& req);
     Engine& engine_;
     std::function<void()> stepFrame_;

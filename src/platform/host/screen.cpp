@@ -22,22 +22,38 @@ Key translateKey(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_RETURN: return Key::Enter;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_LSHIFT: return Key::LeftShift;
-        case SDLK_RSHIFT: return Key::RightShift;
-        case SDLK_LCTRL: return Key::LeftCtrl;
-        case SDLK_RCTRL: return Key::RightCtrl;
-        case SDLK_LALT: return Key::LeftAlt;
-        case SDLK_RALT: return Key::RightAlt;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        default: return Key::Unknown;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+            return Key::Enter;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftCtrl;
+        case SDLK_RCTRL:
+            return Key::RightCtrl;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_RALT:
+            return Key::RightAlt;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        default:
+            return Key::Unknown;
     }
 }
 
@@ -62,7 +78,9 @@ Screen::~Screen() {
     surface_.reset();
 }
 
-void Screen::size(int& w, int& h) const { surface_->drawableSize(w, h); }
+void Screen::size(int& w, int& h) const {
+    surface_->drawableSize(w, h);
+}
 
 void Screen::toggleFullscreen() {
     if (offscreen_) return;
@@ -83,15 +101,19 @@ bool Screen::pumpEvents() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !input) break;
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !input)
+                    break;
                 input->pointer({0, ev.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
                                 vec2(ev.button.x, ev.button.y) * toPixels});
                 break;
             case SDL_MOUSEMOTION:
-                if (ev.motion.which == SDL_TOUCH_MOUSEID || !(ev.motion.state & SDL_BUTTON_LMASK) || !input) break;
+                if (ev.motion.which == SDL_TOUCH_MOUSEID || !(ev.motion.state & SDL_BUTTON_LMASK) || !input)
+                    break;
                 input->pointer({0, PointerPhase::Move, vec2(ev.motion.x, ev.motion.y) * toPixels});
                 break;
             case SDL_FINGERDOWN:
@@ -100,7 +122,7 @@ bool Screen::pumpEvents() {
                 if (!input) break;
                 // Finger 0 is the mouse; touch fingers follow it.
                 const int finger = 1 + static_cast<int>(ev.tfinger.fingerId % 9);
-                const PointerPhase phase = ev.type == SDL_FINGERDOWN   ? PointerPhase::Down
+                const PointerPhase phase = ev.type == SDL_FINGERDOWN ? PointerPhase::Down
                                            : ev.type == SDL_FINGERUP ? PointerPhase::Up
                                                                      : PointerPhase::Move;
                 input->pointer({finger, phase, vec2(ev.tfinger.x * pw, ev.tfinger.y * ph)});
@@ -112,7 +134,8 @@ bool Screen::pumpEvents() {
                 if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11) toggleFullscreen();
                 if (input) input->key(translateKey(ev.key.keysym.sym), ev.type == SDL_KEYDOWN);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return open;
@@ -134,10 +157,13 @@ void Screen::render() {
     renderer->render(*device_, w, h);
 }
 
-void Screen::present() { surface_->swap(); }
+void Screen::present() {
+    surface_->swap();
+}
 
 void Screen::screenshot(const std::string& path) {
-    if (!engine_.hasScene() || !engine_.scene().system<Renderer>()) throw std::runtime_error("nothing to draw");
+    if (!engine_.hasScene() || !engine_.scene().system<Renderer>())
+        throw std::runtime_error("nothing to draw");
     engine_.scene().system<Renderer>()->screenshot(path);
 }
 

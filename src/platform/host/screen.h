@@ -14,7 +14,7 @@ struct HostOptions;
 struct DrawList2D;
 
 class Screen {
-public:
+  public:
     // A window (headless false) or an offscreen surface (headless true); throws when neither can be
     // made. `headless` without a picture never makes a Screen: the host draws nothing then.
     Screen(Engine& engine, const HostOptions& o, bool offscreen);
@@ -31,7 +31,7 @@ public:
     void size(int& width, int& height) const;
     void toggleFullscreen();
 
-private:
+  private:
     Engine& engine_;
     std::unique_ptr<GlSurface> surface_;
     std::unique_ptr<RenderDevice> device_;

@@ -11,7 +11,8 @@ namespace ws {
 
 namespace {
 float number(const Json& req, const char* key) {
-    if (!req.contains(key) || !req[key].is_number()) throw std::runtime_error(std::string("missing \"") + key + "\" (a number)");
+    if (!req.contains(key) || !req[key].is_number())
+        throw std::runtime_error(std::string("missing \"") + key + "\" (a number)");
     return req[key].get<float>();
 }
 }  // namespace
@@ -21,10 +22,14 @@ void addScreenCommands(Driver& driver, Engine& engine, const std::function<void(
     driver.addCommand("touch", [&engine](const Json& req) {
         const std::string phase = req.value("phase", std::string());
         PointerPhase p;
-        if (phase == "down") p = PointerPhase::Down;
-        else if (phase == "move") p = PointerPhase::Move;
-        else if (phase == "up") p = PointerPhase::Up;
-        else throw std::runtime_error("\"phase\" must be down, move or up");
+        if (phase == "down")
+            p = PointerPhase::Down;
+        else if (phase == "move")
+            p = PointerPhase::Move;
+        else if (phase == "up")
+            p = PointerPhase::Up;
+        else
+            throw std::runtime_error("\"phase\" must be down, move or up");
         const int finger = req.value("finger", 0);
         if (finger < 0 || finger > 9) throw std::runtime_error("\"finger\" must be from 0 to 9");
         engine.service<Input>()->pointer({finger, p, vec2(number(req, "x"), number(req, "y"))});
@@ -32,11 +37,13 @@ void addScreenCommands(Driver& driver, Engine& engine, const std::function<void(
     });
     // Presses and lifts a finger at the centre of a widget, a frame each, as a player's tap.
     driver.addCommand("tap", [&engine, frame](const Json& req) {
-        if (!req.contains("path") || !req["path"].is_string()) throw std::runtime_error("missing \"path\" (a string)");
+        if (!req.contains("path") || !req["path"].is_string())
+            throw std::runtime_error("missing \"path\" (a string)");
         const std::string path = req["path"].get<std::string>();
         SceneObject* o = engine.scene().find(path);
         if (!o) throw std::runtime_error("no object at \"" + path + "\"");
-        if (!o->activeInHierarchy()) throw std::runtime_error("\"" + path + "\" is not active, so it cannot be tapped");
+        if (!o->activeInHierarchy())
+            throw std::runtime_error("\"" + path + "\" is not active, so it cannot be tapped");
         RectTransform* rt = o->getComponent<RectTransform>();
         if (!rt) throw std::runtime_error("\"" + path + "\" is not a widget (no RectTransform)");
         const vec2 at = rt->pixelRect().centre();

@@ -37,7 +37,9 @@ void AS_ActionCamera::reflect(TypeBuilder<AS_ActionCamera>& t) {
         .op("ClearTarget", &AS_ActionCamera::ClearTarget);
 }
 
-Camera* AS_ActionCamera::camera() const { return object().getComponent<Camera>(); }
+Camera* AS_ActionCamera::camera() const {
+    return object().getComponent<Camera>();
+}
 
 void AS_ActionCamera::onBegin() {
     goal_ = transform().position();
@@ -114,8 +116,8 @@ void AS_ActionCamera::onLateFrame() {
         const vec3 toGoal = goal - lookAtPosition;
         const float dist = glm::length(toGoal);
         if (dist > 1e-3f)
-            if (auto hit = Physics::raycast(lookAtPosition, toGoal / dist, dist); hit && hit->object &&
-                                                                                 !hit->collider->isTrigger)
+            if (auto hit = Physics::raycast(lookAtPosition, toGoal / dist, dist);
+                hit && hit->object && !hit->collider->isTrigger)
                 goal = hit->point - toGoal / dist * 0.2f;
     }
     const float k = 1.0f - std::exp(-PositionDamping * clock.unscaledDeltaTime);

@@ -21,7 +21,7 @@ class AS_BulletHiter;
 
 // What a bullet tells about its flight. Derived presets (game side) drive the action camera.
 class ActionCameraPreset : public Component {
-public:
+  public:
     virtual void Shoot(SceneObject& /*bullet*/) {}
     virtual void FirstDetected(SceneObject& /*bullet*/, AS_BulletHiter& /*target*/, const vec3& /*point*/) {}
     virtual void TargetDetected(SceneObject& /*bullet*/, AS_BulletHiter& /*target*/, const vec3& /*point*/) {}
@@ -30,7 +30,7 @@ public:
 };
 
 class AS_ActionCamera : public Component {
-public:
+  public:
     std::vector<Ref<ActionCameraPreset>> Presets;
     int PresetIndex = 0;
 
@@ -71,7 +71,7 @@ public:
 
     const vec3& goalPosition() const { return goal_; }
 
-private:
+  private:
     Camera* camera() const;
     vec3 goal_{0.0f};
     std::vector<Ref<Camera>> switchedOff_;

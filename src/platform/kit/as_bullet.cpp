@@ -77,7 +77,8 @@ void AS_Bullet::onPhysicsStep() {
     const float len = glm::length(flown);
     if (len > 1e-5f) {
         auto hits = Physics::raycastAll(lastPosition_, flown / len, len, LayerMask);
-        std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+        std::sort(hits.begin(), hits.end(),
+                  [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
         for (const RaycastHit& h : hits) {
             if (!h.object || tagged(*h.object, IgnoreTag)) continue;
             strike(h, flown / len);
@@ -89,7 +90,8 @@ void AS_Bullet::onPhysicsStep() {
     // Looking ahead: the first target on the path is reported once, and again as the strike
     // nears (within the next step's reach).
     if (preset && !done_) {
-        if (auto ahead = Physics::raycast(here, dir, LookAheadDistance, LayerMask); ahead && ahead->collider) {
+        if (auto ahead = Physics::raycast(here, dir, LookAheadDistance, LayerMask);
+            ahead && ahead->collider) {
             if (auto* zone = ahead->collider->object().getComponent<AS_BulletHiter>()) {
                 if (!detected_) {
                     detected_ = true;

@@ -24,7 +24,7 @@ class ActionCameraPreset;
 class AS_BulletHiter;
 
 class AS_Bullet : public Component {
-public:
+  public:
     int Damage = 10;
     std::string DamageMethodName = "ApplyDamage";  // sent up from the struck collider with Damage
     std::string DoHitMethodName = "DoHit";         // sent up from the bullet at each strike
@@ -33,10 +33,10 @@ public:
     int HitForce = 3000;                           // newtons on a struck rigid body
     int HitCountMax = 10;                          // strikes before the bullet is done
     bool DestroyWhenHit = true;
-    std::vector<std::string> IgnoreTag{"Player"};  // flown through
+    std::vector<std::string> IgnoreTag{"Player"};    // flown through
     std::vector<std::string> DestroyerTag{"scene"};  // end the bullet whatever DestroyWhenHit says
-    std::shared_ptr<Template> ParticleHit;         // strike effect on what is not a hit zone
-    float LookAheadDistance = 200.0f;              // metres searched ahead for a target
+    std::shared_ptr<Template> ParticleHit;           // strike effect on what is not a hit zone
+    float LookAheadDistance = 200.0f;                // metres searched ahead for a target
     uint32_t LayerMask = kDefaultRaycastLayers;
 
     // The preset this bullet reports to; the scene's action camera hands one out when it fires.
@@ -51,7 +51,7 @@ public:
     bool flying() const { return flying_; }
     int hitCount() const { return hitCount_; }
 
-private:
+  private:
     void strike(const RaycastHit& hit, const vec3& dir);
     void finish();
     vec3 shootPosition_{0.0f};

@@ -1,9 +1,9 @@
 #include "platform/kit/as_bullet_hiter.h"
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/kit/as_bullet.h"
-#include "platform/audio/audio_source.h"
 #include "platform/scene/template.h"
 
 namespace ws {

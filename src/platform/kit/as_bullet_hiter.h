@@ -20,11 +20,11 @@ class AudioClip;
 class AS_Bullet;
 
 class AS_BulletHiter : public Component {
-public:
-    std::shared_ptr<Template> ParticleHit;  // strike effect spawned by the bullet
-    Ref<SceneObject> RootObject;            // the animal; the root of this hierarchy when not set
-    std::shared_ptr<Template> DecayFX;      // impact effect left at the hit point
-    float DecayDuration = 10.0f;            // seconds of game time before the effect goes
+  public:
+    std::shared_ptr<Template> ParticleHit;           // strike effect spawned by the bullet
+    Ref<SceneObject> RootObject;                     // the animal; the root of this hierarchy when not set
+    std::shared_ptr<Template> DecayFX;               // impact effect left at the hit point
+    float DecayDuration = 10.0f;                     // seconds of game time before the effect goes
     std::vector<std::shared_ptr<AudioClip>> Sounds;  // one is played at each strike
 
     static void reflect(TypeBuilder<AS_BulletHiter>& t);

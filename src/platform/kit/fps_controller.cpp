@@ -93,8 +93,10 @@ void FPSController::onFrame() {
 
     rotationX += avg.x;
     rotationY += avg.y;
-    if (minimumX > -360.0f || maximumX < 360.0f) rotationX = std::clamp(rotationX, minimumX, maximumX);
-    else rotationX = std::remainder(rotationX, 360.0f);
+    if (minimumX > -360.0f || maximumX < 360.0f)
+        rotationX = std::clamp(rotationX, minimumX, maximumX);
+    else
+        rotationX = std::remainder(rotationX, 360.0f);
     rotationY = std::clamp(rotationY, minimumY, maximumY);
 
     breathHolderVal += (breathHolderValtarget - breathHolderVal) / 10.0f;
@@ -114,8 +116,9 @@ void FPSController::applyView() {
     // value toward 0) calms it.
     vec2 wander{0.0f};
     if (Noise) {
-        wander = {noiseX * breathHolderVal * (std::sin(noisePhase_) + 0.5f * std::sin(noisePhase_ * 2.3f + 1.0f)),
-                  noiseY * breathHolderVal * (std::cos(noisePhase_ * 0.8f) + 0.5f * std::sin(noisePhase_ * 1.7f))};
+        wander = {
+            noiseX * breathHolderVal * (std::sin(noisePhase_) + 0.5f * std::sin(noisePhase_ * 2.3f + 1.0f)),
+            noiseY * breathHolderVal * (std::cos(noisePhase_ * 0.8f) + 0.5f * std::sin(noisePhase_ * 1.7f))};
     }
     transform().setLocalEulerAngles({0.0f, rotationX + wander.x, 0.0f});
     if (FPSCamera) {

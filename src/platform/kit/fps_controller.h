@@ -18,9 +18,9 @@ class Camera;
 class CharacterController;
 
 class CharacterMotor : public Component {
-public:
-    float speed = 3.0f;       // metres a second at full stick
-    float gravity = 9.81f;    // metres a second squared while off the ground
+  public:
+    float speed = 3.0f;     // metres a second at full stick
+    float gravity = 9.81f;  // metres a second squared while off the ground
     bool canControl = true;
     Ref<CharacterController> controller;  // found on this object when not set
 
@@ -30,32 +30,32 @@ public:
     void onBegin() override;
     void onFrame() override;
 
-private:
+  private:
     float fallSpeed_ = 0;  // metres a second, downwards
 };
 
 class FPSController : public Component {
-public:
+  public:
     // ---- tuning ----
-    Ref<Camera> FPSCamera;  // the view camera: turns with the pitch; its parent chain with the yaw
-    Ref<Camera> gunCamera;  // the camera that draws the rifle model (HideGun switches it)
+    Ref<Camera> FPSCamera;      // the view camera: turns with the pitch; its parent chain with the yaw
+    Ref<Camera> gunCamera;      // the camera that draws the rifle model (HideGun switches it)
     float sensitivityX = 2.0f;  // degrees per look unit
     float sensitivityY = 2.0f;
     float minimumX = -360.0f, maximumX = 360.0f;  // yaw limits, degrees
     float minimumY = -60.0f, maximumY = 60.0f;    // pitch limits, degrees (up positive)
-    int smoothFrames = 3;   // look input is averaged over this many frames
-    float noiseX = 0.1f;    // wander amplitude, degrees of yaw at breath 1
-    float noiseY = 0.1f;    // wander amplitude, degrees of pitch at breath 1
-    float noiseSpeed = 0.6f;  // wander cycles a second of game time
+    int smoothFrames = 3;                         // look input is averaged over this many frames
+    float noiseX = 0.1f;                          // wander amplitude, degrees of yaw at breath 1
+    float noiseY = 0.1f;                          // wander amplitude, degrees of pitch at breath 1
+    float noiseSpeed = 0.6f;                      // wander cycles a second of game time
 
     // ---- written by the rifle ----
     float sensitivityXMult = 1.0f;
     float sensitivityYMult = 1.0f;
     bool Noise = false;
-    float stunY = 0.0f;                       // degrees of extra upward pitch, decays 1/20 a frame
-    vec3 localCameraRotationOffset{0.0f};     // degrees per axis, eases to 0 every physics step
-    float breathHolderValtarget = 1.0f;       // 1 breathing, 0 holding the breath
-    float breathHolderVal = 1.0f;             // follows the target by 1/10 of the gap a frame
+    float stunY = 0.0f;                    // degrees of extra upward pitch, decays 1/20 a frame
+    vec3 localCameraRotationOffset{0.0f};  // degrees per axis, eases to 0 every physics step
+    float breathHolderValtarget = 1.0f;    // 1 breathing, 0 holding the breath
+    float breathHolderVal = 1.0f;          // follows the target by 1/10 of the gap a frame
 
     // ---- read by the rifle ----
     vec3 rotationDif{0.0f};  // change of the view camera's Euler angles since the last frame, degrees
@@ -73,7 +73,7 @@ public:
     // Enables (true) or disables (false) the camera that draws the rifle model.
     void HideGun(bool show);
 
-private:
+  private:
     void applyView();
     static constexpr int kMaxSmooth = 16;
     vec2 history_[kMaxSmooth] = {};

@@ -14,7 +14,9 @@ bool owns() {
     return Engine::exists() && claimEngine == &Engine::current() && gameClock().timeScale == claimValue;
 }
 
-bool mayAct() { return Engine::exists() && (gameClock().timeScale == 1.0f || owns()); }
+bool mayAct() {
+    return Engine::exists() && (gameClock().timeScale == 1.0f || owns());
+}
 
 bool set(float timeScale, bool physicsStep) {
     if (!mayAct()) return false;

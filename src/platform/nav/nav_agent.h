@@ -15,14 +15,14 @@ template <class T>
 class TypeBuilder;
 
 class NavAgent : public Component {
-public:
-    float speed = 3.5f;          // metres per second at most
-    float acceleration = 8.0f;   // metres per second squared
-    float angularSpeed = 120.0f; // degrees per second the transform turns towards its motion
-    float stoppingDistance = 0;  // metres short of the destination where it stops
-    float radius = 0.5f;         // metres, for keeping clear of other agents
-    float height = 2.0f;         // metres
-    bool isStopped = false;      // holds the agent where it is; its destination is kept
+  public:
+    float speed = 3.5f;           // metres per second at most
+    float acceleration = 8.0f;    // metres per second squared
+    float angularSpeed = 120.0f;  // degrees per second the transform turns towards its motion
+    float stoppingDistance = 0;   // metres short of the destination where it stops
+    float radius = 0.5f;          // metres, for keeping clear of other agents
+    float height = 2.0f;          // metres
+    bool isStopped = false;       // holds the agent where it is; its destination is kept
 
     static void reflect(TypeBuilder<NavAgent>& t);
 
@@ -42,7 +42,7 @@ public:
     void onActivate() override;
     void onDeactivate() override;
 
-private:
+  private:
     friend class NavWorld;
     vec3 destination_{0.0f};
     bool hasDestination_ = false;
@@ -51,7 +51,7 @@ private:
     bool hasPath_ = false;
     float remaining_ = std::numeric_limits<float>::infinity();
     int crowdIndex_ = -1;
-    vec3 placedAt_{0.0f};  // where the crowd last put the transform
+    vec3 placedAt_{0.0f};            // where the crowd last put the transform
     uint64_t triedVersion_ = ~0ull;  // transform version of the last failed placement
     int triedMesh_ = -1;
 };

@@ -29,7 +29,7 @@ struct NavBuildSettings {
 };
 
 class NavWorld : public SceneSystem {
-public:
+  public:
     explicit NavWorld(Scene& scene);
     ~NavWorld() override;
 
@@ -55,7 +55,7 @@ public:
     void detach(NavAgent& a);
     struct Impl;
 
-private:
+  private:
     Scene* scene_;
     std::unique_ptr<Impl> impl_;
 };

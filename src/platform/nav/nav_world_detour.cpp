@@ -38,7 +38,7 @@ constexpr int kMaxVertsPerPoly = 6;
 // [SECTION] gathering the scene's static geometry
 
 struct Solid {
-    vec3 min, max;   // world bounds
+    vec3 min, max;     // world bounds
     int first, count;  // triangles in Geometry::tris
 };
 
@@ -81,8 +81,10 @@ struct Geometry {
     void addBox(const mat4& m, const vec3& centre, const vec3& half) {
         std::vector<vec3> c;
         for (int i = 0; i < 8; ++i)
-            c.push_back(vec3(m * vec4(centre + half * vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1), 1)));
-        static const uint32_t faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+            c.push_back(
+                vec3(m * vec4(centre + half * vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1), 1)));
+        static const uint32_t faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                             {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
         const vec3 mid = vec3(m * vec4(centre, 1));
         std::vector<uint32_t> idx;
         for (auto& f : faces)
@@ -120,11 +122,13 @@ Geometry gather(Scene& scene) {
             } else if (auto* mc = dynamic_cast<MeshCollider*>(c)) {
                 if (!mc->mesh) continue;
                 const MeshData& d = mc->mesh->data;
-                if (std::any_of(d.indices.begin(), d.indices.end(), [&](uint32_t i) { return i >= d.positions.size(); }))
+                if (std::any_of(d.indices.begin(), d.indices.end(),
+                                [&](uint32_t i) { return i >= d.positions.size(); }))
                     continue;  // the physics reports this mesh
                 std::vector<vec3> pts;
                 for (const vec3& p : d.positions) pts.push_back(vec3(m * vec4(p, 1)));
-                g.addSolid(pts, std::vector<uint32_t>(d.indices.begin(), d.indices.end() - d.indices.size() % 3));
+                g.addSolid(pts,
+                           std::vector<uint32_t>(d.indices.begin(), d.indices.end() - d.indices.size() % 3));
             } else if (auto* t = dynamic_cast<TerrainCollider*>(c)) {
                 const size_t n = size_t(std::max(t->resolution, 0));
                 if (t->resolution < 2 || t->size <= 0 || t->heights.size() != n * n) continue;
@@ -169,7 +173,8 @@ struct TileBuilder {
             const int i = std::clamp(int(u), 0, n - 2), j = std::clamp(int(v), 0, n - 2);
             const float tx = u - float(i), tz = v - float(j);
             if (tx + tz <= 1)
-                return height(i, j) + (height(i + 1, j) - height(i, j)) * tx + (height(i, j + 1) - height(i, j)) * tz;
+                return height(i, j) + (height(i + 1, j) - height(i, j)) * tx +
+                       (height(i, j + 1) - height(i, j)) * tz;
             return height(i + 1, j + 1) + (height(i, j + 1) - height(i + 1, j + 1)) * (1 - tx) +
                    (height(i + 1, j) - height(i + 1, j + 1)) * (1 - tz);
         };
@@ -186,7 +191,8 @@ struct TileBuilder {
             for (int i = i0; i <= i1; ++i)
                 steep[size_t(j - j0) * size_t(sw) + size_t(i - i0)] =
                     !(upY(height(i + 1, j) - height(i, j), height(i, j + 1) - height(i, j)) > walkableY) ||
-                    !(upY(height(i + 1, j + 1) - height(i, j + 1), height(i + 1, j + 1) - height(i + 1, j)) > walkableY);
+                    !(upY(height(i + 1, j + 1) - height(i, j + 1), height(i + 1, j + 1) - height(i + 1, j)) >
+                      walkableY);
 
         const float by = hf.bmax[1] - hf.bmin[1], ich = 1.0f / hf.ch;
         for (int z = 0; z < hf.height; ++z)
@@ -200,10 +206,12 @@ struct TileBuilder {
                 const int b0 = std::clamp(int(v0), j0, j1), b1 = std::clamp(int(std::ceil(v1)) - 1, j0, j1);
                 bool rough = false;
                 for (int j = b0; j <= b1; ++j)
-                    for (int i = a0; i <= a1; ++i) rough |= steep[size_t(j - j0) * size_t(sw) + size_t(i - i0)] != 0;
+                    for (int i = a0; i <= a1; ++i)
+                        rough |= steep[size_t(j - j0) * size_t(sw) + size_t(i - i0)] != 0;
                 if (rough) {
                     for (int j = b0; j <= b1; ++j)
-                        for (int i = a0; i <= a1; ++i) viaTriangles[size_t(j - j0) * size_t(sw) + size_t(i - i0)] = 1;
+                        for (int i = a0; i <= a1; ++i)
+                            viaTriangles[size_t(j - j0) * size_t(sw) + size_t(i - i0)] = 1;
                     continue;
                 }
                 // A plane-wise surface peaks and dips over a rectangle only at its corners, where
@@ -252,7 +260,8 @@ struct TileBuilder {
                 const int a = int(verts.size() / 3);
                 for (int k = 0; k < 4; ++k) {
                     const int x = i + (k & 1), z = j + (k >> 1);
-                    verts.insert(verts.end(), {h.origin.x + float(x) * sp, h.origin.y + height(x, z), h.origin.z + float(z) * sp});
+                    verts.insert(verts.end(), {h.origin.x + float(x) * sp, h.origin.y + height(x, z),
+                                               h.origin.z + float(z) * sp});
                 }
                 // The physics' diagonal; both triangles face up for Recast.
                 tris.insert(tris.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
@@ -283,7 +292,8 @@ struct TileBuilder {
             rcFreePolyMesh(pm);
             rcFreePolyMeshDetail(dm);
         };
-        if (!rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return cleanup(), out;
+        if (!rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+            return cleanup(), out;
 
         // What goes through Recast's triangle rasteriser: every solid touching the tile, and the
         // height fields' triangles near ground too steep to walk.
@@ -300,23 +310,25 @@ struct TileBuilder {
             for (int t = s.first; t < s.first + s.count; ++t)
                 for (int k = 0; k < 3; ++k) {
                     const int v = g.tris[size_t(t) * 3 + size_t(k)];
-                    verts.insert(verts.end(), {g.verts[size_t(v) * 3], g.verts[size_t(v) * 3 + 1], g.verts[size_t(v) * 3 + 2]});
+                    verts.insert(verts.end(), {g.verts[size_t(v) * 3], g.verts[size_t(v) * 3 + 1],
+                                               g.verts[size_t(v) * 3 + 2]});
                     tris.push_back(int(verts.size() / 3 - 1));
                 }
         }
         const int nt = int(tris.size() / 3);
         if (nt == 0 && !spansAdded) return cleanup(), out;
         std::vector<unsigned char> areas(size_t(nt), 0);
-        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), int(verts.size() / 3), tris.data(), nt,
-                                areas.data());
-        if (!rcRasterizeTriangles(&ctx, verts.data(), int(verts.size() / 3), tris.data(), areas.data(), nt, *hf,
-                                  cfg.walkableClimb))
+        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), int(verts.size() / 3),
+                                tris.data(), nt, areas.data());
+        if (!rcRasterizeTriangles(&ctx, verts.data(), int(verts.size() / 3), tris.data(), areas.data(), nt,
+                                  *hf, cfg.walkableClimb))
             return cleanup(), out;
         rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
         rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
         rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
         chf = rcAllocCompactHeightfield();
-        if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) return cleanup(), out;
+        if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf))
+            return cleanup(), out;
         rcFreeHeightField(hf);
         hf = nullptr;
         if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return cleanup(), out;
@@ -326,7 +338,8 @@ struct TileBuilder {
         if (!rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
             return cleanup(), out;
         cset = rcAllocContourSet();
-        if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) || cset->nconts == 0)
+        if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) ||
+            cset->nconts == 0)
             return cleanup(), out;
         pm = rcAllocPolyMesh();
         if (!rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pm) || pm->npolys == 0) return cleanup(), out;
@@ -335,7 +348,8 @@ struct TileBuilder {
             if (!rcBuildPolyMeshDetail(&ctx, *pm, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dm))
                 return cleanup(), out;
         }
-        for (int i = 0; i < pm->npolys; ++i) pm->flags[i] = pm->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+        for (int i = 0; i < pm->npolys; ++i)
+            pm->flags[i] = pm->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
         dtNavMeshCreateParams p{};
         p.verts = pm->verts;
@@ -436,9 +450,15 @@ struct NavWorld::Impl {
 NavWorld::NavWorld(Scene& scene) : scene_(&scene), impl_(std::make_unique<Impl>()) {}
 NavWorld::~NavWorld() = default;
 
-bool NavWorld::hasNavMesh() const { return impl_->mesh != nullptr; }
-double NavWorld::lastBuildMilliseconds() const { return impl_->buildMs; }
-int NavWorld::tileCount() const { return impl_->tiles; }
+bool NavWorld::hasNavMesh() const {
+    return impl_->mesh != nullptr;
+}
+double NavWorld::lastBuildMilliseconds() const {
+    return impl_->buildMs;
+}
+int NavWorld::tileCount() const {
+    return impl_->tiles;
+}
 
 std::optional<vec3> NavWorld::nearestPoint(const vec3& p, const vec3& halfExtents) const {
     vec3 out;
@@ -512,7 +532,8 @@ bool NavWorld::build() {
             const TileBuilder builder{g, cfg};
             std::atomic<size_t> next{0};
             auto work = [&] {
-                for (size_t i; (i = next.fetch_add(1)) < inputs.size();) outputs[i] = builder.build(inputs[i]);
+                for (size_t i; (i = next.fetch_add(1)) < inputs.size();)
+                    outputs[i] = builder.build(inputs[i]);
             };
             const int threads = std::clamp(s.threads, 1, int(inputs.size()));
             std::vector<std::thread> pool;
@@ -521,8 +542,10 @@ bool NavWorld::build() {
             for (auto& t : pool) t.join();
             for (TileOutput& o : outputs) {
                 if (!o.data) continue;
-                if (dtStatusSucceed(impl_->mesh->addTile(o.data, o.size, DT_TILE_FREE_DATA, 0, nullptr))) ++impl_->tiles;
-                else dtFree(o.data);
+                if (dtStatusSucceed(impl_->mesh->addTile(o.data, o.size, DT_TILE_FREE_DATA, 0, nullptr)))
+                    ++impl_->tiles;
+                else
+                    dtFree(o.data);
             }
             ok = impl_->tiles > 0;
         }
@@ -542,7 +565,8 @@ bool NavWorld::build() {
         }
     }
     if (!ok) impl_->release();
-    impl_->buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    impl_->buildMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return ok;
 }
 
@@ -556,7 +580,8 @@ void NavWorld::attach(NavAgent& a) {
     a.triedVersion_ = t.version();
     a.triedMesh_ = impl_->meshGeneration;
     vec3 at;
-    if (!impl_->nearest(t.position(), vec3(std::max(a.radius * 2, 1.0f), a.height, std::max(a.radius * 2, 1.0f)), at))
+    if (!impl_->nearest(t.position(),
+                        vec3(std::max(a.radius * 2, 1.0f), a.height, std::max(a.radius * 2, 1.0f)), at))
         return;  // off the mesh: it waits where it is
     const dtCrowdAgentParams p = Impl::paramsOf(a, true);
     a.crowdIndex_ = impl_->crowd->addAgent(&at.x, &p);
@@ -581,7 +606,8 @@ void NavWorld::lateFrame(float seconds) {
     for (auto& r : w.agents) {
         NavAgent& a = *r;
         Transform& t = a.transform();
-        if (a.crowdIndex_ >= 0 && glm::length(t.position() - a.placedAt_) > 0.01f) detach(a);  // moved by hand
+        if (a.crowdIndex_ >= 0 && glm::length(t.position() - a.placedAt_) > 0.01f)
+            detach(a);  // moved by hand
         if (a.crowdIndex_ < 0) {
             if (t.version() == a.triedVersion_ && a.triedMesh_ == w.meshGeneration) continue;
             attach(a);
@@ -595,7 +621,8 @@ void NavWorld::lateFrame(float seconds) {
             if (!ref) {
                 w.crowd->resetMoveTarget(a.crowdIndex_);
                 a.hasPath_ = false;
-            } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && dtVdist2DSqr(&target.x, ag->targetPos) < 1.0f &&
+            } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+                       dtVdist2DSqr(&target.x, ag->targetPos) < 1.0f &&
                        ag->corridor.moveTargetPosition(&target.x, w.query, w.filter()) &&
                        dtVdist2DSqr(ag->corridor.getTarget(), &target.x) < 0.01f) {
                 // A target that crept a little (a chased hunter) moves the end of the path

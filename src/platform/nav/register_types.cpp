@@ -9,7 +9,9 @@
 
 namespace ws {
 
-void registerNavTypes(Registry& r) { r.add<NavAgent>("NavAgent"); }
+void registerNavTypes(Registry& r) {
+    r.add<NavAgent>("NavAgent");
+}
 
 void installNav(Engine& e) {
     e.addSystemFactory([](Scene& s) { s.addSystem(typeid(NavWorld), std::make_unique<NavWorld>(s)); });

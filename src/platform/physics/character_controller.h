@@ -8,7 +8,7 @@
 namespace ws {
 
 class CharacterController : public Collider {
-public:
+  public:
     float radius = 0.5f;       // metres
     float height = 2.0f;       // metres, caps included
     float slopeLimit = 45.0f;  // degrees: steeper ground is a wall
@@ -24,7 +24,7 @@ public:
     // Metres per second the last move achieved, over the frame's game time.
     vec3 velocity() const { return velocity_; }
 
-private:
+  private:
     bool grounded_ = false;
     vec3 groundNormal_{0.0f, 1.0f, 0.0f};  // of the ground under it after the last move
     vec3 velocity_{0.0f};

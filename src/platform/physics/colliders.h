@@ -20,7 +20,7 @@ template <class T>
 class TypeBuilder;
 
 class Collider : public Component {
-public:
+  public:
     bool isTrigger = false;  // a zone: reports entries, blocks nothing
     vec3 centre{0.0f};       // offset of the shape from the object, local space
 
@@ -37,25 +37,25 @@ public:
     // The backend's record of this collider; owned by the world.
     void* backend = nullptr;
 
-private:
+  private:
     friend struct PhysicsWorld::Impl;
     bool moves_ = false;  // seen moving once: kinematic from then on, even when rebuilt
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     vec3 size{1.0f};  // metres, local space
     static void reflect(TypeBuilder<BoxCollider>& t);
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;  // metres
     static void reflect(TypeBuilder<SphereCollider>& t);
 };
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;  // metres
     float height = 2.0f;  // metres, end to end, caps included
     int direction = 1;    // axis of the capsule: 0 X, 1 Y, 2 Z
@@ -65,7 +65,7 @@ public:
 // Triangles of a mesh. Static or kinematic as a triangle mesh; under a moving rigid body the
 // convex hull of its vertices stands in, as the physics cannot move concave meshes.
 class MeshCollider : public Collider {
-public:
+  public:
     std::shared_ptr<Mesh> mesh;
     static void reflect(TypeBuilder<MeshCollider>& t);
 };
@@ -74,9 +74,9 @@ public:
 // which spreads along +X and +Z. heights[z * resolution + x] in metres; the grid points are
 // size / (resolution - 1) metres apart.
 class TerrainCollider : public Collider {
-public:
-    int resolution = 0;     // grid points along each side
-    float size = 0;         // metres along each side
+  public:
+    int resolution = 0;  // grid points along each side
+    float size = 0;      // metres along each side
     std::vector<float> heights;
 
     static void reflect(TypeBuilder<TerrainCollider>& t);

@@ -17,8 +17,12 @@ void refreshIn(Component& c) {
 }
 }  // namespace
 
-void Collider::reflect(TypeBuilder<Collider>& t) { t.field("isTrigger", &Collider::isTrigger).field("centre", &Collider::centre); }
-void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) { t.inherits<Collider>().field("size", &BoxCollider::size); }
+void Collider::reflect(TypeBuilder<Collider>& t) {
+    t.field("isTrigger", &Collider::isTrigger).field("centre", &Collider::centre);
+}
+void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) {
+    t.inherits<Collider>().field("size", &BoxCollider::size);
+}
 void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) {
     t.inherits<Collider>().field("radius", &SphereCollider::radius);
 }
@@ -28,7 +32,9 @@ void CapsuleCollider::reflect(TypeBuilder<CapsuleCollider>& t) {
         .field("height", &CapsuleCollider::height)
         .field("direction", &CapsuleCollider::direction);
 }
-void MeshCollider::reflect(TypeBuilder<MeshCollider>& t) { t.inherits<Collider>().field("mesh", &MeshCollider::mesh); }
+void MeshCollider::reflect(TypeBuilder<MeshCollider>& t) {
+    t.inherits<Collider>().field("mesh", &MeshCollider::mesh);
+}
 void TerrainCollider::reflect(TypeBuilder<TerrainCollider>& t) {
     t.inherits<Collider>()
         .field("resolution", &TerrainCollider::resolution)
@@ -50,25 +56,36 @@ void RigidBody::reflect(TypeBuilder<RigidBody>& t) {
         .field("isKinematic", &RigidBody::isKinematic);
 }
 
-int Collider::layer() const { return object().layer; }
+int Collider::layer() const {
+    return object().layer;
+}
 void Collider::refresh() {
     if (isActiveAndEnabled()) refreshIn(*this);
 }
-void Collider::onActivate() { refreshIn(*this); }
-void Collider::onDeactivate() { refreshIn(*this); }
+void Collider::onActivate() {
+    refreshIn(*this);
+}
+void Collider::onDeactivate() {
+    refreshIn(*this);
+}
 void Collider::onRemove() {
     if (backend) refreshIn(*this);
 }
 
-void RigidBody::onActivate() { refreshIn(*this); }
-void RigidBody::onDeactivate() { refreshIn(*this); }
+void RigidBody::onActivate() {
+    refreshIn(*this);
+}
+void RigidBody::onDeactivate() {
+    refreshIn(*this);
+}
 void RigidBody::onRemove() {
     if (backend) refreshIn(*this);
 }
 
 float TerrainCollider::heightAt(float x, float z) const {
     const float s = spacing();
-    if (s <= 0 || heights.size() != size_t(resolution) * size_t(resolution) || x < 0 || z < 0 || x > size || z > size)
+    if (s <= 0 || heights.size() != size_t(resolution) * size_t(resolution) || x < 0 || z < 0 || x > size ||
+        z > size)
         return 0;
     const float fx = x / s, fz = z / s;
     const int ix = std::min(int(fx), resolution - 2), iz = std::min(int(fz), resolution - 2);
@@ -76,7 +93,8 @@ float TerrainCollider::heightAt(float x, float z) const {
     auto h = [&](int i, int j) { return heights[size_t(j) * size_t(resolution) + size_t(i)]; };
     // The same diagonal split as the physics' height field, so both agree on the surface.
     if (tx + tz <= 1) return h(ix, iz) + (h(ix + 1, iz) - h(ix, iz)) * tx + (h(ix, iz + 1) - h(ix, iz)) * tz;
-    return h(ix + 1, iz + 1) + (h(ix, iz + 1) - h(ix + 1, iz + 1)) * (1 - tx) + (h(ix + 1, iz) - h(ix + 1, iz + 1)) * (1 - tz);
+    return h(ix + 1, iz + 1) + (h(ix, iz + 1) - h(ix + 1, iz + 1)) * (1 - tx) +
+           (h(ix + 1, iz) - h(ix + 1, iz + 1)) * (1 - tz);
 }
 
 }  // namespace ws

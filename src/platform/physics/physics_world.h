@@ -39,8 +39,8 @@ inline constexpr float kMaxRayDistance = 100000.0f;
 struct RaycastHit {
     vec3 point{0.0f};
     vec3 normal{0.0f, 1.0f, 0.0f};  // of the struck surface, facing the ray
-    float distance = 0;            // metres from the ray's origin
-    Collider* collider = nullptr;  // valid for the current call only
+    float distance = 0;             // metres from the ray's origin
+    Collider* collider = nullptr;   // valid for the current call only
     SceneObject* object = nullptr;
 };
 
@@ -55,7 +55,7 @@ struct Collision {
 };
 
 class PhysicsWorld : public SceneSystem {
-public:
+  public:
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
 
@@ -66,7 +66,8 @@ public:
     void physicsStep(float seconds) override;
 
     // The closest hit along the ray within maxDistance metres on the layers in layerMask.
-    std::optional<RaycastHit> raycast(const vec3& origin, const vec3& direction, float maxDistance = kMaxRayDistance,
+    std::optional<RaycastHit> raycast(const vec3& origin, const vec3& direction,
+                                      float maxDistance = kMaxRayDistance,
                                       uint32_t layerMask = kDefaultRaycastLayers);
     // One hit for every collider the ray crosses, in no promised order.
     std::vector<RaycastHit> raycastAll(const vec3& origin, const vec3& direction,
@@ -86,7 +87,7 @@ public:
     struct Impl;
     Impl& impl() { return *impl_; }
 
-private:
+  private:
     Scene* scene_;
     vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::unique_ptr<Impl> impl_;
@@ -97,9 +98,11 @@ PhysicsWorld* currentPhysicsWorld();
 
 // Queries on the current scene's world; empty answers when there is none.
 namespace Physics {
-std::optional<RaycastHit> raycast(const vec3& origin, const vec3& direction, float maxDistance = kMaxRayDistance,
+std::optional<RaycastHit> raycast(const vec3& origin, const vec3& direction,
+                                  float maxDistance = kMaxRayDistance,
                                   uint32_t layerMask = kDefaultRaycastLayers);
-std::vector<RaycastHit> raycastAll(const vec3& origin, const vec3& direction, float maxDistance = kMaxRayDistance,
+std::vector<RaycastHit> raycastAll(const vec3& origin, const vec3& direction,
+                                   float maxDistance = kMaxRayDistance,
                                    uint32_t layerMask = kDefaultRaycastLayers);
 void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
 }  // namespace Physics

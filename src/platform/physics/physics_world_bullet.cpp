@@ -7,8 +7,8 @@
 // [SECTION] ray casts
 // [SECTION] rigid body calls
 // [SECTION] character controller sweeps
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,10 +29,18 @@ namespace ws {
 
 namespace {
 
-btVector3 bt(const vec3& v) { return {v.x, v.y, v.z}; }
-vec3 ws3(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion bt(const quat& q) { return {q.x, q.y, q.z, q.w}; }
-quat wsq(const btQuaternion& q) { return quat(q.w(), q.x(), q.y(), q.z()); }
+btVector3 bt(const vec3& v) {
+    return {v.x, v.y, v.z};
+}
+vec3 ws3(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion bt(const quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+quat wsq(const btQuaternion& q) {
+    return quat(q.w(), q.x(), q.y(), q.z());
+}
 
 // Sweeps stop this far short of what they hit, so the next sweep does not start touching it.
 constexpr float kSkin = 0.02f;
@@ -54,8 +62,8 @@ struct Body {
     Motion motion = Motion::Static;
     bool trigger = false;
     int layer = 0;
-    bool scales = true;     // the object's scale applies to the shape (not to terrain or controllers)
-    vec3 offset{0.0f};      // from the object's origin to the shape's, object space (scaled if `scales`)
+    bool scales = true;  // the object's scale applies to the shape (not to terrain or controllers)
+    vec3 offset{0.0f};   // from the object's origin to the shape's, object space (scaled if `scales`)
     vec3 scale{1.0f};
     uint64_t version = 0;   // transform version last mirrored
     uint64_t bornStep = 0;  // moves before the first step after this are placement, not motion
@@ -66,11 +74,15 @@ struct Body {
     HeightFieldView field;       // over `heights`, for the character controllers' ground queries
     std::shared_ptr<Mesh> mesh;  // keeps the triangles' storage alive
     std::unique_ptr<btCollisionObject> object_;
-    btRigidBody* dynamic() const { return motion == Motion::Dynamic ? static_cast<btRigidBody*>(object_.get()) : nullptr; }
+    btRigidBody* dynamic() const {
+        return motion == Motion::Dynamic ? static_cast<btRigidBody*>(object_.get()) : nullptr;
+    }
 };
 
 namespace {
-Body* bodyOf(const btCollisionObject* o) { return o ? static_cast<Body*>(o->getUserPointer()) : nullptr; }
+Body* bodyOf(const btCollisionObject* o) {
+    return o ? static_cast<Body*>(o->getUserPointer()) : nullptr;
+}
 Body* bodyOf(const btBroadphaseProxy* p) {
     return p ? bodyOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
 }
@@ -98,7 +110,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         bool operator==(const PairKey&) const = default;
     };
     struct PairHash {
-        size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+        size_t operator()(const PairKey& k) const {
+            return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
+        }
     };
     std::unordered_set<PairKey, PairHash> touching;  // pairs that touched at the last step
 
@@ -161,9 +175,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         } else if (auto* cap = dynamic_cast<CapsuleCollider*>(&c)) {
             const float r = std::max(cap->radius, 0.0f);
             const float h = std::max(cap->height - 2 * r, 0.0f);
-            if (cap->direction == 0) b.shape = std::make_unique<btCapsuleShapeX>(r, h);
-            else if (cap->direction == 2) b.shape = std::make_unique<btCapsuleShapeZ>(r, h);
-            else b.shape = std::make_unique<btCapsuleShape>(r, h);
+            if (cap->direction == 0)
+                b.shape = std::make_unique<btCapsuleShapeX>(r, h);
+            else if (cap->direction == 2)
+                b.shape = std::make_unique<btCapsuleShapeZ>(r, h);
+            else
+                b.shape = std::make_unique<btCapsuleShape>(r, h);
         } else if (auto* m = dynamic_cast<MeshCollider*>(&c)) {
             if (!m->mesh || m->mesh->data.indices.size() < 3 || m->mesh->data.positions.empty()) {
                 warn(*b.object, "MeshCollider", "it has no triangles");
@@ -177,12 +194,14 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 }
             b.mesh = m->mesh;
             if (forDynamic) {
-                auto hull = std::make_unique<btConvexHullShape>(&d.positions[0].x, int(d.positions.size()), sizeof(vec3));
+                auto hull = std::make_unique<btConvexHullShape>(&d.positions[0].x, int(d.positions.size()),
+                                                                sizeof(vec3));
                 hull->optimizeConvexHull();
                 b.shape = std::move(hull);
             } else {
                 b.triangles = std::make_unique<btTriangleIndexVertexArray>(
-                    int(d.indices.size() / 3), reinterpret_cast<int*>(const_cast<uint32_t*>(d.indices.data())),
+                    int(d.indices.size() / 3),
+                    reinterpret_cast<int*>(const_cast<uint32_t*>(d.indices.data())),
                     int(3 * sizeof(uint32_t)), int(d.positions.size()), const_cast<float*>(&d.positions[0].x),
                     int(sizeof(vec3)));
                 b.shape = std::make_unique<btBvhTriangleMeshShape>(b.triangles.get(), true);
@@ -199,8 +218,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             b.heights = t->heights;
             b.field = {b.heights.data(), t->resolution, t->spacing()};
             const auto [lo, hi] = std::minmax_element(b.heights.begin(), b.heights.end());
-            auto hf = std::make_unique<btHeightfieldTerrainShape>(t->resolution, t->resolution, b.heights.data(), *lo,
-                                                                  *hi, 1, false);
+            auto hf = std::make_unique<btHeightfieldTerrainShape>(t->resolution, t->resolution,
+                                                                  b.heights.data(), *lo, *hi, 1, false);
             hf->setLocalScaling(btVector3(t->spacing(), 1, t->spacing()));
             hf->buildAccelerator();  // long rays skip whole blocks of the grid
             // Bullet centres the field on its bounds; ours starts at the object.
@@ -229,20 +248,25 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     void add(Body& b) {
         btCollisionObject* o = b.object_.get();
         o->setUserPointer(&b);
-        if (auto* rb = b.dynamic()) world.addRigidBody(rb, -1, -1);
-        else world.addCollisionObject(o, -1, -1);
+        if (auto* rb = b.dynamic())
+            world.addRigidBody(rb, -1, -1);
+        else
+            world.addCollisionObject(o, -1, -1);
     }
 
     void setMotionFlags(Body& b) {
         btCollisionObject* o = b.object_.get();
-        int f = o->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        int f = o->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
         if (b.motion == Motion::Static) f |= btCollisionObject::CF_STATIC_OBJECT;
         if (b.motion == Motion::Kinematic) f |= btCollisionObject::CF_KINEMATIC_OBJECT;
         if (b.trigger) f |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o->setCollisionFlags(f);
-        if (b.motion == Motion::Static) o->forceActivationState(ISLAND_SLEEPING);
-        else if (b.motion == Motion::Kinematic) o->forceActivationState(DISABLE_DEACTIVATION);
+        if (b.motion == Motion::Static)
+            o->forceActivationState(ISLAND_SLEEPING);
+        else if (b.motion == Motion::Kinematic)
+            o->forceActivationState(DISABLE_DEACTIVATION);
     }
 
     Body* create(SceneObject& obj, Collider* c, RigidBody* rb) {
@@ -275,7 +299,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             auto body = std::make_unique<btRigidBody>(info);
             btVector3 lo, hi;
             b.shape->getAabb(btTransform::getIdentity(), lo, hi);
-            const float extent = std::max(0.01f, float((hi - lo).minAxis() >= 0 ? (hi - lo)[(hi - lo).minAxis()] : 0.1f));
+            const float extent =
+                std::max(0.01f, float((hi - lo).minAxis() >= 0 ? (hi - lo)[(hi - lo).minAxis()] : 0.1f));
             // Fast small bodies (bullets) would tunnel through thin things without this.
             body->setCcdMotionThreshold(extent * 0.5f);
             body->setCcdSweptSphereRadius(extent * 0.4f);
@@ -452,17 +477,25 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             const PairKey key{std::min(a->id, b->id), std::max(a->id, b->id)};
             if (!now.insert(key).second || touching.count(key)) continue;
             const btManifoldPoint& pt = m->getContactPoint(touch);
-            auto velocityOf = [](const Body* x) { return x->dynamic() ? ws3(x->dynamic()->getLinearVelocity()) : vec3(0.0f); };
+            auto velocityOf = [](const Body* x) {
+                return x->dynamic() ? ws3(x->dynamic()->getLinearVelocity()) : vec3(0.0f);
+            };
             if (a->trigger || b->trigger) {
-                if (a->trigger) events.push_back({Ref<SceneObject>(a->object), Ref<Collider>(b->collider), true, {}});
-                if (b->trigger) events.push_back({Ref<SceneObject>(b->object), Ref<Collider>(a->collider), true, {}});
+                if (a->trigger)
+                    events.push_back({Ref<SceneObject>(a->object), Ref<Collider>(b->collider), true, {}});
+                if (b->trigger)
+                    events.push_back({Ref<SceneObject>(b->object), Ref<Collider>(a->collider), true, {}});
             } else {
                 const vec3 rel = velocityOf(b) - velocityOf(a);
                 // normalWorldOnB points from B towards A.
-                events.push_back({Ref<SceneObject>(a->object), Ref<Collider>(b->collider), false,
+                events.push_back({Ref<SceneObject>(a->object),
+                                  Ref<Collider>(b->collider),
+                                  false,
                                   {b->collider, b->object, rigidOf(*b), ws3(pt.getPositionWorldOnB()),
                                    ws3(pt.m_normalWorldOnB), rel}});
-                events.push_back({Ref<SceneObject>(b->object), Ref<Collider>(a->collider), false,
+                events.push_back({Ref<SceneObject>(b->object),
+                                  Ref<Collider>(a->collider),
+                                  false,
                                   {a->collider, a->object, rigidOf(*a), ws3(pt.getPositionWorldOnA()),
                                    -ws3(pt.m_normalWorldOnB), -rel}});
             }
@@ -477,8 +510,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             for (auto& r : targets) {
                 Component* c = r.get();
                 if (!c || !c->isActiveAndEnabled()) continue;
-                if (e.zone) c->onZoneEnter(*other);
-                else c->onCollide(e.c);
+                if (e.zone)
+                    c->onZoneEnter(*other);
+                else
+                    c->onCollide(e.c);
             }
         }
     }
@@ -495,7 +530,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
         RayFilter filter;
-        ClosestRay(const btVector3& a, const btVector3& b, uint32_t mask) : ClosestRayResultCallback(a, b), filter{mask} {}
+        ClosestRay(const btVector3& a, const btVector3& b, uint32_t mask)
+            : ClosestRayResultCallback(a, b), filter{mask} {}
         bool needsCollision(btBroadphaseProxy* p) const override { return filter.pass(p); }
     };
 
@@ -512,8 +548,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         bool needsCollision(btBroadphaseProxy* p) const override { return filter.pass(p); }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             m_collisionObject = r.m_collisionObject;
-            const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            const btVector3 n =
+                normalInWorldSpace ? r.m_hitNormalLocal
+                                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             for (Hit& h : hits)
                 if (h.o == r.m_collisionObject) {
                     if (r.m_hitFraction < h.fraction) h = {h.o, float(r.m_hitFraction), n};
@@ -630,7 +667,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         bool needsCollision(btBroadphaseProxy* p) const override { return impl->blocks(*self, bodyOf(p)); }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
             const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                                   : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                                                   : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                         r.m_hitNormalLocal;
             // Moving along or away from a surface is never blocked by it; this keeps a capsule
             // that rests on the ground from sticking to it.
             if (n.dot(dir) >= -1e-6f * dir.length()) return m_closestHitFraction;
@@ -655,8 +693,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     struct SlideResult {
         vec3 pos;
-        bool ground = false;   // met walkable ground
-        bool blocked = false;  // met something too steep to walk on
+        bool ground = false;                  // met walkable ground
+        bool blocked = false;                 // met something too steep to walk on
         vec3 groundNormal{0.0f, 1.0f, 0.0f};  // of the last walkable ground met
     };
 
@@ -807,14 +845,20 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 };
 
 namespace {
-Body* recordOf(void* p) { return static_cast<Body*>(p); }
+Body* recordOf(void* p) {
+    return static_cast<Body*>(p);
+}
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene), impl_(std::make_unique<Impl>(*this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::physicsStep(float seconds) { impl_->step(seconds); }
-void PhysicsWorld::refreshObject(SceneObject& o) { impl_->refresh(o); }
+void PhysicsWorld::physicsStep(float seconds) {
+    impl_->step(seconds);
+}
+void PhysicsWorld::refreshObject(SceneObject& o) {
+    impl_->refresh(o);
+}
 
 void PhysicsWorld::setGravity(const vec3& g) {
     gravity_ = g;
@@ -824,8 +868,10 @@ void PhysicsWorld::setGravity(const vec3& g) {
 void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return;
     auto set = [&](int x, int y) {
-        if (ignore) impl_->matrix[x] &= ~(1u << y);
-        else impl_->matrix[x] |= 1u << y;
+        if (ignore)
+            impl_->matrix[x] &= ~(1u << y);
+        else
+            impl_->matrix[x] |= 1u << y;
     };
     set(a, b);
     set(b, a);
@@ -836,7 +882,9 @@ void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
     }
 }
 
-bool PhysicsWorld::layersCollide(int a, int b) const { return impl_->collide(a, b); }
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    return impl_->collide(a, b);
+}
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const vec3& origin, const vec3& direction, float maxDistance,
                                                 uint32_t layerMask) {
@@ -869,11 +917,13 @@ PhysicsWorld* currentPhysicsWorld() {
 }
 
 namespace Physics {
-std::optional<RaycastHit> raycast(const vec3& origin, const vec3& direction, float maxDistance, uint32_t layerMask) {
+std::optional<RaycastHit> raycast(const vec3& origin, const vec3& direction, float maxDistance,
+                                  uint32_t layerMask) {
     PhysicsWorld* w = currentPhysicsWorld();
     return w ? w->raycast(origin, direction, maxDistance, layerMask) : std::nullopt;
 }
-std::vector<RaycastHit> raycastAll(const vec3& origin, const vec3& direction, float maxDistance, uint32_t layerMask) {
+std::vector<RaycastHit> raycastAll(const vec3& origin, const vec3& direction, float maxDistance,
+                                   uint32_t layerMask) {
     PhysicsWorld* w = currentPhysicsWorld();
     return w ? w->raycastAll(origin, direction, maxDistance, layerMask) : std::vector<RaycastHit>{};
 }
@@ -888,15 +938,23 @@ void RigidBody::addForce(const vec3& f, ForceMode mode) {
     Body* b = recordOf(backend);
     btRigidBody* d = b ? b->dynamic() : nullptr;
     if (!d) {
-        if (mode == ForceMode::VelocityChange) velocity_ += f;
-        else if (mode == ForceMode::Impulse) velocity_ += f / std::max(mass, 1e-3f);
+        if (mode == ForceMode::VelocityChange)
+            velocity_ += f;
+        else if (mode == ForceMode::Impulse)
+            velocity_ += f / std::max(mass, 1e-3f);
         return;
     }
     d->activate(true);
     switch (mode) {
-        case ForceMode::Force: d->applyCentralForce(bt(f)); break;
-        case ForceMode::Impulse: d->applyCentralImpulse(bt(f)); break;
-        case ForceMode::VelocityChange: d->setLinearVelocity(d->getLinearVelocity() + bt(f)); break;
+        case ForceMode::Force:
+            d->applyCentralForce(bt(f));
+            break;
+        case ForceMode::Impulse:
+            d->applyCentralImpulse(bt(f));
+            break;
+        case ForceMode::VelocityChange:
+            d->setLinearVelocity(d->getLinearVelocity() + bt(f));
+            break;
     }
 }
 
@@ -909,9 +967,15 @@ void RigidBody::addTorque(const vec3& t, ForceMode mode) {
     }
     d->activate(true);
     switch (mode) {
-        case ForceMode::Force: d->applyTorque(bt(t)); break;
-        case ForceMode::Impulse: d->applyTorqueImpulse(bt(t)); break;
-        case ForceMode::VelocityChange: d->setAngularVelocity(d->getAngularVelocity() + bt(t)); break;
+        case ForceMode::Force:
+            d->applyTorque(bt(t));
+            break;
+        case ForceMode::Impulse:
+            d->applyTorqueImpulse(bt(t));
+            break;
+        case ForceMode::VelocityChange:
+            d->setAngularVelocity(d->getAngularVelocity() + bt(t));
+            break;
     }
 }
 

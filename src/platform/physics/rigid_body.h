@@ -18,10 +18,10 @@ enum class ForceMode {
 };
 
 class RigidBody : public Component {
-public:
-    float mass = 1.0f;         // kilograms
-    float drag = 0.0f;         // linear damping, per second
-    float angularDrag = 0.05f; // angular damping, per second
+  public:
+    float mass = 1.0f;          // kilograms
+    float drag = 0.0f;          // linear damping, per second
+    float angularDrag = 0.05f;  // angular damping, per second
     bool useGravity = true;
     bool isKinematic = false;  // follows its transform and pushes others without being pushed
 
@@ -41,7 +41,7 @@ public:
     // The backend's record of this body; owned by the world.
     void* backend = nullptr;
 
-private:
+  private:
     // Set while the body is not in a world, so that nothing asked of it is lost.
     vec3 velocity_{0.0f}, angularVelocity_{0.0f};
     friend struct PhysicsWorld::Impl;

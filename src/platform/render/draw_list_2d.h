@@ -14,7 +14,7 @@ class Texture;
 struct Vertex2D {
     vec2 position;  // pixels, y down
     vec2 uv;
-    vec4 colour;    // multiplied with the texture (a null texture is white)
+    vec4 colour;  // multiplied with the texture (a null texture is white)
 };
 
 struct DrawCommand2D {

@@ -26,7 +26,8 @@ void MeshData::append(const MeshData& o, const mat4& m) {
         if (!normals.empty() || !o.normals.empty())
             normals.push_back(i < o.normals.size() ? glm::normalize(n * o.normals[i]) : vec3(0, 1, 0));
         if (!uvs.empty() || !o.uvs.empty()) uvs.push_back(i < o.uvs.size() ? o.uvs[i] : vec2(0));
-        if (!colours.empty() || !o.colours.empty()) colours.push_back(i < o.colours.size() ? o.colours[i] : vec4(1));
+        if (!colours.empty() || !o.colours.empty())
+            colours.push_back(i < o.colours.size() ? o.colours[i] : vec4(1));
     }
     if (!o.boneIndices.empty()) {
         boneIndices.resize(base);

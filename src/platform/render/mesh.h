@@ -23,9 +23,9 @@ struct Bounds {
 // left-handed frame (see platform/core/math.h); the renderer culls the other side.
 struct MeshData {
     std::vector<vec3> positions;
-    std::vector<vec3> normals;     // empty: computed flat by the renderer
-    std::vector<vec2> uvs;         // empty: zeros
-    std::vector<vec4> colours;     // vertex colours, empty: white
+    std::vector<vec3> normals;             // empty: computed flat by the renderer
+    std::vector<vec2> uvs;                 // empty: zeros
+    std::vector<vec4> colours;             // vertex colours, empty: white
     std::vector<glm::u8vec4> boneIndices;  // skinned meshes only: up to 4 bones a vertex
     std::vector<vec4> boneWeights;
     std::vector<uint32_t> indices;  // triangles
@@ -37,7 +37,7 @@ struct MeshData {
 
 // A shared, immutable mesh asset. The renderer keeps its GPU copy in `gpu`.
 class Mesh {
-public:
+  public:
     static constexpr const char* assetKind = "mesh";
     explicit Mesh(MeshData d) : data(std::move(d)), bounds(data.bounds()) {}
     MeshData data;

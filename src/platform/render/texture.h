@@ -10,7 +10,7 @@
 namespace ws {
 
 class Texture {
-public:
+  public:
     static constexpr const char* assetKind = "texture";
     enum class Kind { Flat, Cube };
     enum class Filter { Nearest, Linear, Mipmapped };

@@ -18,7 +18,7 @@ struct PendingFields {
 };
 
 class TreeBuilder {
-public:
+  public:
     TreeBuilder(Scene& scene, std::string file, std::function<void()> onObject)
         : scene_(scene), file_(std::move(file)), onObject_(std::move(onObject)) {}
 
@@ -26,15 +26,18 @@ public:
                        const std::function<SceneObject*(std::string_view)>& resolver) {
         ReadContext ctx(file_, pointer);
         if (!node.is_object()) ctx.fail(std::string("an object node, got ") + jsonKind(node));
-        static const char* const kKeys[] = {"name",       "tag",      "layer",    "active", "position", "rotation",
-                                            "scale",      "components", "children", "template", "attach"};
+        static const char* const kKeys[] = {"name",     "tag",      "layer", "active",
+                                            "position", "rotation", "scale", "components",
+                                            "children", "template", "attach"};
         for (auto it = node.begin(); it != node.end(); ++it) {
             bool known = false;
             for (const char* k : kKeys) known = known || it.key() == k;
             if (!known) {
                 ReadContext::Scope s(ctx, it.key());
-                ctx.fail("one of name, tag, layer, active, position, rotation, scale, components, children, "
-                         "template, attach; \"" + it.key() + "\" is not an object key");
+                ctx.fail(
+                    "one of name, tag, layer, active, position, rotation, scale, components, children, "
+                    "template, attach; \"" +
+                    it.key() + "\" is not an object key");
             }
         }
 
@@ -75,12 +78,14 @@ public:
             ReadContext::Scope s(ctx, "attach");
             const Json& map = node["attach"];
             if (!node.contains("template")) ctx.fail("\"attach\" only on an object made from a template");
-            if (!map.is_object()) ctx.fail(std::string("an object of child paths to component lists, got ") + jsonKind(map));
+            if (!map.is_object())
+                ctx.fail(std::string("an object of child paths to component lists, got ") + jsonKind(map));
             for (auto it = map.begin(); it != map.end(); ++it) {
                 ReadContext::Scope sp(ctx, it.key());
                 Transform* t = it.key().empty() ? &o->transform() : o->transform().find(it.key());
                 if (!t) ctx.fail("a child of the template copy; nothing is at \"" + it.key() + "\"");
-                if (!it.value().is_array()) ctx.fail(std::string("a list of components, got ") + jsonKind(it.value()));
+                if (!it.value().is_array())
+                    ctx.fail(std::string("a list of components, got ") + jsonKind(it.value()));
                 for (size_t i = 0; i < it.value().size(); ++i) {
                     ReadContext::Scope si(ctx, i);
                     addComponent(t->object(), it.value()[i], ctx, resolver);
@@ -116,7 +121,7 @@ public:
         pending_.clear();
     }
 
-private:
+  private:
     void applyObjectKeys(SceneObject& o, const Json& node, ReadContext& ctx) {
         if (node.contains("template") && node.contains("name")) {
             ReadContext::Scope s(ctx, "name");
@@ -186,7 +191,7 @@ private:
 
     SceneObject& buildTemplate(const Template& t, Transform* parent);
 
-private:
+  private:
     Scene& scene_;
     std::string file_;
     std::function<void()> onObject_;
@@ -196,13 +201,15 @@ private:
 
 // A tree whose references are named from its own root, as written in its file: templates, and
 // template copies made while the game runs.
-SceneObject& buildRootedTree(Scene& scene, const Json& node, const std::string& file, const std::string& pointer,
-                             Transform* parent, const std::function<void()>& onObject) {
+SceneObject& buildRootedTree(Scene& scene, const Json& node, const std::string& file,
+                             const std::string& pointer, Transform* parent,
+                             const std::function<void()>& onObject) {
     const std::string rootName = node.is_object() && node.contains("name") && node["name"].is_string()
                                      ? node["name"].get<std::string>()
                                      : std::string("Object");
     auto rootRef = std::make_shared<Ref<SceneObject>>();
-    std::function<SceneObject*(std::string_view)> resolver = [rootRef, rootName](std::string_view path) -> SceneObject* {
+    std::function<SceneObject*(std::string_view)> resolver =
+        [rootRef, rootName](std::string_view path) -> SceneObject* {
         SceneObject* root = rootRef->get();
         if (!root) return nullptr;
         const size_t slash = path.find('/');
@@ -234,7 +241,8 @@ size_t countNodes(const Json& node) {
 void buildSceneFile(Scene& scene, const Json& file, const std::string& fileName,
                     const std::function<void(float)>& progress) {
     ReadContext ctx(fileName, "");
-    if (!file.is_object()) ctx.fail(std::string("a scene object {\"objects\": [...]}, got ") + jsonKind(file));
+    if (!file.is_object())
+        ctx.fail(std::string("a scene object {\"objects\": [...]}, got ") + jsonKind(file));
     for (auto it = file.begin(); it != file.end(); ++it)
         if (it.key() != "objects") {
             ReadContext::Scope s(ctx, it.key());
@@ -250,16 +258,20 @@ void buildSceneFile(Scene& scene, const Json& file, const std::string& fileName,
     size_t done = 0;
     TreeBuilder b(scene, fileName, [&] {
         ++done;
-        if (progress && total && (done % 64 == 0 || done == total)) progress(static_cast<float>(done) / total);
+        if (progress && total && (done % 64 == 0 || done == total))
+            progress(static_cast<float>(done) / total);
     });
-    std::function<SceneObject*(std::string_view)> resolver = [&scene](std::string_view p) { return scene.find(p); };
-    for (size_t i = 0; i < roots.size(); ++i) b.build(roots[i], "/objects/" + std::to_string(i), nullptr, resolver);
+    std::function<SceneObject*(std::string_view)> resolver = [&scene](std::string_view p) {
+        return scene.find(p);
+    };
+    for (size_t i = 0; i < roots.size(); ++i)
+        b.build(roots[i], "/objects/" + std::to_string(i), nullptr, resolver);
     b.applyFields();
     if (progress) progress(1.0f);
 }
 
-SceneObject& buildObjectTree(Scene& scene, const Json& node, const std::string& fileName, const std::string& pointer,
-                             Transform* parent) {
+SceneObject& buildObjectTree(Scene& scene, const Json& node, const std::string& fileName,
+                             const std::string& pointer, Transform* parent) {
     return buildRootedTree(scene, node, fileName, pointer, parent, {});
 }
 

@@ -20,7 +20,7 @@ void buildSceneFile(Scene& scene, const Json& file, const std::string& fileName,
 
 // Builds one object node (and its children) under `parent`; returns the new root. References in the
 // node resolve against the node's own tree, named from its root.
-SceneObject& buildObjectTree(Scene& scene, const Json& node, const std::string& fileName, const std::string& pointer,
-                             Transform* parent);
+SceneObject& buildObjectTree(Scene& scene, const Json& node, const std::string& fileName,
+                             const std::string& pointer, Transform* parent);
 
 }  // namespace ws

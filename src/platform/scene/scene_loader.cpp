@@ -52,7 +52,9 @@ SceneLoader::~SceneLoader() {
         if (op->worker_.joinable()) op->worker_.join();
 }
 
-SceneLoader& SceneLoader::get() { return *Engine::current().service<SceneLoader>(); }
+SceneLoader& SceneLoader::get() {
+    return *Engine::current().service<SceneLoader>();
+}
 
 const BuildEntry* SceneLoader::entry(const std::string& name) {
     if (auto p = buildList_.position(name)) return buildList_.at(*p);
@@ -63,7 +65,8 @@ const BuildEntry* SceneLoader::entry(const std::string& name) {
     return nullptr;
 }
 
-std::unique_ptr<Scene> SceneLoader::prepare(const std::string& name, const std::string& file, LoadOperation* op) {
+std::unique_ptr<Scene> SceneLoader::prepare(const std::string& name, const std::string& file,
+                                            LoadOperation* op) {
     auto setProgress = [op](float p) {
         if (op) op->progress_ = p;
     };
@@ -144,7 +147,8 @@ void SceneLoader::poll() {
         if (op.failed_) {
             if (op.worker_.joinable()) op.worker_.join();
             lastError_ = op.error_;
-            std::fprintf(stderr, "wildscope: scene \"%s\" not loaded: %s\n", op.name_.c_str(), op.error_.c_str());
+            std::fprintf(stderr, "wildscope: scene \"%s\" not loaded: %s\n", op.name_.c_str(),
+                         op.error_.c_str());
             it = ops_.erase(it);
             continue;
         }

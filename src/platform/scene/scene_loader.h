@@ -24,7 +24,7 @@ struct BuildEntry {
 };
 
 class BuildList {
-public:
+  public:
     // Reads content/build.json: {"scenes": [{"name": "MainMenu", "file": "scenes/menu.json"}, ...]};
     // several names may share a file. A ContentError when malformed.
     static BuildList load();
@@ -32,12 +32,12 @@ public:
     std::optional<int> position(const std::string& name) const;
     const BuildEntry* at(int position) const;
 
-private:
+  private:
     std::vector<BuildEntry> entries_;
 };
 
 class LoadOperation {
-public:
+  public:
     // 0 to 0.9 while preparing, 0.9 when ready, 1 once the scene is active.
     float progress() const { return progress_.load(); }
     bool isDone() const { return done_.load(); }
@@ -47,7 +47,7 @@ public:
     // While false, a prepared scene waits at 0.9 and is not activated.
     std::atomic<bool> allowSceneActivation{true};
 
-private:
+  private:
     friend class SceneLoader;
     std::string name_, file_;
     std::atomic<float> progress_{0};
@@ -58,7 +58,7 @@ private:
 };
 
 class SceneLoader {
-public:
+  public:
     explicit SceneLoader(Engine& engine);
     ~SceneLoader();
 
@@ -81,7 +81,7 @@ public:
     // Called once a frame by the engine (an input hook): hands over ready background loads.
     void poll();
 
-private:
+  private:
     std::unique_ptr<Scene> prepare(const std::string& name, const std::string& file, LoadOperation* op);
     const BuildEntry* entry(const std::string& name);
 

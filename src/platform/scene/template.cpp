@@ -60,7 +60,9 @@ void registerTemplateGenerator(const std::string& name, TemplateGenerator g) {
     generators()[name] = std::move(g);
 }
 
-void installTemplateLoader() { AssetLibrary::global().addLoader(Template::assetKind, readTemplate); }
+void installTemplateLoader() {
+    AssetLibrary::global().addLoader(Template::assetKind, readTemplate);
+}
 
 std::shared_ptr<Template> loadTemplate(const std::string& name) {
     ReadContext ctx(contentPath("templates/" + name + ".json"), "");
@@ -85,7 +87,9 @@ SceneObject& instantiateAt(const Template& t, Transform* parent, const vec3* pos
 }
 }  // namespace
 
-SceneObject& instantiate(const Template& t, Transform* parent) { return instantiateAt(t, parent, nullptr, nullptr); }
+SceneObject& instantiate(const Template& t, Transform* parent) {
+    return instantiateAt(t, parent, nullptr, nullptr);
+}
 
 SceneObject& instantiate(const Template& t, const vec3& position, const quat& rotation, Transform* parent) {
     return instantiateAt(t, parent, &position, &rotation);

@@ -10,8 +10,8 @@
 // the copy: "attach": {"Root/Head/Brain": [{"type": "Hit_Brain"}], "": [...root...]}.
 //
 // A template file may also ask code to write its tree: { "generate": "quadruped", "species": "stag" }
-// runs the generator registered under "quadruped" with the whole file as its parameters. References inside a file are object paths from
-// its roots ("@Stag/Head", "@Canvas/Panel:Image").
+// runs the generator registered under "quadruped" with the whole file as its parameters. References inside a
+// file are object paths from its roots ("@Stag/Head", "@Canvas/Panel:Image").
 #pragma once
 
 #include <functional>
@@ -29,7 +29,7 @@ class Transform;
 class ReadContext;
 
 class Template {
-public:
+  public:
     static constexpr const char* assetKind = "template";
     std::string name;  // "animals/stag"
     std::string file;  // where it was read from
@@ -47,6 +47,7 @@ std::shared_ptr<Template> loadTemplate(const std::string& name);
 // Copies a template into the running scene. Inside the call the copy's components are created and
 // activated (if active); onBegin runs before their first frame. The copy is named after the template.
 SceneObject& instantiate(const Template& t, Transform* parent = nullptr);
-SceneObject& instantiate(const Template& t, const vec3& position, const quat& rotation, Transform* parent = nullptr);
+SceneObject& instantiate(const Template& t, const vec3& position, const quat& rotation,
+                         Transform* parent = nullptr);
 
 }  // namespace ws

@@ -27,13 +27,18 @@ std::vector<SceneObject*> tree(SceneObject& root) {
     return all;
 }
 
-bool dangerous(const std::string& species) { return cachedAnimal(species, 1)->dangerous; }
+bool dangerous(const std::string& species) {
+    return cachedAnimal(species, 1)->dangerous;
+}
 
 using AnimalTemplates = ContentScene;
 
 TEST_F(AnimalTemplates, EveryTemplateHasItsModelZonesMarkersAndClips) {
-    const std::map<std::string, std::string> names = {
-        {"Body", "BodyZone"}, {"Head", "HeadZone"}, {"Brain", "Brain Prefeb"}, {"Heart", "Heart"}, {"Lungs", "LungAnim"}};
+    const std::map<std::string, std::string> names = {{"Body", "BodyZone"},
+                                                      {"Head", "HeadZone"},
+                                                      {"Brain", "Brain Prefeb"},
+                                                      {"Heart", "Heart"},
+                                                      {"Lungs", "LungAnim"}};
     for (const std::string& s : speciesNames()) {
         SCOPED_TRACE(s);
         SceneObject& animal = copy("animals/" + s);
@@ -45,7 +50,8 @@ TEST_F(AnimalTemplates, EveryTemplateHasItsModelZonesMarkersAndClips) {
         for (const auto& b : skin->bones) EXPECT_TRUE(b);
         auto* anim = model.getComponent<Animation>();
         ASSERT_TRUE(anim);
-        for (const char* clip : {"idle", "walk", "run", "graze", "attack", "death"}) EXPECT_TRUE(anim->state(clip)) << clip;
+        for (const char* clip : {"idle", "walk", "run", "graze", "attack", "death"})
+            EXPECT_TRUE(anim->state(clip)) << clip;
 
         std::map<std::string, SceneObject*> zones;
         for (SceneObject* o : tree(animal))
@@ -95,7 +101,8 @@ Bounds posedBounds(const SkinnedMeshRenderer& skin) {
     Bounds b{vec3(1e9f), vec3(-1e9f)};
     for (size_t i = 0; i < d.positions.size(); ++i) {
         vec3 p(0);
-        for (int k = 0; k < 4; ++k) p += d.boneWeights[i][k] * vec3(m[d.boneIndices[i][k]] * vec4(d.positions[i], 1));
+        for (int k = 0; k < 4; ++k)
+            p += d.boneWeights[i][k] * vec3(m[d.boneIndices[i][k]] * vec4(d.positions[i], 1));
         b.grow(p);
     }
     return b;
@@ -106,7 +113,8 @@ TEST_F(AnimalTemplates, SizesOnTheCopiesArePlausibleAndTheDeadLieOnTheGround) {
     std::map<std::string, SkinnedMeshRenderer*> live, dead;
     for (const std::string& s : speciesNames()) {
         live[s] = copy("animals/" + s).transform().child(0)->object().getComponent<SkinnedMeshRenderer>();
-        dead[s] = copy("animals/" + s + "_dead").transform().child(0)->object().getComponent<SkinnedMeshRenderer>();
+        dead[s] =
+            copy("animals/" + s + "_dead").transform().child(0)->object().getComponent<SkinnedMeshRenderer>();
     }
     scene().step(3);
     std::map<std::string, Bounds> standing;
@@ -121,7 +129,8 @@ TEST_F(AnimalTemplates, SizesOnTheCopiesArePlausibleAndTheDeadLieOnTheGround) {
     }
     for (const auto& [bigger, smaller] : {std::pair{"elephant", "boar"}, std::pair{"wolf", "fox"},
                                           std::pair{"stag", "deer"}, std::pair{"bear", "fox"}}) {
-        EXPECT_GT(standing[bigger].size().y, standing[smaller].size().y * 1.2f) << bigger << " vs " << smaller;
+        EXPECT_GT(standing[bigger].size().y, standing[smaller].size().y * 1.2f)
+            << bigger << " vs " << smaller;
     }
     EXPECT_GT(standing["elephant"].size().y, 2.5f);
     EXPECT_LT(standing["fox"].size().y, 0.8f);
@@ -145,17 +154,20 @@ TEST_F(RifleTemplates, EveryRifleHasItsFourModels) {
         EXPECT_TRUE(firing.getComponent<Animation>()->state("Shoot"));
         EXPECT_TRUE(firing.transform().find("MuzzleGlow"));
     }
-    for (const char* t : {"bullet", "case", "effects/muzzle_glow", "effects/dust_strike", "effects/blood_strike",
-                          "effects/impact_mark", "effects/rain", "effects/sand_storm", "effects/snowfall"})
+    for (const char* t :
+         {"bullet", "case", "effects/muzzle_glow", "effects/dust_strike", "effects/blood_strike",
+          "effects/impact_mark", "effects/rain", "effects/sand_storm", "effects/snowfall"})
         EXPECT_NO_THROW(copy(t)) << t;
 }
 
 TEST_F(RifleTemplates, GunshotsAndNamedSoundsLoadAsClips) {
     ReadContext ctx("scene.json");
     const Json rifle3 = readJsonFile(contentPath("rifles/rifle3.json"));
-    auto shot = AssetLibrary::global().load<AudioClip>(parseJson(R"({"gen": "gunshot", "rifle": 3})", "s"), ctx);
+    auto shot =
+        AssetLibrary::global().load<AudioClip>(parseJson(R"({"gen": "gunshot", "rifle": 3})", "s"), ctx);
     EXPECT_NEAR(shot->length(), rifle3["sound"]["length"].get<float>(), 0.01f);
-    auto wind = AssetLibrary::global().load<AudioClip>(parseJson(R"({"gen": "sound", "name": "snowAmbience"})", "s"), ctx);
+    auto wind = AssetLibrary::global().load<AudioClip>(
+        parseJson(R"({"gen": "sound", "name": "snowAmbience"})", "s"), ctx);
     EXPECT_GT(wind->length(), 1.0f);
     try {
         AssetLibrary::global().load<AudioClip>(parseJson(R"({"gen": "gunshot", "rifle": 12})", "s"), ctx);
@@ -171,14 +183,16 @@ using GroundTemplate = ContentScene;
 TEST_F(GroundTemplate, EveryGroupHasItsThreeMaterialsAndTheTemplateIsDressedAsForest) {
     ReadContext ctx("test");
     SceneObject& g = copy("ground");
-    const char* objects[kGroundGroupCount] = {"CliffMesh", "DirtEdgeMesh", "GroundBrushMesh", "TreeMesh", "WallMesh",
-                                              "PipeMesh", "TerrainMesh", "TexFasedMesh", "stonemesh"};
+    const char* objects[kGroundGroupCount] = {"CliffMesh",   "DirtEdgeMesh", "GroundBrushMesh",
+                                              "TreeMesh",    "WallMesh",     "PipeMesh",
+                                              "TerrainMesh", "TexFasedMesh", "stonemesh"};
     for (int i = 0; i < kGroundGroupCount; ++i) {
         const auto group = static_cast<GroundGroup>(i);
         SCOPED_TRACE(groundGroupName(group));
         std::set<const Material*> looks;
         for (int e = 0; e < kEnvironmentCount; ++e) {
-            auto m = AssetLibrary::global().load<Material>(Json(groundMaterialName(group, static_cast<Environment>(e))), ctx);
+            auto m = AssetLibrary::global().load<Material>(
+                Json(groundMaterialName(group, static_cast<Environment>(e))), ctx);
             ASSERT_TRUE(m->mainTexture);
             EXPECT_GT(m->mainTexture->width, 0);
             looks.insert(m.get());
@@ -187,7 +201,8 @@ TEST_F(GroundTemplate, EveryGroupHasItsThreeMaterialsAndTheTemplateIsDressedAsFo
         Transform* holder = g.transform().find(objects[i]);
         ASSERT_TRUE(holder);
         ASSERT_FALSE(holder->children().empty());
-        const auto forest = AssetLibrary::global().load<Material>(Json(groundMaterialName(group, Environment::Forest)), ctx);
+        const auto forest =
+            AssetLibrary::global().load<Material>(Json(groundMaterialName(group, Environment::Forest)), ctx);
         for (Transform* c : holder->children()) {
             auto* r = c->object().getComponent<MeshRenderer>();
             ASSERT_TRUE(r);
@@ -197,12 +212,15 @@ TEST_F(GroundTemplate, EveryGroupHasItsThreeMaterialsAndTheTemplateIsDressedAsFo
     }
     for (int e = 0; e < kEnvironmentCount; ++e) {
         const auto env = static_cast<Environment>(e);
-        EXPECT_EQ(AssetLibrary::global().load<Material>(Json(skyMaterialName(env)), ctx)->texture("_Cube")->kind,
+        EXPECT_EQ(
+            AssetLibrary::global().load<Material>(Json(skyMaterialName(env)), ctx)->texture("_Cube")->kind,
+            Texture::Kind::Cube);
+        EXPECT_EQ(AssetLibrary::global().load<Texture>(Json(lensTextureName(env)), ctx)->kind,
                   Texture::Kind::Cube);
-        EXPECT_EQ(AssetLibrary::global().load<Texture>(Json(lensTextureName(env)), ctx)->kind, Texture::Kind::Cube);
         EXPECT_TRUE(AssetLibrary::global().load<Material>(Json(waterMaterialName(env)), ctx));
     }
-    for (const char* o : {"Water", "ForestSound", "DesertSound", "SnowSound", "Raining", "Storm", "Snowfalling"})
+    for (const char* o :
+         {"Water", "ForestSound", "DesertSound", "SnowSound", "Raining", "Storm", "Snowfalling"})
         ASSERT_TRUE(g.transform().find(o)) << o;
     for (const char* o : {"ForestSound", "DesertSound", "SnowSound", "Raining", "Storm", "Snowfalling"})
         EXPECT_FALSE(g.transform().find(o)->object().activeSelf()) << o;

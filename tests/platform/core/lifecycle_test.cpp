@@ -7,7 +7,7 @@ namespace ws::test {
 namespace {
 
 class Lifecycle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         registerProbe();
         hookLog().clear();
@@ -23,7 +23,8 @@ const char* kTwoLevels = R"({"objects": [
 
 TEST_F(Lifecycle, SceneLoadCreatesInFileOrderBeforeAnyBegin) {
     TestScene t(kTwoLevels);
-    EXPECT_EQ(hookLog(), (std::vector<std::string>{"a.create", "a.activate", "b.create", "b.activate", "d.create"}));
+    EXPECT_EQ(hookLog(),
+              (std::vector<std::string>{"a.create", "a.activate", "b.create", "b.activate", "d.create"}));
     hookLog().clear();
     t.step();
     EXPECT_EQ(hookLog(), (std::vector<std::string>{"a.begin", "b.begin"}));

@@ -15,7 +15,7 @@ inline std::vector<std::string>& hookLog() {
 }
 
 class Probe : public Component {
-public:
+  public:
     std::string label;
     int count = 0;
     float speed = 1.5f;

@@ -9,7 +9,7 @@ namespace {
 const char* kOne = R"({"objects": [{"name": "P", "components": [{"type": "Probe", "label": "p"}]}]})";
 
 class Scheduler : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { registerProbe(); }
 };
 

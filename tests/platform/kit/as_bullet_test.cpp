@@ -16,7 +16,9 @@ struct Listener : Component {
     static std::vector<std::string> heard;
     void ApplyDamage(float d) { heard.push_back(object().name + " damage " + std::to_string(int(d))); }
     void DoHit() { heard.push_back("hit"); }
-    static void reflect(TypeBuilder<Listener>& t) { t.op("ApplyDamage", &Listener::ApplyDamage).op("DoHit", &Listener::DoHit); }
+    static void reflect(TypeBuilder<Listener>& t) {
+        t.op("ApplyDamage", &Listener::ApplyDamage).op("DoHit", &Listener::DoHit);
+    }
 };
 std::vector<std::string> Listener::heard;
 
@@ -29,7 +31,7 @@ const char* kLine = R"({"objects": [
       {"type": "Listener"}]}]})";
 
 class Flight : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static const bool once = [] {
             registerPhysicsTypes(Registry::global());
@@ -73,7 +75,8 @@ TEST_F(Flight, StrikeEndsTheBulletThreeSecondsLater) {
     b.LifeTime = 10;
     b.setEnabled(true);
     t.run(0.1);
-    EXPECT_EQ(Listener::heard, (std::vector<std::string>{"Near damage 25", "hit"})) << "done at the first strike";
+    EXPECT_EQ(Listener::heard, (std::vector<std::string>{"Near damage 25", "hit"}))
+        << "done at the first strike";
     t.run(2.8);
     EXPECT_TRUE(t.scene().find("Bullet"));
     t.run(0.2);

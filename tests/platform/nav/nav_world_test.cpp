@@ -23,7 +23,7 @@ void registerTypes() {
 // A 40 × 40 m floor with a wall across the middle (x -8..8 at z 0), loaded as the game loads a
 // scene: built, prepared (the navmesh), then switched to.
 class NavScene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         registerTypes();
         installNav(engine);
@@ -68,7 +68,8 @@ TEST_F(NavScene, AgentGoesRoundAnObstacleAndStopsWithinItsStoppingDistance) {
     EXPECT_GT(widest, 8.0f) << "it went round the end of the wall";
     EXPECT_GT(p.z, 0.5f) << "it is past the wall";
     EXPECT_LE(glm::distance(vec3(p.x, 0, p.z), goal), a.stoppingDistance + 0.05f);
-    EXPECT_GT(glm::distance(vec3(p.x, 0, p.z), goal), 0.5f) << "it stopped short rather than walking onto the goal";
+    EXPECT_GT(glm::distance(vec3(p.x, 0, p.z), goal), 0.5f)
+        << "it stopped short rather than walking onto the goal";
     EXPECT_NEAR(glm::length(a.velocity()), 0.0f, 0.05f);
     EXPECT_NEAR(p.y, 0.0f, 0.3f) << "feet on the floor";
 }

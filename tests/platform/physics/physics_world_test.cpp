@@ -16,21 +16,21 @@ namespace {
 
 // Counts the colliders that enter its object's zone.
 class ZoneCounter : public Component {
-public:
+  public:
     std::vector<std::string> entered;
     void onZoneEnter(Collider& other) override { entered.push_back(other.object().name); }
 };
 
 // Pushes its body with a constant force every physics step.
 class Pusher : public Component {
-public:
+  public:
     vec3 force{0.0f};
     void onPhysicsStep() override { object().getComponent<RigidBody>()->addForce(force); }
 };
 
 // A scene built in code with the real Bullet world.
 class PhysicsScene {
-public:
+  public:
     PhysicsScene() {
         static const bool registered = [] {
             registerPhysicsTypes(Registry::global());
@@ -62,13 +62,13 @@ public:
 
     Engine engine;
 
-private:
+  private:
     std::unique_ptr<Scene> building_;
 };
 
 // Three boxes on the +Z axis: the nearest on the ignore-ray layer, the middle one on layer 8.
 class RayScene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         s.box("Near", {0, 0, 5}, vec3(1), kIgnoreRaycastLayer);
         s.box("Mid", {0, 0, 10}, vec3(1), 8);
@@ -110,7 +110,8 @@ TEST_F(RayScene, RaycastAllReturnsEveryColliderOnceWithItsOwnDistance) {
     }
     EXPECT_EQ(hits.size(), 3u);
     EXPECT_EQ(names, (std::set<std::string>{"Near", "Mid", "Far"}));
-    EXPECT_EQ(Physics::raycastAll({0, 0, 0}, {0, 0, 1}, 100).size(), 2u) << "the free function uses the default layers";
+    EXPECT_EQ(Physics::raycastAll({0, 0, 0}, {0, 0, 1}, 100).size(), 2u)
+        << "the free function uses the default layers";
 }
 
 TEST(PhysicsZones, ReportOneEntryPerEnteringCollider) {

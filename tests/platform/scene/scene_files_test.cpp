@@ -16,12 +16,12 @@ namespace fs = std::filesystem;
 
 // A content folder of its own for each test, with a build list and the files a test writes.
 class SceneFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         registerProbe();
         hookLog().clear();
         root_ = fs::temp_directory_path() / ("ws_scene_" + std::to_string(::getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_ / "scenes");
         fs::create_directories(root_ / "templates");
@@ -31,7 +31,8 @@ protected:
         write("build.json", R"({"scenes": [{"name": "First", "file": "scenes/first.json"},
                                            {"name": "Second", "file": "scenes/second.json"},
                                            {"name": "Bad", "file": "scenes/bad.json"}]})");
-        write("scenes/first.json", R"({"objects": [{"name": "One", "components": [{"type": "Probe", "label": "one"}]}]})");
+        write("scenes/first.json",
+              R"({"objects": [{"name": "One", "components": [{"type": "Probe", "label": "one"}]}]})");
         write("scenes/second.json", R"({"objects": [
             // comments are allowed in content files
             {"name": "Two", "components": [{"type": "Probe", "label": "two", "target": "@Three"}]},
@@ -59,7 +60,8 @@ TEST_F(SceneFiles, MalformedFilesAreRefusedWithFileAndPointer) {
         {R"({"objects": {}})", "/objects", "a list of root objects"},
         {R"({"objects": [], "extra": 1})", "/extra", "only \"objects\""},
         {R"({"objects": [{"nmae": "X"}]})", "/objects/0/nmae", "\"nmae\" is not an object key"},
-        {R"({"objects": [{"components": [{"type": "Nope"}]}]})", "/objects/0/components/0/type", "\"Nope\" is not one"},
+        {R"({"objects": [{"components": [{"type": "Nope"}]}]})", "/objects/0/components/0/type",
+         "\"Nope\" is not one"},
         {R"({"objects": [{"components": [{"type": "Probe", "cuont": 1}]}]})", "/objects/0/components/0/cuont",
          "a field of Probe"},
         {R"({"objects": [{"components": [{"type": "Probe", "count": "three"}]}]})",
@@ -111,7 +113,8 @@ TEST_F(SceneFiles, ForwardReferencesResolve) {
 }
 
 TEST_F(SceneFiles, TemplateCopyRunsCreateInsideTheCallAndBeginBeforeItsFirstFrame) {
-    write("templates/pair.json", R"({"object": {"name": "Pair", "components": [{"type": "Probe", "label": "top",
+    write("templates/pair.json",
+          R"({"object": {"name": "Pair", "components": [{"type": "Probe", "label": "top",
         "partner": "@Pair/Low"}], "children": [{"name": "Low", "components": [{"type": "Probe", "label": "low"}]}]}})");
     Engine engine;
     installScene(engine);
@@ -121,8 +124,10 @@ TEST_F(SceneFiles, TemplateCopyRunsCreateInsideTheCallAndBeginBeforeItsFirstFram
     auto t = loadTemplate("pair");
     SceneObject& copy = instantiate(*t, vec3(1, 2, 3), quat(1, 0, 0, 0));
     EXPECT_EQ(copy.name, "Pair");
-    EXPECT_EQ(hookLog(), (std::vector<std::string>{"top.create", "top.activate", "low.create", "low.activate"}));
-    EXPECT_EQ(copy.getComponent<Probe>()->partner.get(), copy.transform().find("Low")->object().getComponent<Probe>())
+    EXPECT_EQ(hookLog(),
+              (std::vector<std::string>{"top.create", "top.activate", "low.create", "low.activate"}));
+    EXPECT_EQ(copy.getComponent<Probe>()->partner.get(),
+              copy.transform().find("Low")->object().getComponent<Probe>())
         << "a template's references point into the copy";
     SceneObject& second = instantiate(*t);
     EXPECT_NE(second.getComponent<Probe>()->partner.get(), copy.getComponent<Probe>()->partner.get());
@@ -132,9 +137,11 @@ TEST_F(SceneFiles, TemplateCopyRunsCreateInsideTheCallAndBeginBeforeItsFirstFram
 }
 
 TEST_F(SceneFiles, TemplateInstanceInASceneTakesOverrides) {
-    write("templates/thing.json", R"({"object": {"name": "Thing", "tag": "Enemy", "components": [{"type": "Probe", "count": 4}]}})");
+    write("templates/thing.json",
+          R"({"object": {"name": "Thing", "tag": "Enemy", "components": [{"type": "Probe", "count": 4}]}})");
     write("templates/pair.json", R"({"object": {"name": "Pair", "children": [{"name": "Low"}]}})");
-    write("scenes/first.json", R"({"objects": [{"template": "thing", "name": "Renamed", "position": [5, 0, 0]},
+    write("scenes/first.json",
+          R"({"objects": [{"template": "thing", "name": "Renamed", "position": [5, 0, 0]},
         {"template": "pair", "attach": {"Low": [{"type": "Probe", "count": 9, "target": "@Renamed"}]}}]})");
     Engine engine;
     installScene(engine);
@@ -158,7 +165,8 @@ TEST_F(SceneFiles, TemplateFileCanAskCodeToWriteItsTree) {
         }
         Json node = {{"name", "Row"}, {"children", Json::array()}};
         for (int i = 0; i < p["count"].get<int>(); ++i)
-            node["children"].push_back({{"name", "Item" + std::to_string(i)}, {"components", {{{"type", "Probe"}, {"count", i}}}}});
+            node["children"].push_back(
+                {{"name", "Item" + std::to_string(i)}, {"components", {{{"type", "Probe"}, {"count", i}}}}});
         return node;
     });
     write("templates/row.json", R"({"generate": "row", "count": 3})");
@@ -174,14 +182,18 @@ TEST_F(SceneFiles, TemplateFileCanAskCodeToWriteItsTree) {
         loadTemplate("badrow");
         ADD_FAILURE() << "a bad parameter must be refused";
     } catch (const ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("badrow.json: at /count: expected a whole number"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("badrow.json: at /count: expected a whole number"),
+                  std::string::npos)
+            << e.what();
     }
     EXPECT_THROW(loadTemplate("nogen"), ContentError);
 }
 
 TEST_F(SceneFiles, BackgroundLoadReportsProgressAndHoldsActivation) {
     std::string big = R"({"objects": [)";
-    for (int i = 0; i < 3000; ++i) big += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"(", "components": [{"type": "Probe"}]})";
+    for (int i = 0; i < 3000; ++i)
+        big += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) +
+               R"(", "components": [{"type": "Probe"}]})";
     write("scenes/second.json", big + "]}");
     Engine engine;
     installScene(engine);
