@@ -21,6 +21,7 @@
 #include "platform/render/register_types.h"
 #include "platform/scene/scene_loader.h"
 #include "state/GlobalScripts.h"
+#include "support/content_folder.h"
 #include "weapon/bulletRayHit.h"
 
 namespace ws::test {
@@ -59,17 +60,7 @@ class GameTest : public ::testing::Test {
     void SetUp() override {
         registerAllTypes();
         resetGameState();
-        namespace fs = std::filesystem;
-        root_ = fs::temp_directory_path() /
-                ("ws_game_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "scenes");
-        fs::create_directories(root_ / "templates");
-        saved_ = contentRoot();
-        setContentRoot(root_.string());
-        AssetLibrary::global().clearCache();
+        content_ = std::make_unique<ContentFolder>();
         write("build.json", R"({"scenes": [{"name": "Game_Play_B", "file": "scenes/gameplay.json"},
                                            {"name": "MainMenu_B", "file": "scenes/menu.json"},
                                            {"name": "MainMenu", "file": "scenes/menu.json"}]})");
@@ -77,19 +68,16 @@ class GameTest : public ::testing::Test {
     }
     void TearDown() override {
         resetGameState();
-        setContentRoot(saved_);
-        AssetLibrary::global().clearCache();
-        std::filesystem::remove_all(root_);
+        content_.reset();
     }
-    void write(const std::string& rel, const std::string& text) { std::ofstream(root_ / rel) << text; }
+    void write(const std::string& rel, const std::string& text) { content_->write(rel, text); }
     // A template "name" holding one object named `objectName`, with `body` spliced into its node.
     void writeTemplate(const std::string& name, const std::string& objectName, const std::string& body = "") {
         write("templates/" + name + ".json",
               R"({"object": {"name": ")" + objectName + "\"" + (body.empty() ? "" : ", " + body) + "}}");
     }
 
-    std::filesystem::path root_;
-    std::string saved_;
+    std::unique_ptr<ContentFolder> content_;
 };
 
 }  // namespace ws::test

@@ -39,7 +39,7 @@ class Autoplay : public WeaponTest, public ::testing::WithParamInterface<Case> {
   protected:
     void SetUp() override {
         WeaponTest::SetUp();
-        setContentRoot(saved_);  // the real rifle and stag
+        setContentRoot(content_->previousRoot());  // the real rifle and stag
         AssetLibrary::global().clearCache();
         GlobalScripts::CurrLevelIndex = 0;
     }

@@ -15,7 +15,7 @@ class RifleTemplates : public WeaponTest, public ::testing::WithParamInterface<i
   protected:
     void SetUp() override {
         WeaponTest::SetUp();
-        setContentRoot(saved_);
+        setContentRoot(content_->previousRoot());
         AssetLibrary::global().clearCache();
     }
     std::unique_ptr<TestScene> rangeWith(int n) {

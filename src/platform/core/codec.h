@@ -91,7 +91,7 @@ class AssetLibrary {
     }
     // Registers an asset made by code under a name, so files can refer to it.
     void put(const std::string& kind, const std::string& name, std::shared_ptr<void> asset);
-    // The spec an asset was loaded from, for the driver; null when unknown.
+    // The description an asset was loaded from, for the driver; null when unknown.
     Json specOf(const void* asset) const;
     // Forgets loaded assets (so files are read again); assets put by code stay.
     void clearCache();

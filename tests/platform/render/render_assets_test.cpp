@@ -8,6 +8,7 @@
 #include "platform/render/material.h"
 #include "platform/render/render_assets.h"
 #include "platform/render/texture.h"
+#include "support/content_folder.h"
 
 namespace ws::test {
 namespace {
@@ -16,23 +17,17 @@ class RenderAssets : public ::testing::Test {
   protected:
     void SetUp() override {
         installRenderAssetLoaders();
-        AssetLibrary::global().clearCache();
-        root_ = std::filesystem::temp_directory_path() / ("ws_render_assets_" + std::to_string(::getpid()));
+        content_ = std::make_unique<ContentFolder>();
+        root_ = content_->root();
         std::filesystem::create_directories(root_ / "materials");
-        saved_ = contentRoot();
-        setContentRoot(root_.string());
     }
-    void TearDown() override {
-        setContentRoot(saved_);
-        std::filesystem::remove_all(root_);
-        AssetLibrary::global().clearCache();
-    }
+    void TearDown() override { content_.reset(); }
     std::shared_ptr<Material> load(const Json& spec) {
         ReadContext ctx("scene.json", "/objects/0/components/0/materials/0");
         return AssetLibrary::global().load<Material>(spec, ctx);
     }
+    std::unique_ptr<ContentFolder> content_;
     std::filesystem::path root_;
-    std::string saved_;
 };
 
 TEST_F(RenderAssets, NamedMaterialReadsItsFileWithGeneratedTextures) {

@@ -7,6 +7,7 @@
 #include "platform/core/probe.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/template.h"
+#include "support/content_folder.h"
 #include "support/test_scene.h"
 
 namespace ws::test {
@@ -20,14 +21,7 @@ class SceneFiles : public ::testing::Test {
     void SetUp() override {
         registerProbe();
         hookLog().clear();
-        root_ = fs::temp_directory_path() / ("ws_scene_" + std::to_string(::getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "scenes");
-        fs::create_directories(root_ / "templates");
-        saved_ = contentRoot();
-        setContentRoot(root_.string());
-        AssetLibrary::global().clearCache();
+        content_ = std::make_unique<ContentFolder>();
         write("build.json", R"({"scenes": [{"name": "First", "file": "scenes/first.json"},
                                            {"name": "Second", "file": "scenes/second.json"},
                                            {"name": "Bad", "file": "scenes/bad.json"}]})");
@@ -38,15 +32,10 @@ class SceneFiles : public ::testing::Test {
             {"name": "Two", "components": [{"type": "Probe", "label": "two", "target": "@Three"}]},
             {"name": "Three"}]})");
     }
-    void TearDown() override {
-        setContentRoot(saved_);
-        AssetLibrary::global().clearCache();
-        fs::remove_all(root_);
-    }
-    void write(const std::string& rel, const std::string& text) { std::ofstream(root_ / rel) << text; }
+    void TearDown() override { content_.reset(); }
+    void write(const std::string& rel, const std::string& text) { content_->write(rel, text); }
 
-    fs::path root_;
-    std::string saved_;
+    std::unique_ptr<ContentFolder> content_;
 };
 
 TEST_F(SceneFiles, MalformedFilesAreRefusedWithFileAndPointer) {
