@@ -7,6 +7,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/input/input.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/services/analytics.h"
 #include "platform/store/pref_store.h"
@@ -135,6 +136,14 @@ void GamePlay_UI_Handler_B::onBegin() {
 }
 
 void GamePlay_UI_Handler_B::onFrame() {
+    // The desktop's pause key does what the pause and resume buttons do.
+    const Input* input = Engine::current().service<Input>();
+    if (input && input->getButtonDown("Pause")) {
+        if (pausedPanel && pausedPanel->activeInHierarchy())
+            OnTapResume();
+        else if (GlobalScripts::GameStarted)
+            OnTapPause();
+    }
     if (HuntedAnimal) {
         const int* need = entry(kills, levelIndex());
         HuntedAnimal->text =

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/input/input.h"
+#include "platform/input/register_types.h"
+
 #include "animals/DamageManager.h"
 #include "hud/GamePlay_UI_Handler_B.h"
 #include "hud/TypingText.h"
@@ -160,6 +163,20 @@ TEST_F(Hud, PauseStopsTheLevelClockAndResumeRunsIt) {
     EXPECT_FALSE(shown(*ts, "Canvas/Paused"));
     ts->run(1);
     EXPECT_NEAR(clock.time, 118, 0.05);
+
+    // The desktop's pause key toggles the same way.
+    installInput(ts->engine);
+    Input& in = gameInput();
+    in.key(Key::Escape, true);
+    ts->step();
+    EXPECT_TRUE(shown(*ts, "Canvas/Paused"));
+    EXPECT_FLOAT_EQ(ts->engine.clock.timeScale, 0.001f);
+    in.key(Key::Escape, false);
+    ts->step();
+    in.key(Key::Escape, true);
+    ts->step();
+    EXPECT_FALSE(shown(*ts, "Canvas/Paused"));
+    EXPECT_FLOAT_EQ(ts->engine.clock.timeScale, 1.0f);
 }
 
 // ---------------------------------------------------------------------------------------------
