@@ -233,6 +233,18 @@ Json rifleTemplate(const Json& file, ReadContext& ctx) {
     for (const RiflePart& part : r->parts) {
         Json n = node(part.name, part.position);
         addComponent(n, meshRenderer({{"gen", "rifle"}, {"rifle", index}, {"part", part.name}}, material));
+        if (part.name == "Scope") {
+            // The eyepiece glass, which shows the environment's reflection.
+            const Bounds b = part.mesh.bounds();
+            const float radius = std::min(b.size().x, b.size().y) * 0.5f - 0.001f;
+            Json lens = node("Lens", vec3(b.centre().x, b.centre().y, b.min.z - 0.002f));
+            lens["rotation"] = vec(vec3(90, 0, 0));
+            addComponent(
+                lens,
+                meshRenderer({{"gen", "cylinder"}, {"radius", radius}, {"height", 0.002}, {"segments", 20}},
+                             "rifles/scope_lens"));
+            addChild(n, std::move(lens));
+        }
         if (model == 2 && part.name == "Scope") {
             // A flip-up cover over the objective, the second model's tell.
             const Bounds b = part.mesh.bounds();
