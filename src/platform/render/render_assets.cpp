@@ -125,8 +125,8 @@ void put(std::vector<uint8_t>& px, size_t i, const Colour& c) {
 
 Texture solidTexture(const Json& spec, ReadContext& ctx) {
     Texture t;
-    const Colour c = specColour(spec, "colour", colours::white, ctx);
-    t.width = t.height = std::max(1, specInt(spec, "size", 4, ctx));
+    const Colour c = specValue<Colour>(spec, "colour", colours::white, ctx);
+    t.width = t.height = std::max(1, specValue<int>(spec, "size", 4, ctx));
     bool cube = false;
     if (spec.contains("cube")) {
         ReadContext::Scope s(ctx, "cube");
@@ -141,10 +141,10 @@ Texture solidTexture(const Json& spec, ReadContext& ctx) {
 
 Texture checkerTexture(const Json& spec, ReadContext& ctx) {
     Texture t;
-    t.width = t.height = std::max(2, specInt(spec, "size", 64, ctx));
-    const int cells = std::max(1, specInt(spec, "cells", 8, ctx));
-    const Colour a = specColour(spec, "a", colours::white, ctx);
-    const Colour b = specColour(spec, "b", Colour(0.5f, 0.5f, 0.5f), ctx);
+    t.width = t.height = std::max(2, specValue<int>(spec, "size", 64, ctx));
+    const int cells = std::max(1, specValue<int>(spec, "cells", 8, ctx));
+    const Colour a = specValue<Colour>(spec, "a", colours::white, ctx);
+    const Colour b = specValue<Colour>(spec, "b", Colour(0.5f, 0.5f, 0.5f), ctx);
     t.rgba.resize(size_t(t.width) * t.height * 4);
     for (int y = 0; y < t.height; ++y)
         for (int x = 0; x < t.width; ++x) {
@@ -167,7 +167,7 @@ void faceOutward(MeshData& m) {
 
 void colourMesh(MeshData& m, const Json& spec, ReadContext& ctx) {
     if (!spec.contains("colour")) return;
-    const vec4 c = specColour(spec, "colour", colours::white, ctx).rgba();
+    const vec4 c = specValue<Colour>(spec, "colour", colours::white, ctx).rgba();
     m.colours.assign(m.positions.size(), c);
 }
 
@@ -196,31 +196,6 @@ void registerTextureGenerator(const std::string& name, TextureGenerator fn) {
 }
 void registerMeshGenerator(const std::string& name, MeshGenerator fn) {
     meshGenerators().add(name, std::move(fn));
-}
-
-float specFloat(const Json& spec, const char* key, float fallback, ReadContext& ctx) {
-    if (!spec.contains(key)) return fallback;
-    ReadContext::Scope s(ctx, key);
-    Codec<float>::read(spec[key], fallback, ctx);
-    return fallback;
-}
-int specInt(const Json& spec, const char* key, int fallback, ReadContext& ctx) {
-    if (!spec.contains(key)) return fallback;
-    ReadContext::Scope s(ctx, key);
-    Codec<int>::read(spec[key], fallback, ctx);
-    return fallback;
-}
-vec3 specVec3(const Json& spec, const char* key, vec3 fallback, ReadContext& ctx) {
-    if (!spec.contains(key)) return fallback;
-    ReadContext::Scope s(ctx, key);
-    Codec<vec3>::read(spec[key], fallback, ctx);
-    return fallback;
-}
-Colour specColour(const Json& spec, const char* key, Colour fallback, ReadContext& ctx) {
-    if (!spec.contains(key)) return fallback;
-    ReadContext::Scope s(ctx, key);
-    Codec<Colour>::read(spec[key], fallback, ctx);
-    return fallback;
 }
 
 MeshData makeBox(vec3 size) {
@@ -292,24 +267,24 @@ void installRenderAssetLoaders() {
     registerTextureGenerator("solid", solidTexture);
     registerTextureGenerator("checker", checkerTexture);
     registerMeshGenerator("box", [](const Json& s, ReadContext& c) {
-        MeshData m = makeBox(specVec3(s, "size", vec3(1), c));
+        MeshData m = makeBox(specValue<vec3>(s, "size", vec3(1), c));
         colourMesh(m, s, c);
         return m;
     });
     registerMeshGenerator("sphere", [](const Json& s, ReadContext& c) {
-        MeshData m = makeSphere(specFloat(s, "radius", 0.5f, c), specInt(s, "segments", 16, c));
+        MeshData m = makeSphere(specValue<float>(s, "radius", 0.5f, c), specValue<int>(s, "segments", 16, c));
         colourMesh(m, s, c);
         return m;
     });
     registerMeshGenerator("plane", [](const Json& s, ReadContext& c) {
-        const vec3 size = specVec3(s, "size", vec3(10, 0, 10), c);
-        MeshData m = makePlane({size.x, size.z}, specInt(s, "cells", 1, c));
+        const vec3 size = specValue<vec3>(s, "size", vec3(10, 0, 10), c);
+        MeshData m = makePlane({size.x, size.z}, specValue<int>(s, "cells", 1, c));
         colourMesh(m, s, c);
         return m;
     });
     registerMeshGenerator("cylinder", [](const Json& s, ReadContext& c) {
-        MeshData m = makeCylinder(specFloat(s, "radius", 0.5f, c), specFloat(s, "height", 2, c),
-                                  specInt(s, "segments", 16, c));
+        MeshData m = makeCylinder(specValue<float>(s, "radius", 0.5f, c), specValue<float>(s, "height", 2, c),
+                                  specValue<int>(s, "segments", 16, c));
         colourMesh(m, s, c);
         return m;
     });

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/codec.h"
 #include "platform/core/json.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
@@ -26,11 +27,15 @@ void registerMeshGenerator(const std::string& name, MeshGenerator fn);
 // Adds the three loaders to AssetLibrary::global(); installRender calls it.
 void installRenderAssetLoaders();
 
-// Helpers for generators: optional fields of a spec, failing through ctx on a wrong kind.
-float specFloat(const Json& spec, const char* key, float fallback, ReadContext& ctx);
-int specInt(const Json& spec, const char* key, int fallback, ReadContext& ctx);
-vec3 specVec3(const Json& spec, const char* key, vec3 fallback, ReadContext& ctx);
-Colour specColour(const Json& spec, const char* key, Colour fallback, ReadContext& ctx);
+// For generators: an optional field of a description, `fallback` when absent, failing through ctx
+// (naming the field) on a value of the wrong kind.
+template <class T>
+T specValue(const Json& spec, const char* key, T fallback, ReadContext& ctx) {
+    if (!spec.contains(key)) return fallback;
+    ReadContext::Scope s(ctx, key);
+    Codec<T>::read(spec[key], fallback, ctx);
+    return fallback;
+}
 
 // The built-in shapes, each centred on the origin with outward clockwise faces.
 MeshData makeBox(vec3 size);
