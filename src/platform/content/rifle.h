@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/params.h"
+#include "platform/core/params.h"
 #include "platform/content/rig.h"
 #include "platform/render/mesh.h"
 

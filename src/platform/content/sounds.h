@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/params.h"
+#include "platform/core/params.h"
 
 namespace ws {
 

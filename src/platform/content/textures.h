@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/params.h"
+#include "platform/core/params.h"
 #include "platform/render/texture.h"
 
 namespace ws {

@@ -124,14 +124,11 @@ void put(std::vector<uint8_t>& px, size_t i, const Colour& c) {
 }
 
 Texture solidTexture(const Json& spec, ReadContext& ctx) {
+    const Params p(spec, ctx);
     Texture t;
-    const Colour c = specValue<Colour>(spec, "colour", colours::white, ctx);
-    t.width = t.height = std::max(1, specValue<int>(spec, "size", 4, ctx));
-    bool cube = false;
-    if (spec.contains("cube")) {
-        ReadContext::Scope s(ctx, "cube");
-        Codec<bool>::read(spec["cube"], cube, ctx);
-    }
+    const Colour c = p.get<Colour>("colour", colours::white);
+    t.width = t.height = std::max(1, p.get<int>("size", 4));
+    const bool cube = p.get<bool>("cube", false);
     t.kind = cube ? Texture::Kind::Cube : Texture::Kind::Flat;
     const size_t n = size_t(t.width) * t.height * (cube ? 6 : 1);
     t.rgba.resize(n * 4);
@@ -140,11 +137,12 @@ Texture solidTexture(const Json& spec, ReadContext& ctx) {
 }
 
 Texture checkerTexture(const Json& spec, ReadContext& ctx) {
+    const Params p(spec, ctx);
     Texture t;
-    t.width = t.height = std::max(2, specValue<int>(spec, "size", 64, ctx));
-    const int cells = std::max(1, specValue<int>(spec, "cells", 8, ctx));
-    const Colour a = specValue<Colour>(spec, "a", colours::white, ctx);
-    const Colour b = specValue<Colour>(spec, "b", Colour(0.5f, 0.5f, 0.5f), ctx);
+    t.width = t.height = std::max(2, p.get<int>("size", 64));
+    const int cells = std::max(1, p.get<int>("cells", 8));
+    const Colour a = p.get<Colour>("a", colours::white);
+    const Colour b = p.get<Colour>("b", Colour(0.5f, 0.5f, 0.5f));
     t.rgba.resize(size_t(t.width) * t.height * 4);
     for (int y = 0; y < t.height; ++y)
         for (int x = 0; x < t.width; ++x) {
@@ -167,7 +165,7 @@ void faceOutward(MeshData& m) {
 
 void colourMesh(MeshData& m, const Json& spec, ReadContext& ctx) {
     if (!spec.contains("colour")) return;
-    const vec4 c = specValue<Colour>(spec, "colour", colours::white, ctx).rgba();
+    const vec4 c = Params(spec, ctx).get<Colour>("colour", colours::white).rgba();
     m.colours.assign(m.positions.size(), c);
 }
 
@@ -267,24 +265,28 @@ void installRenderAssetLoaders() {
     registerTextureGenerator("solid", solidTexture);
     registerTextureGenerator("checker", checkerTexture);
     registerMeshGenerator("box", [](const Json& s, ReadContext& c) {
-        MeshData m = makeBox(specValue<vec3>(s, "size", vec3(1), c));
+        const Params p(s, c);
+        MeshData m = makeBox(p.get<vec3>("size", vec3(1)));
         colourMesh(m, s, c);
         return m;
     });
     registerMeshGenerator("sphere", [](const Json& s, ReadContext& c) {
-        MeshData m = makeSphere(specValue<float>(s, "radius", 0.5f, c), specValue<int>(s, "segments", 16, c));
+        const Params p(s, c);
+        MeshData m = makeSphere(p.get<float>("radius", 0.5f), p.get<int>("segments", 16));
         colourMesh(m, s, c);
         return m;
     });
     registerMeshGenerator("plane", [](const Json& s, ReadContext& c) {
-        const vec3 size = specValue<vec3>(s, "size", vec3(10, 0, 10), c);
-        MeshData m = makePlane({size.x, size.z}, specValue<int>(s, "cells", 1, c));
+        const Params p(s, c);
+        const vec3 size = p.get<vec3>("size", vec3(10, 0, 10));
+        MeshData m = makePlane({size.x, size.z}, p.get<int>("cells", 1));
         colourMesh(m, s, c);
         return m;
     });
     registerMeshGenerator("cylinder", [](const Json& s, ReadContext& c) {
-        MeshData m = makeCylinder(specValue<float>(s, "radius", 0.5f, c), specValue<float>(s, "height", 2, c),
-                                  specValue<int>(s, "segments", 16, c));
+        const Params p(s, c);
+        MeshData m =
+            makeCylinder(p.get<float>("radius", 0.5f), p.get<float>("height", 2), p.get<int>("segments", 16));
         colourMesh(m, s, c);
         return m;
     });

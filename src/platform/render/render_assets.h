@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/codec.h"
 #include "platform/core/json.h"
+#include "platform/core/params.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
 
@@ -27,15 +27,7 @@ void registerMeshGenerator(const std::string& name, MeshGenerator fn);
 // Adds the three loaders to AssetLibrary::global(); installRender calls it.
 void installRenderAssetLoaders();
 
-// For generators: an optional field of a description, `fallback` when absent, failing through ctx
-// (naming the field) on a value of the wrong kind.
-template <class T>
-T specValue(const Json& spec, const char* key, T fallback, ReadContext& ctx) {
-    if (!spec.contains(key)) return fallback;
-    ReadContext::Scope s(ctx, key);
-    Codec<T>::read(spec[key], fallback, ctx);
-    return fallback;
-}
+// Generators read their descriptions through Params (platform/core/params.h).
 
 // The built-in shapes, each centred on the origin with outward clockwise faces.
 MeshData makeBox(vec3 size);

@@ -1,4 +1,4 @@
-#include "platform/content/params.h"
+#include "platform/core/params.h"
 
 #include "platform/core/paths.h"
 
