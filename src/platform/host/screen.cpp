@@ -69,11 +69,13 @@ Screen::Screen(Engine& engine, const HostOptions& o, bool offscreen)
     def.vsync = !offscreen;
     surface_ = createGlSurface(def);
     device_ = createGlRenderDevice(surface_->gles());
+    engine_.setService<RenderDevice>(device_);
     if (o.fullscreen && !offscreen) toggleFullscreen();
 }
 
 Screen::~Screen() {
     // The device's GL objects go before the context that owns them.
+    engine_.setService<RenderDevice>(nullptr);
     device_.reset();
     surface_.reset();
 }
@@ -154,7 +156,7 @@ void Screen::render() {
     } else {
         renderer->setOverlay(nullptr);
     }
-    renderer->render(*device_, w, h);
+    renderFrame(scene, w, h);
 }
 
 void Screen::present() {

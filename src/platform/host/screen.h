@@ -34,7 +34,7 @@ class Screen {
   private:
     Engine& engine_;
     std::unique_ptr<GlSurface> surface_;
-    std::unique_ptr<RenderDevice> device_;
+    std::shared_ptr<RenderDevice> device_;  // also the engine's RenderDevice service
     std::unique_ptr<DrawList2D> overlay_;
     bool offscreen_;
     bool fullscreen_ = false;
