@@ -67,13 +67,13 @@ void Animation::update(float seconds) {
 }
 
 // Content bindings name states in text, so a name that is not one is reported rather than ignored.
-void Animation::opPlay(std::string name) {
+void Animation::opPlay(const std::string& name) {
     if (!(name.empty() ? play() : play(name)))
         logWarning("anim", "Animation on %s: nothing to play under \"%s\"", transform().path().c_str(),
                    name.c_str());
 }
 
-void Animation::opCrossFade(std::string name) {
+void Animation::opCrossFade(const std::string& name) {
     if (!crossFade(name))
         logWarning("anim", "Animation on %s: no state \"%s\" to cross-fade to", transform().path().c_str(),
                    name.c_str());

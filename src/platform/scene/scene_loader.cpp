@@ -1,5 +1,6 @@
 #include "platform/scene/scene_loader.h"
 
+#include "platform/core/codec.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"

@@ -9,7 +9,7 @@
 
 namespace ws {
 
-Analytics::Analytics(std::string dataDir)
+Analytics::Analytics(const std::string& dataDir)
     : path_(dataDir.empty() ? std::string() : (std::filesystem::path(dataDir) / "analytics.jsonl").string()) {
 }
 

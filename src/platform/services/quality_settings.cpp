@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/registry.h"
+
 namespace ws {
 
 void QualityLevel::reflect(TypeBuilder<QualityLevel>& t) {
