@@ -38,26 +38,43 @@ auto cached(Map& map, const Key& key, Make make) {
     return map.emplace(key, std::move(made)).first->second;
 }
 
+// Runs a generator on the parameters in `file`. A generator that cannot meet its parameters (too
+// many spawn points for the room, say) is a fault of that file, reported as one.
+template <class Make>
+auto fromFile(const std::string& file, Make make) {
+    try {
+        return make(ContentFile(file));
+    } catch (const ContentError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ContentError(file, "", std::string("parameters the generator can meet (") + e.what() + ")");
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<const Ground> cachedGround(const std::string& file, uint64_t seed) {
     return cached(caches().grounds, std::make_pair(file, seed), [&] {
-        const ContentFile f(file);
-        return std::make_shared<const Ground>(generateGround(readGroundParams(f.params()), seed));
+        return fromFile(file, [&](const ContentFile& f) {
+            return std::make_shared<const Ground>(generateGround(readGroundParams(f.params()), seed));
+        });
     });
 }
 
 std::shared_ptr<const AnimalModel> cachedAnimal(const std::string& species, uint64_t seed) {
     return cached(caches().animals, std::make_pair(species, seed), [&] {
-        const ContentFile f("animals/" + species + ".json");
-        return std::make_shared<const AnimalModel>(generateQuadruped(f.params(), seed));
+        return fromFile("animals/" + species + ".json", [&](const ContentFile& f) {
+            return std::make_shared<const AnimalModel>(generateQuadruped(f.params(), seed));
+        });
     });
 }
 
 std::shared_ptr<const RifleModel> cachedRifle(int index) {
     return cached(caches().rifles, index, [&] {
-        const ContentFile f("rifles/rifle" + std::to_string(index) + ".json");
-        return std::make_shared<const RifleModel>(generateRifle(f.params(), static_cast<uint64_t>(index)));
+        return fromFile("rifles/rifle" + std::to_string(index) + ".json", [&](const ContentFile& f) {
+            return std::make_shared<const RifleModel>(
+                generateRifle(f.params(), static_cast<uint64_t>(index)));
+        });
     });
 }
 
