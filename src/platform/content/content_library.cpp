@@ -89,9 +89,10 @@ std::shared_ptr<const CartridgeModel> cachedCartridge() {
 
 std::shared_ptr<const Site> cachedSite(const std::string& name) {
     return cached(caches().sites, name, [&] {
-        const ContentFile f("sites/" + name + ".json");
-        const SiteParams params = readSiteParams(f.params());
-        return std::make_shared<const Site>(generateSite(params, *cachedGround(params.ground, 1), 1));
+        return fromFile("sites/" + name + ".json", [&](const ContentFile& f) {
+            const SiteParams params = readSiteParams(f.params());
+            return std::make_shared<const Site>(generateSite(params, *cachedGround(params.ground, 1), 1));
+        });
     });
 }
 
@@ -100,7 +101,8 @@ std::string siteName(const Params& p) {
     const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
     });
-    if (!plain) p.fail("site", "the name of a file in content/sites, letters, digits, - and _; got \"" + name + "\"");
+    if (!plain)
+        p.fail("site", "the name of a file in content/sites, letters, digits, - and _; got \"" + name + "\"");
     return name;
 }
 
@@ -129,7 +131,8 @@ MeshData siteMesh(const Json& desc, ReadContext& ctx) {
     const std::string group = p.need<std::string>("group");
     for (const GroundMesh& m : site->meshes)
         if (m.name == group) return m.mesh;
-    p.fail("group", "a material group the site has props of (\"trees\", \"wallsRoofs\"...), got \"" + group + "\"");
+    p.fail("group",
+           "a material group the site has props of (\"trees\", \"wallsRoofs\"...), got \"" + group + "\"");
 }
 
 int rifleIndex(const Params& p) {
