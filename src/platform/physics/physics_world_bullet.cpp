@@ -134,15 +134,28 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     bool collide(int a, int b) const { return (matrix[a & 31] >> (b & 31)) & 1u; }
 
-    // Pairs worth a narrow-phase test: trigger zones with anything that moves, and dynamic bodies
-    // with anything solid. Static and kinematic things do not need contacts among themselves.
+    // Pairs worth a narrow-phase test: trigger zones with the solid things that move into them, and
+    // dynamic bodies with anything solid. Static and kinematic things do not need contacts among
+    // themselves. A zone never meets another zone, the static ground it is carried over, or a
+    // collider of its own object tree: a herd's hit zones overlap each other, their animal and the
+    // terrain all the time, and none of that is an entry anyone listens for.
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const Body* a = bodyOf(p0);
         const Body* b = bodyOf(p1);
         if (!a || !b || !a->collider || !b->collider || a->object == b->object) return false;
         if (!collide(a->layer, b->layer)) return false;
-        if (a->trigger || b->trigger) return a->motion != Motion::Static || b->motion != Motion::Static;
+        if (a->trigger || b->trigger) {
+            if (a->trigger && b->trigger) return false;
+            const Body& other = a->trigger ? *b : *a;
+            return other.motion != Motion::Static && &rootOf(*a->object) != &rootOf(*b->object);
+        }
         return a->motion == Motion::Dynamic || b->motion == Motion::Dynamic;
+    }
+
+    static const Transform& rootOf(const SceneObject& o) {
+        const Transform* t = &o.transform();
+        while (t->parent()) t = t->parent();
+        return *t;
     }
 
     // [SECTION] building and dropping records

@@ -178,6 +178,33 @@ TEST(PhysicsZones, ReportOneEntryPerEnteringCollider) {
     EXPECT_EQ(std::count(counter.entered.begin(), counter.entered.end(), "Carried"), 2);
 }
 
+// An animal's hit zones ride on it over the ground: they overlap each other, the animal's own
+// body and the terrain all the time, and only a solid thing that moves into them is an entry.
+TEST(PhysicsZones, ACarriedZoneMeetsNeitherZonesNorTheGroundNorItsOwnObjectTree) {
+    PhysicsScene s;
+    s.box("Ground", {0, -1, 0}, {40, 2, 40});
+    SceneObject& animal = s.object("Animal", {-8, 0.5f, 0});
+    animal.addComponent<CharacterController>();
+    std::vector<ZoneCounter*> zones;
+    for (const char* name : {"Head", "Body"}) {
+        SceneObject& z = s.object(name, {-8, 0.5f, 0});
+        z.transform().setParent(&animal.transform());
+        z.addComponent<BoxCollider>().isTrigger = true;
+        z.getComponent<BoxCollider>()->size = vec3(2);
+        zones.push_back(&z.addComponent<ZoneCounter>());
+    }
+    s.box("Fence", {0, 0.5f, 0}, {0.2f, 1, 4});  // static: the zones pass through it unannounced
+    auto& walker = s.object("Walker", {8, 0.5f, 0}).addComponent<CharacterController>();
+    s.start();
+    for (int i = 0; i < 80; ++i) {
+        animal.transform().setPosition({std::min(-8.0f + float(i) * 0.2f, 7.0f), 0.5f, 0});
+        s.step(1);
+    }
+    (void)walker;
+    for (ZoneCounter* z : zones)
+        EXPECT_EQ(z->entered, std::vector<std::string>{"Walker"}) << z->object().name;
+}
+
 TEST(PhysicsBodies, AForceAcceleratesABodyAsFEqualsMA) {
     PhysicsScene s;
     SceneObject& o = s.object("Body", {0, 10, 0});
