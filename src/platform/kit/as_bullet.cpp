@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
+#include "platform/kit/animal_behaviour.h"
 #include "platform/kit/as_action_camera.h"
 #include "platform/kit/as_bullet_hiter.h"
 #include "platform/physics/colliders.h"
@@ -40,6 +41,8 @@ void AS_Bullet::reflect(TypeBuilder<AS_Bullet>& t) {
         .field("ParticleHit", &AS_Bullet::ParticleHit)
         .field("LookAheadDistance", &AS_Bullet::LookAheadDistance)
         .field("LayerMask", &AS_Bullet::LayerMask)
+        .field("ReportAlarmRange", &AS_Bullet::ReportAlarmRange)
+        .field("StrikeAlarmRange", &AS_Bullet::StrikeAlarmRange)
         .field("preset", &AS_Bullet::preset);
 }
 
@@ -57,6 +60,7 @@ void AS_Bullet::onActivate() {
     body->setEnabled(true);
     body->setVelocity(transform().forward() * MuzzleVelocity);
     shootPosition_ = lastPosition_ = transform().position();
+    AnimalBehaviour::raiseAlarm(shootPosition_, ReportAlarmRange);
     if (!preset)
         if (auto* cam = scene().findComponent<AS_ActionCamera>()) preset = cam->presetForBullet();
     if (preset) preset->Shoot(object());
@@ -111,6 +115,7 @@ void AS_Bullet::strike(const RaycastHit& hit, const vec3& dir) {
     if (auto* rb = struck.getComponent<RigidBody>()) rb->addForce(dir * float(HitForce));
     AS_BulletHiter* zone = hit.collider ? hit.collider->object().getComponent<AS_BulletHiter>() : nullptr;
     ++hitCount_;
+    AnimalBehaviour::raiseAlarm(hit.point, StrikeAlarmRange);
     if (zone) {
         spawnEffect(scene(), zone->ParticleHit, hit);
         if (preset) preset->TargetHited(object(), *zone, hit.point);

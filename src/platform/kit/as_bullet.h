@@ -2,7 +2,8 @@
 // of mass 1 leaves along the bullet's forward at MuzzleVelocity and keeps pointing along its
 // velocity. Every physics step it looks along the stretch just flown and takes what it struck,
 // nearest first; it looks further ahead too, so the action camera hears of a target before the
-// strike. The bullet goes LifeTime seconds of game time after it was fired.
+// strike. The bullet goes LifeTime seconds of game time after it was fired. The report and every
+// strike alarm the animals around them.
 #pragma once
 
 #include <memory>
@@ -38,6 +39,10 @@ class AS_Bullet : public Component {
     std::shared_ptr<Template> ParticleHit;           // strike effect on what is not a hit zone
     float LookAheadDistance = 200.0f;                // metres searched ahead for a target
     uint32_t LayerMask = kDefaultRaycastLayers;
+    // Animals within these many metres of the muzzle hear the report, and within these of a
+    // strike the impact, and bolt (AnimalBehaviour::raiseAlarm).
+    float ReportAlarmRange = 40.0f;
+    float StrikeAlarmRange = 20.0f;
 
     // The preset this bullet reports to; the scene's action camera hands one out when it fires.
     Ref<ActionCameraPreset> preset;
