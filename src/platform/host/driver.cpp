@@ -67,6 +67,32 @@ ReadContext sceneContext(Engine& e, const char* what) {
     return ctx;
 }
 
+// The transform reads and writes as a component "Transform": position and rotation (Euler
+// degrees) in the world, and the local values.
+Json transformField(Engine& e, Transform& t, const std::string& field, const Json* value) {
+    ReadContext ctx = sceneContext(e, "set");
+    auto vec = [&](vec3 now, auto apply) {
+        if (value) {
+            Codec<vec3>::read(*value, now, ctx);
+            apply(now);
+        }
+    };
+    if (field == "position") vec(t.position(), [&](vec3 v) { t.setPosition(v); });
+    else if (field == "rotation") vec(t.eulerAngles(), [&](vec3 v) { t.setEulerAngles(v); });
+    else if (field == "localPosition") vec(t.localPosition(), [&](vec3 v) { t.setLocalPosition(v); });
+    else if (field == "localRotation") vec(t.localEulerAngles(), [&](vec3 v) { t.setLocalEulerAngles(v); });
+    else if (field == "localScale") vec(t.localScale(), [&](vec3 v) { t.setLocalScale(v); });
+    else
+        throw DriverError("Transform has no field \"" + field +
+                          "\" (it has: position, rotation, localPosition, localRotation, localScale)");
+    const vec3 out = field == "position"        ? t.position()
+                     : field == "rotation"      ? t.eulerAngles()
+                     : field == "localPosition" ? t.localPosition()
+                     : field == "localRotation" ? t.localEulerAngles()
+                                                : t.localScale();
+    return Codec<vec3>::write(out);
+}
+
 Json clockJson(const GameClock& c) {
     return {{"timeScale", c.timeScale},           {"time", c.time},
             {"realtime", c.realtimeSinceStartup}, {"deltaTime", c.deltaTime},
@@ -161,6 +187,11 @@ Json Driver::dispatch(const Json& req) {
     }
     if (cmd == "get" || cmd == "set") {
         SceneObject& o = objectAt(e, str(req, "path"));
+        if (str(req, "component") == "Transform") {
+            if (cmd == "set" && !req.contains("value")) throw DriverError("missing \"value\"");
+            return {{"value", transformField(e, o.transform(), str(req, "field"),
+                                             cmd == "set" ? &req["value"] : nullptr)}};
+        }
         Component& c = componentOn(o, str(req, "component"));
         const std::string fieldName = str(req, "field");
         const FieldInfo* f = c.type().findField(fieldName);
