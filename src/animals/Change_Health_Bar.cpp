@@ -24,8 +24,8 @@ void Change_Health_Bar::onBegin() {
 }
 
 void Change_Health_Bar::ChangeHealthBar() {
-    SceneObject* frame = Healthbar && Healthbar->transform().parent() ? &Healthbar->transform().parent()->object()
-                                                                       : nullptr;
+    SceneObject* frame =
+        Healthbar && Healthbar->transform().parent() ? &Healthbar->transform().parent()->object() : nullptr;
     if (frame) frame->setActive(true);
     read();
     if (!Healthbar || TotalHealth == 0) return;

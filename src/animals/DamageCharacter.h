@@ -20,9 +20,9 @@ class DamageCharacter : public Component {
     static void reflect(TypeBuilder<DamageCharacter>& t);
 
     float TotalHealth = 100;
-    float currentHealth = 0;                 // TotalHealth at begin
-    std::shared_ptr<Template> DeathObject;   // replaces the character when it dies
-    Ref<Image> HealthBar;                    // its parent is the bar frame, shown and hidden
+    float currentHealth = 0;                // TotalHealth at begin
+    std::shared_ptr<Template> DeathObject;  // replaces the character when it dies
+    Ref<Image> HealthBar;                   // its parent is the bar frame, shown and hidden
     std::shared_ptr<AudioClip> hitsound, deadSound;
     Ref<AudioSource> audioSource;
     bool PlayerDied = false;

@@ -23,7 +23,7 @@ class Enemy : public Component {
     Ref<SceneObject> Myself;  // whose clip player shows the run and idle clips; own when unset
     float Speed = 3;          // metres a second
     float GravityMult = 1;
-    float Slip = 10;               // how fast the move direction turns toward the target, per second
+    float Slip = 10;                // how fast the move direction turns toward the target, per second
     float DistanceToGround = 0.1f;  // ground probe beyond the collider's centre, metres
     std::string RunPose = "Run";
     std::string IdlePose = "Idle";

@@ -10,7 +10,8 @@ void ThermalCamView::reflect(TypeBuilder<ThermalCamView>& t) {
 }
 
 void ThermalCamView::onFrame() {
-    if (Camera* mine = object().getComponent<Camera>(); mine && NormalCam) mine->fieldOfView = NormalCam->fieldOfView;
+    if (Camera* mine = object().getComponent<Camera>(); mine && NormalCam)
+        mine->fieldOfView = NormalCam->fieldOfView;
 }
 
 }  // namespace ws

@@ -45,7 +45,8 @@ class Predator : public GameTest {
     }
     // A charging predator `z` metres in front of the hunter, facing him, its attack zone closed.
     static std::string predator(float z, float punchRate) {
-        return R"(, {"name": "Lion", "position": [0, 0, )" + std::to_string(z) + R"(], "rotation": [0, 180, 0],
+        return R"(, {"name": "Lion", "position": [0, 0, )" + std::to_string(z) +
+               R"(], "rotation": [0, 180, 0],
             "components": [{"type": "NavAgent"}, {"type": "PrisonDogcontroller", "punchRate": )" +
                std::to_string(punchRate) + R"(, "enemycol": "@Lion/Attack:CapsuleCollider"}],
             "children": [{"name": "Attack", "position": [0, 0.6, 1.2], "components": [
@@ -136,10 +137,11 @@ TEST_F(Predator, EachAttackOpensItsZoneFromHalfASecondToOneAndAHalfAndHurtsTheHu
 }
 
 TEST_F(Predator, OnlyTheHunterIsHurtByTheAttackZone) {
-    TestScene ts(scene(predator(30.0f, 1000.0f) + R"(, {"name": "Jackal", "tag": "Enemy", "position": [0, 0, 28.8],
+    TestScene ts(
+        scene(predator(30.0f, 1000.0f) + R"(, {"name": "Jackal", "tag": "Enemy", "position": [0, 0, 28.8],
         "components": [{"type": "CharacterController", "radius": 0.3, "height": 1.0, "centre": [0, 0.5, 0]},
                        {"type": "DamageCharacter"}]})"),
-                 installWithPhysics);
+        installWithPhysics);
     ts.step();
     ts.get<PrisonDogcontroller>("Lion").re_oncollider();
     ts.step(10);

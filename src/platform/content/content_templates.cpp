@@ -179,7 +179,8 @@ Json quadrupedTemplate(const Json& file, ReadContext& ctx) {
         const Clip* death = nullptr;
         for (const Clip& c : a->clips)
             if (c.name == "death") death = &c;
-        const std::string held = putClip(endPose(*death, "dead"), base + "dead", "dead", WrapMode::ClampForever);
+        const std::string held =
+            putClip(endPose(*death, "dead"), base + "dead", "dead", WrapMode::ClampForever);
         if (falls.empty()) {
             anim["clip"] = held;
             anim["clips"] = {held, deathClip};
@@ -205,8 +206,14 @@ Json quadrupedTemplate(const Json& file, ReadContext& ctx) {
               {{"name", "Run"}, {"clip", asset("run")}, {"speed", chase / std::max(a->runSpeed, 0.1f)}},
               {{"name", "Attack"}, {"clip", asset("attack")}}}},
             {"transitions",
-             {{{"from", "Idle"}, {"to", "Run"}, {"when", {{{"parameter", "speed"}, {"greater", 0.1}}}}, {"fade", 0.2}},
-              {{"from", "Run"}, {"to", "Idle"}, {"when", {{{"parameter", "speed"}, {"less", 0.1}}}}, {"fade", 0.2}},
+             {{{"from", "Idle"},
+               {"to", "Run"},
+               {"when", {{{"parameter", "speed"}, {"greater", 0.1}}}},
+               {"fade", 0.2}},
+              {{"from", "Run"},
+               {"to", "Idle"},
+               {"when", {{{"parameter", "speed"}, {"less", 0.1}}}},
+               {"fade", 0.2}},
               {{"from", "*"}, {"to", "Attack"}, {"trigger", "Attack"}, {"fade", 0.1}},
               {{"from", "Attack"}, {"to", "Idle"}, {"exitTime", 0.95}, {"fade", 0.2}}}}};
         addComponent(model, {{"type", "Animator"}, {"controller", controller}});

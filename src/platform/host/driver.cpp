@@ -77,11 +77,16 @@ Json transformField(Engine& e, Transform& t, const std::string& field, const Jso
             apply(now);
         }
     };
-    if (field == "position") vec(t.position(), [&](vec3 v) { t.setPosition(v); });
-    else if (field == "rotation") vec(t.eulerAngles(), [&](vec3 v) { t.setEulerAngles(v); });
-    else if (field == "localPosition") vec(t.localPosition(), [&](vec3 v) { t.setLocalPosition(v); });
-    else if (field == "localRotation") vec(t.localEulerAngles(), [&](vec3 v) { t.setLocalEulerAngles(v); });
-    else if (field == "localScale") vec(t.localScale(), [&](vec3 v) { t.setLocalScale(v); });
+    if (field == "position")
+        vec(t.position(), [&](vec3 v) { t.setPosition(v); });
+    else if (field == "rotation")
+        vec(t.eulerAngles(), [&](vec3 v) { t.setEulerAngles(v); });
+    else if (field == "localPosition")
+        vec(t.localPosition(), [&](vec3 v) { t.setLocalPosition(v); });
+    else if (field == "localRotation")
+        vec(t.localEulerAngles(), [&](vec3 v) { t.setLocalEulerAngles(v); });
+    else if (field == "localScale")
+        vec(t.localScale(), [&](vec3 v) { t.setLocalScale(v); });
     else
         throw DriverError("Transform has no field \"" + field +
                           "\" (it has: position, rotation, localPosition, localRotation, localScale)");

@@ -249,9 +249,8 @@ void AnimalBehaviour::keepFeetDown() {
     if (!model_ || !terrain_) return;
     const vec3 at = transform().position();
     const vec3 local = terrain_->transform().inverseTransformPoint(at);
-    const float ground = terrain_->transform().transformPoint(vec3(local.x, terrain_->heightAt(local.x, local.z),
-                                                                   local.z))
-                             .y;
+    const float ground =
+        terrain_->transform().transformPoint(vec3(local.x, terrain_->heightAt(local.x, local.z), local.z)).y;
     float offset = ground - at.y;
     if (std::abs(offset) > 0.5f) offset = 0;
     vec3 lp = model_->localPosition();
@@ -268,7 +267,8 @@ void AnimalBehaviour::onFrame() {
     prowlFor_ -= dt;
     SceneObject* h = threat();
     const vec3 here = transform().position();
-    const float d = h ? flatDistance(h->transform().position(), here) : std::numeric_limits<float>::infinity();
+    const float d =
+        h ? flatDistance(h->transform().position(), here) : std::numeric_limits<float>::infinity();
     const bool arrived = agent_ && agent_->hasPath() && agent_->remainingDistance() < 1.0f;
 
     // What a calm animal notices, whatever it is doing.

@@ -44,7 +44,7 @@ class AnimalBehaviour : public Component {
     std::string healthMessage = "ChangeHealthBar";
 
     // ---- temper ----
-    bool predator = false;            // prowls toward the hunter instead of fleeing
+    bool predator = false;             // prowls toward the hunter instead of fleeing
     std::string threatTag = "Player";  // who it watches
 
     // ---- speeds, metres per second ----
