@@ -1,5 +1,7 @@
 #include "platform/content/content_library.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <mutex>
 
@@ -19,6 +21,7 @@ struct Caches {
     std::map<std::pair<std::string, uint64_t>, std::shared_ptr<const AnimalModel>> animals;
     std::map<int, std::shared_ptr<const RifleModel>> rifles;
     std::shared_ptr<const CartridgeModel> cartridge;
+    std::map<std::string, std::shared_ptr<const Site>> sites;
 };
 Caches& caches() {
     static Caches c;
@@ -67,6 +70,23 @@ std::shared_ptr<const CartridgeModel> cachedCartridge() {
     return caches().cartridge;
 }
 
+std::shared_ptr<const Site> cachedSite(const std::string& name) {
+    return cached(caches().sites, name, [&] {
+        const ContentFile f("sites/" + name + ".json");
+        const SiteParams params = readSiteParams(f.params());
+        return std::make_shared<const Site>(generateSite(params, *cachedGround(params.ground, 1), 1));
+    });
+}
+
+std::string siteName(const Params& p) {
+    const std::string name = p.need<std::string>("site");
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+    if (!plain) p.fail("site", "the name of a file in content/sites, letters, digits, - and _; got \"" + name + "\"");
+    return name;
+}
+
 void clearContentCache() {
     std::lock_guard lock(cacheMutex());
     caches() = Caches{};
@@ -84,6 +104,15 @@ MeshData groundMesh(const Json& desc, ReadContext& ctx) {
         if (m.name == name) return m.mesh;
     p.fail("mesh",
            "the name of a ground mesh (\"terrain_0_0\", \"trees_1_2\", \"water\"...), got \"" + name + "\"");
+}
+
+MeshData siteMesh(const Json& desc, ReadContext& ctx) {
+    const Params p(desc, ctx);
+    const auto site = cachedSite(siteName(p));
+    const std::string group = p.need<std::string>("group");
+    for (const GroundMesh& m : site->meshes)
+        if (m.name == group) return m.mesh;
+    p.fail("group", "a material group the site has props of (\"trees\", \"wallsRoofs\"...), got \"" + group + "\"");
 }
 
 int rifleIndex(const Params& p) {
@@ -150,6 +179,7 @@ void registerContentGenerators() {
         const std::string species = p.need<std::string>("species");
         return cachedAnimal(species, static_cast<uint64_t>(p.get("seed", 1)))->mesh;
     });
+    registerMeshGenerator("site", siteMesh);
     registerMeshGenerator("rifle", rifleMesh);
     registerMeshGenerator("cartridge", cartridgeMesh);
     for (const std::string& name : textureGeneratorNames())
