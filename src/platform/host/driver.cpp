@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/codec.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/scene/scene_loader.h"
@@ -73,6 +74,41 @@ Component& componentOn(SceneObject& o, const std::string& type) {
     return *c;
 }
 
+// The transform is no component, but reads and writes as one: positions in metres, rotations
+// as Euler angles in degrees, world or local.
+Json transformField(SceneObject& o, const Json& req, bool set) {
+    Transform& t = o.transform();
+    const std::string field = str(req, "field");
+    ReadContext ctx("set", "/value");
+    auto value = [&]<class T>(T current) {
+        if (!req.contains("value")) throw DriverError("missing \"value\"");
+        Codec<T>::read(req["value"], current, ctx);
+        return current;
+    };
+    if (field == "position") {
+        if (set) t.setPosition(value(t.position()));
+        return {{"value", Codec<vec3>::write(t.position())}};
+    }
+    if (field == "rotation") {
+        if (set) t.setRotation(value(t.rotation()));
+        return {{"value", Codec<quat>::write(t.rotation())}};
+    }
+    if (field == "localPosition") {
+        if (set) t.setLocalPosition(value(t.localPosition()));
+        return {{"value", Codec<vec3>::write(t.localPosition())}};
+    }
+    if (field == "localRotation") {
+        if (set) t.setLocalRotation(value(t.localRotation()));
+        return {{"value", Codec<quat>::write(t.localRotation())}};
+    }
+    if (field == "localScale") {
+        if (set) t.setLocalScale(value(t.localScale()));
+        return {{"value", Codec<vec3>::write(t.localScale())}};
+    }
+    throw DriverError("Transform has no field \"" + field +
+                      "\" (it has: position, rotation, localPosition, localRotation, localScale)");
+}
+
 Json describe(const SceneObject& o) {
     Json comps = Json::array();
     for (auto& c : o.components())
@@ -90,37 +126,6 @@ ReadContext sceneContext(Engine& e, const char* what) {
     ReadContext ctx(what, "");
     ctx.findObject = [&e](std::string_view p) { return e.scene().find(p); };
     return ctx;
-}
-
-// The transform reads and writes as a component "Transform": position and rotation (Euler
-// degrees) in the world, and the local values.
-Json transformField(Engine& e, Transform& t, const std::string& field, const Json* value) {
-    ReadContext ctx = sceneContext(e, "set");
-    auto vec = [&](vec3 now, auto apply) {
-        if (value) {
-            Codec<vec3>::read(*value, now, ctx);
-            apply(now);
-        }
-    };
-    if (field == "position")
-        vec(t.position(), [&](vec3 v) { t.setPosition(v); });
-    else if (field == "rotation")
-        vec(t.eulerAngles(), [&](vec3 v) { t.setEulerAngles(v); });
-    else if (field == "localPosition")
-        vec(t.localPosition(), [&](vec3 v) { t.setLocalPosition(v); });
-    else if (field == "localRotation")
-        vec(t.localEulerAngles(), [&](vec3 v) { t.setLocalEulerAngles(v); });
-    else if (field == "localScale")
-        vec(t.localScale(), [&](vec3 v) { t.setLocalScale(v); });
-    else
-        throw DriverError("Transform has no field \"" + field +
-                          "\" (it has: position, rotation, localPosition, localRotation, localScale)");
-    const vec3 out = field == "position"        ? t.position()
-                     : field == "rotation"      ? t.eulerAngles()
-                     : field == "localPosition" ? t.localPosition()
-                     : field == "localRotation" ? t.localEulerAngles()
-                                                : t.localScale();
-    return Codec<vec3>::write(out);
 }
 
 Json clockJson(const GameClock& c) {
@@ -217,11 +222,7 @@ Json Driver::dispatch(const Json& req) {
     }
     if (cmd == "get" || cmd == "set") {
         SceneObject& o = objectAt(e, str(req, "path"));
-        if (str(req, "component") == "Transform") {
-            if (cmd == "set" && !req.contains("value")) throw DriverError("missing \"value\"");
-            return {{"value", transformField(e, o.transform(), str(req, "field"),
-                                             cmd == "set" ? &req["value"] : nullptr)}};
-        }
+        if (str(req, "component") == "Transform") return transformField(o, req, cmd == "set");
         Component& c = componentOn(o, str(req, "component"));
         const std::string fieldName = str(req, "field");
         const FieldInfo* f = c.type().findField(fieldName);
