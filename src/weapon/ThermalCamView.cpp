@@ -9,7 +9,7 @@ void ThermalCamView::reflect(TypeBuilder<ThermalCamView>& t) {
     t.field("NormalCam", &ThermalCamView::NormalCam);
 }
 
-void ThermalCamView::onFrame() {
+void ThermalCamView::onLateFrame() {
     if (Camera* mine = object().getComponent<Camera>(); mine && NormalCam)
         mine->fieldOfView = NormalCam->fieldOfView;
 }

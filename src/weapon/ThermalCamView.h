@@ -14,7 +14,8 @@ class ThermalCamView : public Component {
 
     Ref<Camera> NormalCam;
 
-    void onFrame() override;
+    // After every onFrame, so the overlay shows the zoom the rifle eased to in this very frame.
+    void onLateFrame() override;
 };
 
 }  // namespace ws

@@ -163,3 +163,41 @@ TEST_F(LivingAnimals, AShotBesideAGrazingDeerSendsItOffAndItComesBackIntoView) {
 
 }  // namespace
 }  // namespace ws::test
+
+namespace ws::test {
+namespace {
+
+// The infrared overlay of level 13 zooms with the scope, and one listener hears throughout.
+TEST_F(LivingAnimals, TheThermalOverlayShowsTheScopesZoomAtOnceAndOneListenerHears) {
+    auto game = start(13, 1);
+    ChildProcess& g = *game;
+    auto hearing = [&] {
+        int n = 0;
+        const Json ears = ask(g, {{"cmd", "find"}, {"component", "AudioListener"}, {"all", true}})["objects"];
+        for (const Json& o : ears)
+            n += o["activeInHierarchy"].get<bool>() &&
+                 get(g, o["path"], "AudioListener", "enabled").get<bool>();
+        return n;
+    };
+    EXPECT_EQ(hearing(), 1);
+    std::string rifle;
+    const Json rifles = ask(g, {{"cmd", "find"}, {"component", "Gun"}, {"all", true}})["objects"];
+    for (const Json& r : rifles)
+        if (r["activeInHierarchy"].get<bool>()) rifle = r["path"];
+    ASSERT_FALSE(rifle.empty());
+    for (int k = 0; k < 2; ++k)
+        ask(g, {{"cmd", "call"}, {"path", rifle}, {"component", "Gun"}, {"op", "ZoomToggle"}});
+    step(g, 2);
+    const float zoomed = get(g, "Player/FPSCamera", "Camera", "fieldOfView").get<float>();
+    ASSERT_LT(zoomed, 30.0f) << "the scope is in";
+
+    ask(g, {{"cmd", "tap"}, {"path", "Canvas/InfraredBtn"}});
+    ask(g, {{"cmd", "step"}, {"frames", 1}});
+    EXPECT_TRUE(get(g, "Player/FPSCamera/AnimalCamera", "Camera", "enabled").get<bool>());
+    EXPECT_FLOAT_EQ(get(g, "Player/FPSCamera/AnimalCamera", "Camera", "fieldOfView").get<float>(),
+                    get(g, "Player/FPSCamera", "Camera", "fieldOfView").get<float>());
+    EXPECT_EQ(hearing(), 1);
+}
+
+}  // namespace
+}  // namespace ws::test
