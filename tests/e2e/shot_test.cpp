@@ -190,5 +190,24 @@ TEST_F(RealShot, TheLastKillOfLevelsThirteenAndFourteenNeedsItsOrgan) {
     }
 }
 
+// A tap of the fire button quicker than a frame (the finger down and up before the frame sees
+// either) fires one shot, as a tap held across a frame does.
+TEST_F(RealShot, ATapOfFireShorterThanAFrameFiresOnce) {
+    startLevel(0);
+    step(2);  // the rifle fires 1.4 s after the last shot, the level's start counting as one
+    auto bullets = [&] { return ask({{"cmd", "find"}, {"name", "Bullet"}, {"all", true}})["objects"].size(); };
+    // A tap held across a frame finds the button; its bullet has gone 4 s later.
+    const Json at = ask({{"cmd", "tap"}, {"path", "Canvas/FireButton"}});
+    EXPECT_EQ(bullets(), 1u);
+    step(4);
+    ASSERT_EQ(bullets(), 0u);
+    const double before = get(rifle_, "Gun", "timefire").get<double>();
+    ask({{"cmd", "touch"}, {"phase", "down"}, {"x", at["x"]}, {"y", at["y"]}});
+    ask({{"cmd", "touch"}, {"phase", "up"}, {"x", at["x"]}, {"y", at["y"]}});
+    ask({{"cmd", "step"}, {"frames", 3}});
+    EXPECT_EQ(bullets(), 1u);
+    EXPECT_GT(get(rifle_, "Gun", "timefire").get<double>(), before);
+}
+
 }  // namespace
 }  // namespace ws::test
