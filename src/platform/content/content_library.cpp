@@ -41,26 +41,43 @@ auto cached(Map& map, const Key& key, Make make) {
     return map.emplace(key, std::move(made)).first->second;
 }
 
+// Runs a generator on the parameters in `file`. A generator that cannot meet its parameters (too
+// many spawn points for the room, say) is a fault of that file, reported as one.
+template <class Make>
+auto fromFile(const std::string& file, Make make) {
+    try {
+        return make(ContentFile(file));
+    } catch (const ContentError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ContentError(file, "", std::string("parameters the generator can meet (") + e.what() + ")");
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<const Ground> cachedGround(const std::string& file, uint64_t seed) {
     return cached(caches().grounds, std::make_pair(file, seed), [&] {
-        const ContentFile f(file);
-        return std::make_shared<const Ground>(generateGround(readGroundParams(f.params()), seed));
+        return fromFile(file, [&](const ContentFile& f) {
+            return std::make_shared<const Ground>(generateGround(readGroundParams(f.params()), seed));
+        });
     });
 }
 
 std::shared_ptr<const AnimalModel> cachedAnimal(const std::string& species, uint64_t seed) {
     return cached(caches().animals, std::make_pair(species, seed), [&] {
-        const ContentFile f("animals/" + species + ".json");
-        return std::make_shared<const AnimalModel>(generateQuadruped(f.params(), seed));
+        return fromFile("animals/" + species + ".json", [&](const ContentFile& f) {
+            return std::make_shared<const AnimalModel>(generateQuadruped(f.params(), seed));
+        });
     });
 }
 
 std::shared_ptr<const RifleModel> cachedRifle(int index) {
     return cached(caches().rifles, index, [&] {
-        const ContentFile f("rifles/rifle" + std::to_string(index) + ".json");
-        return std::make_shared<const RifleModel>(generateRifle(f.params(), static_cast<uint64_t>(index)));
+        return fromFile("rifles/rifle" + std::to_string(index) + ".json", [&](const ContentFile& f) {
+            return std::make_shared<const RifleModel>(
+                generateRifle(f.params(), static_cast<uint64_t>(index)));
+        });
     });
 }
 
@@ -72,9 +89,10 @@ std::shared_ptr<const CartridgeModel> cachedCartridge() {
 
 std::shared_ptr<const Site> cachedSite(const std::string& name) {
     return cached(caches().sites, name, [&] {
-        const ContentFile f("sites/" + name + ".json");
-        const SiteParams params = readSiteParams(f.params());
-        return std::make_shared<const Site>(generateSite(params, *cachedGround(params.ground, 1), 1));
+        return fromFile("sites/" + name + ".json", [&](const ContentFile& f) {
+            const SiteParams params = readSiteParams(f.params());
+            return std::make_shared<const Site>(generateSite(params, *cachedGround(params.ground, 1), 1));
+        });
     });
 }
 
@@ -83,7 +101,8 @@ std::string siteName(const Params& p) {
     const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
     });
-    if (!plain) p.fail("site", "the name of a file in content/sites, letters, digits, - and _; got \"" + name + "\"");
+    if (!plain)
+        p.fail("site", "the name of a file in content/sites, letters, digits, - and _; got \"" + name + "\"");
     return name;
 }
 
@@ -112,7 +131,8 @@ MeshData siteMesh(const Json& desc, ReadContext& ctx) {
     const std::string group = p.need<std::string>("group");
     for (const GroundMesh& m : site->meshes)
         if (m.name == group) return m.mesh;
-    p.fail("group", "a material group the site has props of (\"trees\", \"wallsRoofs\"...), got \"" + group + "\"");
+    p.fail("group",
+           "a material group the site has props of (\"trees\", \"wallsRoofs\"...), got \"" + group + "\"");
 }
 
 int rifleIndex(const Params& p) {

@@ -344,7 +344,7 @@ Json effectNode(const std::string& effect, ReadContext& ctx) {
         return root;
     }
     const vec3 velocity = p.need<vec3>("velocity");
-    const float lifetime = p.need<float>("lifetime");
+    const float lifetime = p.need<float>("lifetime", 0.01f, 60.0f);
     const Colour colour = p.need<Colour>("colour");
     Colour fade = colour;
     fade.a = 0;
@@ -360,7 +360,7 @@ Json effectNode(const std::string& effect, ReadContext& ctx) {
                {"space", "world"}};
     root["rotation"] = Codec<quat>::write(q);
     if (e->weather) {
-        const float rate = p.need<float>("rate");
+        const float rate = p.need<float>("rate", 0.0f, 10000.0f);
         const vec3 area = p.need<vec3>("area");
         // The area is in world axes; the emitter box is in the turned object's.
         const vec3 local = glm::abs(glm::inverse(q) * area);

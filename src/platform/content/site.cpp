@@ -76,9 +76,11 @@ class Builder {
             block(1.3f, 1.0f);
         } else if (k == "burntTree") {
             const bool fallen = rng_.uniform() < 0.3f;
-            props::burntTree(mesh(GroundGroup::Trees), shapes::place(at - vec3(0, 0.1f, 0), yaw), rng_, fallen);
+            props::burntTree(mesh(GroundGroup::Trees), shapes::place(at - vec3(0, 0.1f, 0), yaw), rng_,
+                             fallen);
             if (!fallen) {
-                site_.colliders.push_back({StaticCollider::Shape::Capsule, at + vec3(0, 3, 0), 0, vec3(0.3f, 6, 0)});
+                site_.colliders.push_back(
+                    {StaticCollider::Shape::Capsule, at + vec3(0, 3, 0), 0, vec3(0.3f, 6, 0)});
                 block(0.5f, 8.0f);
             }
         } else if (k == "conifer" || k == "broadleaf") {
@@ -87,13 +89,14 @@ class Builder {
                 props::conifer(mesh(GroundGroup::Trees), t, rng_);
             else
                 props::broadleaf(mesh(GroundGroup::Trees), t, rng_);
-            site_.colliders.push_back({StaticCollider::Shape::Capsule, at + vec3(0, 3, 0), 0, vec3(0.35f, 6, 0)});
+            site_.colliders.push_back(
+                {StaticCollider::Shape::Capsule, at + vec3(0, 3, 0), 0, vec3(0.35f, 6, 0)});
             block(3.0f * pr.scale, 14.0f * pr.scale);
         } else if (k == "rock") {
             const vec3 radii = vec3(0.9f, 0.6f, 0.75f) * pr.scale;
             props::rock(mesh(GroundGroup::Stones), shapes::place(at, yaw), radii, rng_);
-            site_.colliders.push_back(
-                {StaticCollider::Shape::Sphere, at + vec3(0, 0.2f * pr.scale, 0), 0, vec3(0.7f * pr.scale, 0, 0)});
+            site_.colliders.push_back({StaticCollider::Shape::Sphere, at + vec3(0, 0.2f * pr.scale, 0), 0,
+                                       vec3(0.7f * pr.scale, 0, 0)});
             block(radii.x, radii.y);
         } else if (k == "cabin" || k == "ruin") {
             props::BuildingOut out{mesh(GroundGroup::WallsRoofs), mesh(GroundGroup::Pipes),
@@ -203,8 +206,9 @@ class Builder {
                 ++placed;
             }
             if (placed < a.count)
-                throw std::runtime_error("site: only " + std::to_string(placed) + " of " + std::to_string(a.count) +
-                                         " spawn points of area " + std::to_string(ai) +
+                throw std::runtime_error("site: only " + std::to_string(placed) + " of " +
+                                         std::to_string(a.count) + " spawn points of area " +
+                                         std::to_string(ai) +
                                          " are open and in view of the first start point");
         }
     }
@@ -220,22 +224,32 @@ class Builder {
 }  // namespace
 
 SiteParams readSiteParams(const Params& p) {
+    // Counts, sizes and positions have ranges, so a file cannot ask for unbounded work: positions
+    // lie within the largest ground there can be.
+    constexpr float kReach = 2000;
+    auto position = [&](const Params& at, const char* key) {
+        const vec2 v = at.need<vec2>(key);
+        if (std::abs(v.x) > kReach || std::abs(v.y) > kReach)
+            at.fail(key, "a position with each coordinate within ±2000 metres");
+        return v;
+    };
     SiteParams s;
     s.ground = p.get("ground", s.ground);
     for (const Params& st : p.list("starts")) {
         SiteParams::Start start;
         start.groundHide = st.get("groundHide", -1);
-        if (start.groundHide < 0) start.position = st.need<vec2>("position");
+        if (start.groundHide < 0) start.position = position(st, "position");
         start.height = st.get("height", 0.0f);
+        if (start.height > 100) st.fail("height", "a height of at most 100 metres");
         if (start.height < 0) st.fail("height", "a height of 0 or more metres");
         s.starts.push_back(start);
     }
     if (s.starts.empty()) p.fail("starts", "at least one start point");
     for (const Params& a : p.list("areas")) {
         SiteParams::Area area;
-        area.centre = a.need<vec2>("centre");
-        area.radius = a.get("radius", area.radius);
-        area.count = a.get("count", area.count);
+        area.centre = position(a, "centre");
+        area.radius = a.get("radius", area.radius, 0.0f, kReach);
+        area.count = a.get("count", area.count, 0, 500);
         if (area.count < 0 || area.radius <= 0) a.fail("count", "a count of 0 or more in a radius above 0");
         s.areas.push_back(area);
     }
@@ -248,20 +262,25 @@ SiteParams readSiteParams(const Params& p) {
             prop.kind = pr.need<std::string>("kind");
             if (prop.kind == "fence") {
                 prop.path = pr.need<std::vector<vec2>>("path");
-                if (prop.path.size() < 2) pr.fail("path", "at least two points");
+                if (prop.path.size() < 2 || prop.path.size() > 256) pr.fail("path", "from 2 to 256 points");
+                for (const vec2& q : prop.path)
+                    if (std::abs(q.x) > kReach || std::abs(q.y) > kReach)
+                        pr.fail("path", "points with each coordinate within ±2000 metres");
             } else {
-                prop.position = pr.need<vec2>("position");
+                prop.position = position(pr, "position");
             }
             prop.yaw = pr.get("yaw", 0.0f);
-            prop.scale = pr.get("scale", 1.0f);
-            prop.count = pr.get("count", 1);
-            prop.radius = pr.get("radius", 0.0f);
-            static const char* const kinds[] = {"tent",      "campfire", "woodpile", "fence", "burntTree", "conifer",
-                                                "broadleaf", "rock",     "cabin",    "ruin",  "hide"};
-            if (std::find_if(std::begin(kinds), std::end(kinds), [&](const char* k) { return prop.kind == k; }) ==
-                std::end(kinds))
+            prop.scale = pr.get("scale", 1.0f, 0.01f, 100.0f);
+            prop.count = pr.get("count", 1, 0, 1000);
+            prop.radius = pr.get("radius", 0.0f, 0.0f, kReach);
+            static const char* const kinds[] = {"tent",      "campfire", "woodpile",  "fence",
+                                                "burntTree", "conifer",  "broadleaf", "rock",
+                                                "cabin",     "ruin",     "hide"};
+            if (std::find_if(std::begin(kinds), std::end(kinds),
+                             [&](const char* k) { return prop.kind == k; }) == std::end(kinds))
                 pr.fail("kind",
-                        "one of tent, campfire, woodpile, fence, burntTree, conifer, broadleaf, rock, cabin, ruin, "
+                        "one of tent, campfire, woodpile, fence, burntTree, conifer, broadleaf, rock, cabin, "
+                        "ruin, "
                         "hide; got \"" +
                             prop.kind + "\"");
             s.props.push_back(std::move(prop));
