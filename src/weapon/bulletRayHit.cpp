@@ -53,7 +53,7 @@ void bulletRayHit::HittingDetect() {
             if (const ZoneInfo* z = zoneByTag(tag)) {
                 if (auto* hud = GamePlay_UI_Handler_B::instance.get())
                     hud->ShowShotScore(z->hudChild, z->scoreText);
-                prefs().setInt(SavedKeys::Coins, prefs().getInt(SavedKeys::Coins) + z->coins);
+                SavedKeys::addCoins(z->coins);
                 Bullet_hitted = true;
             }
     }
