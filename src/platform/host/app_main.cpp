@@ -259,7 +259,10 @@ int appMain(int argc, char** argv, const GameHooks& game) {
         std::fprintf(stderr, "wildscope: %s\n", e.what());
         return 2;
     }
-    return run(engine, o);
+    installTerminationHandlers();
+    const int status = run(engine, o);
+    flushSavedProgress(engine);
+    return status;
 }
 
 }  // namespace ws
