@@ -16,6 +16,7 @@
 #include "platform/host/platform_setup.h"
 #include "platform/host/screen.h"
 #include "platform/host/screen_commands.h"
+#include "platform/host/web_host.h"
 #include "platform/scene/scene_loader.h"
 
 namespace ws {
@@ -197,13 +198,14 @@ int appMain(int argc, char** argv, const GameHooks& game) {
     registerPlatformTypes(Registry::global());
     if (game.registerTypes) game.registerTypes();
 
-    Engine engine;
-    engine.random.seed(
+    // On the heap: in the browser the engine outlives this function (see runInBrowser).
+    auto engine = std::make_unique<Engine>();
+    engine->random.seed(
         o.seed >= 0 ? static_cast<uint64_t>(o.seed)
                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     try {
-        installPlatform(engine, o);
-        if (game.beforeFirstScene && !game.beforeFirstScene(engine, o)) return 2;
+        installPlatform(*engine, o);
+        if (game.beforeFirstScene && !game.beforeFirstScene(*engine, o)) return 2;
         SceneLoader& loader = SceneLoader::get();
         if (o.scene.empty()) {
             const BuildEntry* first = loader.buildList().at(0);
@@ -215,7 +217,11 @@ int appMain(int argc, char** argv, const GameHooks& game) {
         std::fprintf(stderr, "wildscope: %s\n", e.what());
         return 2;
     }
-    return run(engine, o);
+#ifdef __EMSCRIPTEN__
+    return runInBrowser(std::move(engine), o);
+#else
+    return run(*engine, o);
+#endif
 }
 
 }  // namespace ws

@@ -1,5 +1,8 @@
 #include "platform/services/app_services.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -39,7 +42,11 @@ bool App::openAddress(const std::string& url) {
     }
     opened_.push_back(url);
     if (!launch_) return true;
-
+#ifdef __EMSCRIPTEN__
+    // In the browser the address opens in a new tab; it was checked above, so it is no script.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+    return true;
+#else
     // The opener inherits stdout, which carries the automation driver's answers: send it elsewhere.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -55,6 +62,7 @@ bool App::openAddress(const std::string& url) {
     // Reap the opener when it ends so it does not linger as a zombie.
     std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
     return true;
+#endif
 }
 
 App& app() {
