@@ -1,22 +1,28 @@
 // One frame of the heaviest hunt level (level 12: five lions on the whole ground), forest, while
 // the hunt runs: every controller, the physics steps, the animals, the HUD.
 //
-//   Gameplay/Headless   the game's CPU work per frame, drawing nothing
-//   Gameplay/Offscreen  the same frame drawn at 1280 x 720 by Mesa (llvmpipe here), to the end
+//   Gameplay/Headless      the game's CPU work per frame, drawing nothing
+//   Gameplay/Offscreen     the same frame drawn at 1280 x 720 by Mesa (llvmpipe here), to the end
+//   Gameplay/Animals/N     the headless frame with N lions on the ground: the level's five and
+//                          more copies of them, spread over the ground, near and far, seen and not
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
 
+#include "fresh_dir.h"
 #include "game_types.h"
 #include "hud/GamePlay_UI_Handler_B.h"
 #include "level/Game_Controller_GZ1.h"
+#include "level/LevelsContoller_B.h"
 #include "level/TimerF.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/host/app_main.h"
 #include "platform/host/platform_setup.h"
 #include "platform/host/screen.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/scene/template.h"
 #include "state/GlobalScripts.h"
 
 namespace ws {
@@ -25,17 +31,18 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct Level {
+    bench::FreshDir data{"gameplay"};
     HostOptions options;
     Engine engine;
     std::unique_ptr<Screen> screen;
 
-    explicit Level(bool draw) {
+    explicit Level(bool draw, int animals = 0) {
         static const bool registered =
             (registerPlatformTypes(Registry::global()), registerGameTypes(Registry::global()), true);
         (void)registered;
         options.headless = true;
         options.mute = true;
-        options.dataDir = "/tmp/ws_bench_gameplay";
+        options.dataDir = data.str();
         installPlatform(engine, options);
         if (draw) {
             screen = std::make_unique<Screen>(engine, options, true);
@@ -45,11 +52,35 @@ struct Level {
         Game_Controller_GZ1::Forest = true;
         SceneLoader::get().loadNow("Game_Play_B");
         engine.frame(kFrame);
+        addAnimals(animals);
         GamePlay_UI_Handler_B::instance->OnObjectiveOk();
         // However many frames the benchmark asks for, the level never runs out of time.
         TimerF::timemanager->time = 1e9f;
         // Past the objective's typing and the first physics settling.
         for (int i = 0; i < 120; ++i) engine.frame(kFrame);
+        // The frames queued so far are drawn before the first timed one.
+        if (draw) glFinish();
+    }
+
+    // Copies of the level's animal until there are `total`, each dropped on the ground at a
+    // random place within 250 m of the middle of the hunting ground (the same places every run).
+    void addAnimals(int total) {
+        LevelsContoller_B& lc = *LevelsContoller_B::instance;
+        const int have = static_cast<int>(lc.Animals.size());
+        if (total <= have) return;
+        const Template& lion = *lc.TargetsObject.at(12);
+        vec3 middle(0.0f);
+        for (const auto& p : lc.RandomPostions) middle += p->transform().position();
+        middle /= static_cast<float>(lc.RandomPostions.size());
+        Random r(1234);
+        for (int placed = have; placed < total;) {
+            const vec3 at = middle + vec3(r.range(-250.0f, 250.0f), 0, r.range(-250.0f, 250.0f));
+            auto hit = Physics::raycast(at + vec3(0, 500, 0), vec3(0, -1, 0), 1000.0f);
+            if (!hit) continue;
+            instantiate(lion, hit->point, glm::angleAxis(glm::radians(r.range(0.0f, 360.0f)), kUp));
+            ++placed;
+        }
+        engine.frame(kFrame);
     }
 };
 
@@ -67,6 +98,23 @@ void Offscreen(benchmark::State& state) {
     }
 }
 BENCHMARK(Offscreen)->Name("Gameplay/Offscreen")->Unit(benchmark::kMillisecond)->Iterations(60);
+
+void Animals(benchmark::State& state) {
+    const int animals = static_cast<int>(state.range(0));
+    Level level(false, animals);
+    for (auto _ : state) level.engine.frame(kFrame);
+    // The frame's time shared out over its animals (seconds per animal).
+    state.counters["per_animal"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * animals,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(Animals)
+    ->Name("Gameplay/Animals")
+    ->Arg(5)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ws

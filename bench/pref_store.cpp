@@ -3,30 +3,19 @@
 // Each setInt is timed on its own so the tail shows: a write lands in the WAL, and about every
 // thousandth one also checkpoints the WAL into the database.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <vector>
 
+#include "fresh_dir.h"
 #include "platform/store/pref_store.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path freshDir(const char* name) {
-    fs::path dir =
-        fs::temp_directory_path() / ("ws_bench_" + std::string(name) + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 void BM_PrefStoreSetInt(benchmark::State& state) {
-    const fs::path dir = freshDir("setint");
-    auto store = ws::openPrefStore(dir.string());
+    const ws::bench::FreshDir dir("setint");
+    auto store = ws::openPrefStore(dir.str());
     std::vector<double> micros;
     micros.reserve(static_cast<size_t>(state.max_iterations));
     int coins = 0;
@@ -44,20 +33,18 @@ void BM_PrefStoreSetInt(benchmark::State& state) {
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = micros.back();
     store.reset();
-    fs::remove_all(dir);
 }
 BENCHMARK(BM_PrefStoreSetInt)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 void BM_PrefStoreFlush(benchmark::State& state) {
-    const fs::path dir = freshDir("flush");
-    auto store = ws::openPrefStore(dir.string());
+    const ws::bench::FreshDir dir("flush");
+    auto store = ws::openPrefStore(dir.str());
     int coins = 0;
     for (auto _ : state) {
         store->setInt("Coins", coins += 50);
         store->flush();
     }
     store.reset();
-    fs::remove_all(dir);
 }
 BENCHMARK(BM_PrefStoreFlush)->Unit(benchmark::kMicrosecond);
 

@@ -83,15 +83,22 @@ struct Range {
 void BM_BulletFlightTo250m(benchmark::State& state) {
     Range r;
     Scene& scene = r.engine.scene();
+    DamageManager& stag = *scene.find("Stag")->getComponent<DamageManager>();
     for (auto _ : state) {
         state.PauseTiming();
+        stag.hp = 1000000;  // every shot strikes a living stag, however many the benchmark fires
         SceneObject& b = instantiate(*r.bullet, {0, 1.6f, 0}, quat(1, 0, 0, 0));
         AS_Bullet* flight = b.getComponent<AS_Bullet>();
         flight->setEnabled(true);
         scene.runBegins();
         state.ResumeTiming();
         const float step = r.engine.clock.fixedDeltaTime;
-        while (flight->hitCount() == 0) {
+        // The bullet needs well under a second to get there; ten mean it missed.
+        for (float flown = 0; flight->hitCount() == 0; flown += step) {
+            if (flown > 10) {
+                state.SkipWithError("the bullet missed the stag");
+                return;
+            }
             r.engine.clock.time += step;
             r.engine.clock.deltaTime = step;  // what a physics step reads as its frame time
             scene.runPhysicsStep(step);

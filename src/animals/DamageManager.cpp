@@ -50,7 +50,7 @@ void DamageManager::Dead(int suffix) {
     if (!isDead) {
         ++KilledAnimal;
         if (hud) hud->Complete_level();
-        prefs().setInt(SavedKeys::Coins, prefs().getInt(SavedKeys::Coins) + 200);
+        SavedKeys::addCoins(200);
         isDead = true;
     }
     const bool hasBody = suffix >= 0 && suffix < static_cast<int>(deadbody.size()) && deadbody[suffix];

@@ -4,6 +4,7 @@
 
 #include "animals/DamageManager.h"
 #include "level/Game_Controller_GZ1.h"
+#include "level/level_table.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -132,7 +133,7 @@ void GamePlay_UI_Handler_B::onCreate() {
 void GamePlay_UI_Handler_B::onBegin() {
     setActive(ObjectivePanel, true);
     setActive(UICanvas, true);
-    if (levelIndex() > 14) index = levelIndex() - 15;
+    if (levels::isMission(levelIndex())) index = levels::position(levelIndex());
 }
 
 void GamePlay_UI_Handler_B::onFrame() {
@@ -166,8 +167,10 @@ void GamePlay_UI_Handler_B::onFrame() {
 
 void GamePlay_UI_Handler_B::Complete_level() {
     const int L = levelIndex();
-    const int position = L <= 14 ? L : index;
-    const int* need = entry(kills, position);
+    const int position = levels::position(L);
+    // The count the kill counter shows and the objective names, read at the level index for
+    // missions too: at `index` a mission would be judged by a hunt level's count.
+    const int* need = entry(kills, L);
     if (!need || DamageManager::KilledAnimal < *need) return;
 
     GlobalScripts::GameStarted = false;
@@ -177,12 +180,13 @@ void GamePlay_UI_Handler_B::Complete_level() {
     // reached another organ is not the pure brain shot the objective asks for, so it fails rather
     // than leaving the player on a stopped clock with no result.
     bool won = true;
-    if (position == 13) won = bulletRayHit::brain_s && !bulletRayHit::lung_s && !bulletRayHit::Heart_s;
-    if (position == 14) won = bulletRayHit::Heart_s;
+    if (position == levels::kBrainPosition)
+        won = bulletRayHit::brain_s && !bulletRayHit::lung_s && !bulletRayHit::Heart_s;
+    if (position == levels::kHeartPosition) won = bulletRayHit::Heart_s;
 
     // The banner would promise a success that the zone check is about to take back, so a kill
     // that fails the zone requirement shows no banner.
-    if (L <= 14 && won) {
+    if (!levels::isMission(L) && won) {
         if (GoodJobText) GoodJobText->object().setActive(true);
         startSequence("success_delay");
     }
@@ -231,7 +235,7 @@ void GamePlay_UI_Handler_B::Level_Completed() {
     store.setInt(SavedKeys::Pressed, 1);
     // Missions have no banner to lead to the success panel; without one the player would face a
     // frozen level with only the pause button left.
-    if (L > 14) setActive(successPanel, true);
+    if (levels::isMission(L)) setActive(successPanel, true);
 }
 
 void GamePlay_UI_Handler_B::Level_Failed() {
@@ -256,7 +260,7 @@ void GamePlay_UI_Handler_B::reloadActiveScene() {
 void GamePlay_UI_Handler_B::OnTapNext() {
     setTimeScale(1);
     DamageManager::KilledAnimal = 0;
-    if (levelIndex() >= 29) {
+    if (levelIndex() >= levels::kLastLevel) {
         if (auto* loader = Engine::current().service<SceneLoader>()) loader->load("MainMenu");
         return;
     }

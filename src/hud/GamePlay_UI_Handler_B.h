@@ -34,10 +34,10 @@ class GamePlay_UI_Handler_B : public Component {
     Ref<SceneObject> GoodJobPanel;
     std::string story;  // typed into the banner on success
     int i = 0;          // banner characters typed so far; never reset while the scene lives
-    // Kills needed: at the level index for levels 0 to 14, at `index` for the mission levels. The
-    // kill counter reads it at the level index, so it needs an entry for every index up to 29.
+    // Kills needed by level index, an entry for every index up to 29: the kill counter and the
+    // completion check both read it there, missions included.
     std::vector<int> kills;
-    int index = 0;  // the level index minus 15 on mission levels
+    int index = 0;  // the level index minus 15 on mission levels: their position for the zone rules
 
     // ---- shot score ----
     Ref<SceneObject>

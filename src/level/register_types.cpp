@@ -2,6 +2,8 @@
 
 #include "level/Game_Controller_GZ1.h"
 #include "level/LevelsContoller_B.h"
+#include "level/Level_ManagerssB.h"
+#include "level/MissionController.h"
 #include "level/TimerF.h"
 #include "platform/core/registry.h"
 
@@ -11,6 +13,8 @@ void registerLevelTypes(Registry& r) {
     r.add<Game_Controller_GZ1>("Game_Controller_GZ1");
     r.add<TimerF>("TimerF");
     r.add<LevelsContoller_B>("LevelsContoller_B");
+    r.add<Level_ManagerssB>("Level_ManagerssB");
+    r.add<MissionController>("MissionController");
 }
 
 }  // namespace ws

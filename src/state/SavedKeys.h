@@ -2,6 +2,10 @@
 // integer reads 0 and an absent string "".
 #pragma once
 
+#include <climits>
+
+#include "platform/store/pref_store.h"
+
 namespace ws::SavedKeys {
 
 inline constexpr const char* Coins = "Coins";  // the coin balance
@@ -31,6 +35,13 @@ inline constexpr const char* ModeOpen = "ModeOpen";  // kept within 1 to 3
 inline const char* gunKey(int index) {
     static constexpr const char* keys[] = {nullptr, Gun1, Gun2, Gun3, Gun4, Gun5, Gun6, Gun7, Gun8, Gun9};
     return index >= 1 && index <= 9 ? keys[index] : nullptr;
+}
+
+// Adds `amount` (negative to spend) to "Coins": a read followed by a write. The balance stops at
+// the ends of the integer range instead of wrapping round.
+inline void addCoins(int amount) {
+    const long long sum = static_cast<long long>(prefs().getInt(Coins)) + amount;
+    prefs().setInt(Coins, static_cast<int>(sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : sum));
 }
 
 }  // namespace ws::SavedKeys

@@ -15,6 +15,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "level/level_table.h"
 #include "state/GlobalScripts.h"
 #include "weapon/Gun.h"
 #include "weapon/GunHanddle.h"
@@ -172,13 +173,13 @@ void AutoplayBot::setZoomFor(float distance) {
 std::string AutoplayBot::zoneWanted() const {
     if (!preferredZone.empty()) return preferredZone;
     // The head and the organs triple the damage; of them the head is the biggest mark.
-    const int level = GlobalScripts::CurrLevelIndex;
-    return level == 13 ? "Brain" : level == 14 ? "Heart" : "Head";
+    const char* organ = levels::requiredZone(GlobalScripts::CurrLevelIndex);
+    return organ ? organ : "Head";
 }
 
-// Levels 13 and 14 are won only with a brain or a heart shot.
+// Levels 13 and 14, and missions 28 and 29, are won only with a brain or a heart shot.
 bool AutoplayBot::organOnly() const {
-    return GlobalScripts::CurrLevelIndex == 13 || GlobalScripts::CurrLevelIndex == 14;
+    return levels::requiredZone(GlobalScripts::CurrLevelIndex) != nullptr;
 }
 
 bool AutoplayBot::inView(const vec3& point) const {

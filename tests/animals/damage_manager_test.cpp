@@ -4,6 +4,7 @@
 
 #include "animals/DamageManager.h"
 #include "platform/store/pref_store.h"
+#include "state/SavedKeys.h"
 #include "state/game_test.h"
 #include "support/test_scene.h"
 
@@ -113,6 +114,32 @@ TEST_F(AnimalDeath, AnAnimalWithoutDeadBodiesStillLeaves) {
     EXPECT_FALSE(ts.object("Stag").activeSelf());
     ts.run(1.1);
     EXPECT_EQ(ts.scene().find("Stag"), nullptr);
+}
+
+TEST_F(AnimalDeath, TheKillRewardStopsAtTheLargestBalance) {
+    TestScene ts(scene("[]"), installForGame);
+    ts.step();
+    prefs().setInt("Coins", INT_MAX - 50);
+    ts.get<DamageManager>("Stag").ApplyDamage(100, vec3(0), 10.0f, 0);
+    EXPECT_EQ(DamageManager::KilledAnimal, 1);
+    EXPECT_EQ(prefs().getInt("Coins"), INT_MAX);
+}
+
+TEST_F(AnimalDeath, CoinSumsSaturateInsteadOfWrapping) {
+    struct Case {
+        int start, add, balance;
+    };
+    const Case cases[] = {{0, 200, 200},
+                          {INT_MAX - 100, 200, INT_MAX},
+                          {INT_MAX, INT_MAX, INT_MAX},
+                          {INT_MIN + 10, -50, INT_MIN},
+                          {300, -250, 50}};
+    TestScene ts(scene("[]"), installForGame);
+    for (const Case& c : cases) {
+        prefs().setInt("Coins", c.start);
+        SavedKeys::addCoins(c.add);
+        EXPECT_EQ(prefs().getInt("Coins"), c.balance) << c.start << " + " << c.add;
+    }
 }
 
 }  // namespace

@@ -17,12 +17,12 @@
 namespace ws::test {
 namespace {
 
-// The gameplay screen as the HUD sees it. Level k needs kills[k] = k % 3 + 1 kills; the mission
-// positions read the same table at their index (level 28 reads entry 13).
+// The gameplay screen as the HUD sees it. Level k needs kills[k] = k % 4 + 1 kills, so a mission
+// and the hunt level at its position need different counts (level 15 needs 4, level 0 one).
 std::string gameplayScene() {
     std::string kills = "[", times = "[";
     for (int k = 0; k < 30; ++k) {
-        kills += (k ? "," : "") + std::to_string(k % 3 + 1);
+        kills += (k ? "," : "") + std::to_string(k % 4 + 1);
         times += std::string(k ? "," : "") + (k == 4 ? "90" : k == 0 ? "90.5" : "120");
     }
     kills += "]";
@@ -109,12 +109,12 @@ TEST_F(Hud, StartShowsTheChosenRifleAndTypesTheObjectiveInNormalTime) {
     for (const char* on : {"Rifles/M0", "Rifles/B0", "Rifles/D0"}) EXPECT_TRUE(shown(ts, on)) << on;
     for (const char* off : {"Rifles/M1", "Rifles/B1", "Rifles/D1"}) EXPECT_FALSE(shown(ts, off)) << off;
 
-    const std::string goal = "Hunt down  3 Hippo that are showing on your map With In 120 Seconds";
+    const std::string goal = "Hunt down  2 Hippo that are showing on your map With In 120 Seconds";
     ts.run(0.05 * 10 + 0.01);
     EXPECT_EQ(ts.get<Text>("Canvas/Objective/Line").text, goal.substr(0, 11));
     ts.run(0.05 * goal.size());
     EXPECT_EQ(ts.get<Text>("Canvas/Objective/Line").text, goal);
-    EXPECT_EQ(ts.get<Text>("Canvas/Counter").text, "0/3");
+    EXPECT_EQ(ts.get<Text>("Canvas/Counter").text, "0/2");
 }
 
 TEST_F(Hud, ObjectiveTextsKeepEverySpaceOfTheGame) {
@@ -302,11 +302,10 @@ TEST_F(Hud, ZoneLevelsAreWonOnlyWithTheirOrganAndMissionsShowTheSuccessPanel) {
                      (c.heart ? " heart" : "") + (c.lungs ? " lungs" : ""));
         Game_Controller_GZ1::Forest = true;
         auto ts = start(c.level);
-        const int position = c.level > 14 ? c.level - 15 : c.level;
         bulletRayHit::brain_s = c.brain;
         bulletRayHit::Heart_s = c.heart;
         bulletRayHit::lung_s = c.lungs;
-        DamageManager::KilledAnimal = position % 3 + 1;
+        DamageManager::KilledAnimal = c.level % 4 + 1;
         hud().Complete_level();
         EXPECT_EQ(shown(*ts, "Canvas/GoodJob/Text"), c.banner);
         ts->run(1.6);
@@ -320,6 +319,32 @@ TEST_F(Hud, ZoneLevelsAreWonOnlyWithTheirOrganAndMissionsShowTheSuccessPanel) {
         if (c.won) {
             EXPECT_TRUE(shown(*ts, "Canvas/Success"));
         }
+        resetGameState();
+    }
+}
+
+TEST_F(Hud, AMissionIsWonAtTheCountItsCounterShows) {
+    for (int level : {15, 18, 27}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Game_Controller_GZ1::Forest = true;
+        auto ts = start(level);
+        const int need = level % 4 + 1;
+        // The hunt level at the mission's position needs another count; it must not decide.
+        ASSERT_NE(need, (level - 15) % 4 + 1);
+        for (int killed = 0; killed < need; ++killed) {
+            DamageManager::KilledAnimal = killed;
+            hud().Complete_level();
+            ts->step();
+            EXPECT_TRUE(GlobalScripts::GameStarted) << killed << " kills";
+        }
+        DamageManager::KilledAnimal = need;
+        hud().Complete_level();
+        ts->step();
+        EXPECT_EQ(ts->get<Text>("Canvas/Counter").text, std::to_string(need) + "/" + std::to_string(need));
+        EXPECT_TRUE(GlobalScripts::timeOver);
+        ts->run(3.1);
+        EXPECT_TRUE(shown(*ts, "Canvas/Success"));
+        EXPECT_EQ(prefs().getInt("Unlocked"), 1);
         resetGameState();
     }
 }

@@ -196,6 +196,8 @@ std::shared_ptr<void> loadAnimationClip(const Json& spec, ReadContext& ctx) {
     // Clips put into the library by code are found in its cache before the loader runs, so a name
     // that reaches here must be a content file.
     const std::string name = spec.get<std::string>();
+    if (!isContentName(name))
+        ctx.fail("a clip name inside content/anims (no \"..\", not absolute); \"" + name + "\" is not one");
     const std::string path = contentPath("anims/" + name + ".json");
     if (!std::filesystem::exists(path))
         ctx.fail("an animation clip; \"" + name + "\" was not made by code and " + path + " does not exist");

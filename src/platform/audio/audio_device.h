@@ -1,8 +1,9 @@
 // The sound output: voices that play clips, the listener, and the global pause.
 //
 // One device per run, installed as an engine service. When there is no output device, or the
-// game runs muted, sound is mixed into a silent output that advances with the frame's real time,
-// so voices start, loop and end exactly as they would aloud; the game never fails for lack of sound.
+// game runs muted, a silent output takes its place: it mixes nothing, but keeps each voice's
+// place in its clip by the frame's real time, so voices start, loop and end exactly as they would
+// aloud; the game never fails for lack of sound.
 #pragma once
 
 #include <cstdint>
@@ -56,7 +57,7 @@ class AudioDevice {
     virtual void setPaused(bool paused) = 0;
     virtual bool paused() const = 0;
 
-    // Once a frame with the frame's real time; advances the silent output.
+    // Once a frame with the frame's real time; advances the silent output's voices.
     virtual void update(float realSeconds) = 0;
 };
 
@@ -67,5 +68,7 @@ struct AudioDeviceOptions {
 
 // Opens the output; falls back to the silent output, saying so once on stderr. Never throws.
 std::shared_ptr<AudioDevice> openAudioDevice(const AudioDeviceOptions& options);
+// The silent output alone.
+std::shared_ptr<AudioDevice> openSilentAudioDevice();
 
 }  // namespace ws

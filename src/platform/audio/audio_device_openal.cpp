@@ -1,15 +1,10 @@
-// The OpenAL Soft backend.
-//
-// Aloud, voices are OpenAL sources on the default (or named) output. The silent output is OpenAL
-// Soft's loopback device: the same mixer, rendered into a scratch buffer once a frame and thrown
-// away. It needs no audio driver at all, and because it advances by the frame's real time a
-// headless run with a virtual clock hears (or rather times) every clip exactly.
+// The OpenAL Soft backend: voices are OpenAL sources on the default (or named) output. When there
+// is none, or the game is muted, the silent output (audio_device_silent.cpp) takes its place.
 //
 // OpenAL is right-handed with -Z forward; our world is left-handed with +Z forward, so Z flips on
 // the way in. That keeps +X on the right ear.
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,33 +19,23 @@
 namespace ws {
 namespace {
 
-constexpr ALCint kSilentRate = 22050;  // samples per second of the silent output; cheap to mix
-
 ALfloat alZ(float z) {
     return -z;
 }
 
 class OpenAlDevice : public AudioDevice {
   public:
-    explicit OpenAlDevice(const AudioDeviceOptions& o) {
-        std::string why = "muted";
-        if (!o.mute) {
-            device_ = alcOpenDevice(o.deviceName.empty() ? nullptr : o.deviceName.c_str());
-            if (device_) context_ = alcCreateContext(device_, nullptr);
-            if (context_) {
-                audible_ = true;
-            } else {
-                why = "no audio output device";
-                if (!o.deviceName.empty()) why += " named \"" + o.deviceName + "\"";
-                if (device_) alcCloseDevice(device_);
-                device_ = nullptr;
-            }
+    // Opens the output; audible() says whether it worked.
+    explicit OpenAlDevice(const std::string& deviceName) {
+        device_ = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+        if (device_) context_ = alcCreateContext(device_, nullptr);
+        if (!context_) {
+            if (device_) alcCloseDevice(device_);
+            device_ = nullptr;
+            return;
         }
-        if (!audible_) openSilent(why);
-        if (context_) {
-            alcMakeContextCurrent(context_);
-            alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-        }
+        alcMakeContextCurrent(context_);
+        alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     }
 
     ~OpenAlDevice() override {
@@ -63,7 +48,7 @@ class OpenAlDevice : public AudioDevice {
         alcCloseDevice(device_);
     }
 
-    bool audible() const override { return audible_; }
+    bool audible() const override { return context_ != nullptr; }
 
     VoiceId createVoice() override {
         if (!use()) return 0;
@@ -163,54 +148,13 @@ class OpenAlDevice : public AudioDevice {
     }
     bool paused() const override { return paused_; }
 
-    void update(float realSeconds) override {
-        if (audible_ || !renderSamples_ || !use()) return;
-        // At most a second at once: a long stall should not cost a long mix.
-        owed_ = std::min(owed_ + static_cast<double>(std::max(realSeconds, 0.0f)) * kSilentRate,
-                         static_cast<double>(kSilentRate));
-        ALCsizei frames = static_cast<ALCsizei>(owed_);
-        owed_ -= frames;
-        while (frames > 0) {
-            const ALCsizei n = std::min<ALCsizei>(frames, static_cast<ALCsizei>(scratch_.size()));
-            renderSamples_(device_, scratch_.data(), n);
-            frames -= n;
-        }
-    }
+    void update(float /*realSeconds*/) override {}  // OpenAL mixes on its own thread
 
   private:
     struct Buffer {
         ALuint id = 0;
         std::shared_ptr<const AudioClip> clip;  // held so its address is not reused for another clip
     };
-
-    void openSilent(const std::string& why) {
-        static bool told = false;
-        if (!told) {
-            std::fprintf(stderr, "audio: %s; sound is mixed silently\n", why.c_str());
-            told = true;
-        }
-        auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-            alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-        renderSamples_ =
-            reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-        if (!openLoopback || !renderSamples_) return;
-        device_ = openLoopback(nullptr);
-        if (!device_) return;
-        const ALCint attrs[] = {ALC_FREQUENCY,
-                                kSilentRate,
-                                ALC_FORMAT_CHANNELS_SOFT,
-                                ALC_MONO_SOFT,
-                                ALC_FORMAT_TYPE_SOFT,
-                                ALC_SHORT_SOFT,
-                                0};
-        context_ = alcCreateContext(device_, attrs);
-        if (!context_) {
-            alcCloseDevice(device_);
-            device_ = nullptr;
-            return;
-        }
-        scratch_.resize(1024);
-    }
 
     // Another engine in the same process may have made its own context current.
     bool use() const {
@@ -240,11 +184,7 @@ class OpenAlDevice : public AudioDevice {
 
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
-    bool audible_ = false;
     bool paused_ = false;
-    LPALCRENDERSAMPLESSOFT renderSamples_ = nullptr;
-    std::vector<ALshort> scratch_;
-    double owed_ = 0;  // sample frames of the silent output not yet mixed
     std::unordered_set<ALuint> voices_;
     std::unordered_set<ALuint> waiting_;  // held by the global pause
     std::unordered_map<const AudioClip*, Buffer> buffers_;
@@ -253,7 +193,19 @@ class OpenAlDevice : public AudioDevice {
 }  // namespace
 
 std::shared_ptr<AudioDevice> openAudioDevice(const AudioDeviceOptions& options) {
-    return std::make_shared<OpenAlDevice>(options);
+    std::string why = "muted";
+    if (!options.mute) {
+        auto loud = std::make_shared<OpenAlDevice>(options.deviceName);
+        if (loud->audible()) return loud;
+        why = "no audio output device";
+        if (!options.deviceName.empty()) why += " named \"" + options.deviceName + "\"";
+    }
+    static bool told = false;
+    if (!told) {
+        std::fprintf(stderr, "audio: %s; sound is mixed silently\n", why.c_str());
+        told = true;
+    }
+    return openSilentAudioDevice();
 }
 
 }  // namespace ws

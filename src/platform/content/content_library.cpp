@@ -1,5 +1,7 @@
 #include "platform/content/content_library.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <mutex>
 
@@ -19,6 +21,7 @@ struct Caches {
     std::map<std::pair<std::string, uint64_t>, std::shared_ptr<const AnimalModel>> animals;
     std::map<int, std::shared_ptr<const RifleModel>> rifles;
     std::shared_ptr<const CartridgeModel> cartridge;
+    std::map<std::string, std::shared_ptr<const Site>> sites;
 };
 Caches& caches() {
     static Caches c;
@@ -38,26 +41,43 @@ auto cached(Map& map, const Key& key, Make make) {
     return map.emplace(key, std::move(made)).first->second;
 }
 
+// Runs a generator on the parameters in `file`. A generator that cannot meet its parameters (too
+// many spawn points for the room, say) is a fault of that file, reported as one.
+template <class Make>
+auto fromFile(const std::string& file, Make make) {
+    try {
+        return make(ContentFile(file));
+    } catch (const ContentError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ContentError(file, "", std::string("parameters the generator can meet (") + e.what() + ")");
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<const Ground> cachedGround(const std::string& file, uint64_t seed) {
     return cached(caches().grounds, std::make_pair(file, seed), [&] {
-        const ContentFile f(file);
-        return std::make_shared<const Ground>(generateGround(readGroundParams(f.params()), seed));
+        return fromFile(file, [&](const ContentFile& f) {
+            return std::make_shared<const Ground>(generateGround(readGroundParams(f.params()), seed));
+        });
     });
 }
 
 std::shared_ptr<const AnimalModel> cachedAnimal(const std::string& species, uint64_t seed) {
     return cached(caches().animals, std::make_pair(species, seed), [&] {
-        const ContentFile f("animals/" + species + ".json");
-        return std::make_shared<const AnimalModel>(generateQuadruped(f.params(), seed));
+        return fromFile("animals/" + species + ".json", [&](const ContentFile& f) {
+            return std::make_shared<const AnimalModel>(generateQuadruped(f.params(), seed));
+        });
     });
 }
 
 std::shared_ptr<const RifleModel> cachedRifle(int index) {
     return cached(caches().rifles, index, [&] {
-        const ContentFile f("rifles/rifle" + std::to_string(index) + ".json");
-        return std::make_shared<const RifleModel>(generateRifle(f.params(), static_cast<uint64_t>(index)));
+        return fromFile("rifles/rifle" + std::to_string(index) + ".json", [&](const ContentFile& f) {
+            return std::make_shared<const RifleModel>(
+                generateRifle(f.params(), static_cast<uint64_t>(index)));
+        });
     });
 }
 
@@ -65,6 +85,25 @@ std::shared_ptr<const CartridgeModel> cachedCartridge() {
     std::lock_guard lock(cacheMutex());
     if (!caches().cartridge) caches().cartridge = std::make_shared<const CartridgeModel>(generateCartridge());
     return caches().cartridge;
+}
+
+std::shared_ptr<const Site> cachedSite(const std::string& name) {
+    return cached(caches().sites, name, [&] {
+        return fromFile("sites/" + name + ".json", [&](const ContentFile& f) {
+            const SiteParams params = readSiteParams(f.params());
+            return std::make_shared<const Site>(generateSite(params, *cachedGround(params.ground, 1), 1));
+        });
+    });
+}
+
+std::string siteName(const Params& p) {
+    const std::string name = p.need<std::string>("site");
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+    if (!plain)
+        p.fail("site", "the name of a file in content/sites, letters, digits, - and _; got \"" + name + "\"");
+    return name;
 }
 
 void clearContentCache() {
@@ -84,6 +123,16 @@ MeshData groundMesh(const Json& desc, ReadContext& ctx) {
         if (m.name == name) return m.mesh;
     p.fail("mesh",
            "the name of a ground mesh (\"terrain_0_0\", \"trees_1_2\", \"water\"...), got \"" + name + "\"");
+}
+
+MeshData siteMesh(const Json& desc, ReadContext& ctx) {
+    const Params p(desc, ctx);
+    const auto site = cachedSite(siteName(p));
+    const std::string group = p.need<std::string>("group");
+    for (const GroundMesh& m : site->meshes)
+        if (m.name == group) return m.mesh;
+    p.fail("group",
+           "a material group the site has props of (\"trees\", \"wallsRoofs\"...), got \"" + group + "\"");
 }
 
 int rifleIndex(const Params& p) {
@@ -150,6 +199,7 @@ void registerContentGenerators() {
         const std::string species = p.need<std::string>("species");
         return cachedAnimal(species, static_cast<uint64_t>(p.get("seed", 1)))->mesh;
     });
+    registerMeshGenerator("site", siteMesh);
     registerMeshGenerator("rifle", rifleMesh);
     registerMeshGenerator("cartridge", cartridgeMesh);
     for (const std::string& name : textureGeneratorNames())

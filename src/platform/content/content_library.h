@@ -10,6 +10,7 @@
 //   {"gen": "quadruped", "species": "stag"}     the skinned animal, optional "seed"
 //   {"gen": "rifle", "rifle": 3, "part": "Bolt"}   a part of rifle 3 (Body, Bolt, Scope, Magazine)
 //   {"gen": "cartridge", "part": "tip"}         tip, casing or spentCase
+//   {"gen": "site", "site": "mission15", "group": "trees"}   a site's props of one material group
 // Texture descriptions (kind "texture"): see textures.h.
 // Audio clip descriptions (kind "audioclip"):
 //   {"gen": "bolt"}, {"gen": "ambience", "kind": "snow"}...  any sound of sounds.h with its values
@@ -24,6 +25,7 @@
 #include "platform/content/ground.h"
 #include "platform/content/quadruped.h"
 #include "platform/content/rifle.h"
+#include "platform/content/site.h"
 #include "platform/content/sounds.h"
 
 namespace ws {
@@ -32,6 +34,10 @@ std::shared_ptr<const Ground> cachedGround(const std::string& file, uint64_t see
 std::shared_ptr<const AnimalModel> cachedAnimal(const std::string& species, uint64_t seed);
 std::shared_ptr<const RifleModel> cachedRifle(int index);
 std::shared_ptr<const CartridgeModel> cachedCartridge();
+// content/sites/<name>.json on the ground it names (seed 1).
+std::shared_ptr<const Site> cachedSite(const std::string& name);
+// The "site" value of a description, checked to be a plain file name.
+std::string siteName(const Params& p);
 
 // Adds the mesh, texture and clip generators above to the render and audio generator tables.
 void registerContentGenerators();

@@ -16,6 +16,7 @@ namespace ws {
 // [SECTION] rifle
 // [SECTION] effects
 // [SECTION] ground
+// [SECTION] sites
 
 namespace {
 
@@ -343,7 +344,7 @@ Json effectNode(const std::string& effect, ReadContext& ctx) {
         return root;
     }
     const vec3 velocity = p.need<vec3>("velocity");
-    const float lifetime = p.need<float>("lifetime");
+    const float lifetime = p.need<float>("lifetime", 0.01f, 60.0f);
     const Colour colour = p.need<Colour>("colour");
     Colour fade = colour;
     fade.a = 0;
@@ -359,7 +360,7 @@ Json effectNode(const std::string& effect, ReadContext& ctx) {
                {"space", "world"}};
     root["rotation"] = Codec<quat>::write(q);
     if (e->weather) {
-        const float rate = p.need<float>("rate");
+        const float rate = p.need<float>("rate", 0.0f, 10000.0f);
         const vec3 area = p.need<vec3>("area");
         // The area is in world axes; the emitter box is in the turned object's.
         const vec3 local = glm::abs(glm::inverse(q) * area);
@@ -401,6 +402,24 @@ Json effectTemplate(const Json& file, ReadContext& ctx) {
 constexpr const char* kGroupObjects[kGroundGroupCount] = {"CliffMesh",   "DirtEdgeMesh", "GroundBrushMesh",
                                                           "TreeMesh",    "WallMesh",     "PipeMesh",
                                                           "TerrainMesh", "TexFasedMesh", "stonemesh"};
+
+// A static solid of the ground or a site, as a collider object.
+Json colliderNode(const StaticCollider& c) {
+    Json n = node("Collider", c.centre);
+    if (c.yaw != 0) n["rotation"] = vec(vec3(0, c.yaw, 0));
+    switch (c.shape) {
+        case StaticCollider::Shape::Box:
+            addComponent(n, {{"type", "BoxCollider"}, {"size", vec(c.size)}});
+            break;
+        case StaticCollider::Shape::Capsule:
+            addComponent(n, {{"type", "CapsuleCollider"}, {"radius", c.size.x}, {"height", c.size.y}});
+            break;
+        case StaticCollider::Shape::Sphere:
+            addComponent(n, {{"type", "SphereCollider"}, {"radius", c.size.x}});
+            break;
+    }
+    return n;
+}
 
 Json groundTemplate(const Json& file, ReadContext& ctx) {
     const Params p(file, ctx);
@@ -449,20 +468,7 @@ Json groundTemplate(const Json& file, ReadContext& ctx) {
     // Walls, hides, trees and stones: static solids, so the navmesh goes round them.
     Json colliders = node("Colliders");
     for (const StaticCollider& c : g->colliders) {
-        Json n = node("Collider", c.centre);
-        if (c.yaw != 0) n["rotation"] = vec(vec3(0, c.yaw, 0));
-        switch (c.shape) {
-            case StaticCollider::Shape::Box:
-                addComponent(n, {{"type", "BoxCollider"}, {"size", vec(c.size)}});
-                break;
-            case StaticCollider::Shape::Capsule:
-                addComponent(n, {{"type", "CapsuleCollider"}, {"radius", c.size.x}, {"height", c.size.y}});
-                break;
-            case StaticCollider::Shape::Sphere:
-                addComponent(n, {{"type", "SphereCollider"}, {"radius", c.size.x}});
-                break;
-        }
-        addChild(colliders, std::move(n));
+        addChild(colliders, colliderNode(c));
     }
     addChild(root, std::move(colliders));
 
@@ -505,6 +511,53 @@ Json groundTemplate(const Json& file, ReadContext& ctx) {
     return root;
 }
 
+// ---- [SECTION] sites
+
+// A site's start points, spawn points and scenery. The scenery waits switched off for whoever
+// owns the site; its meshes come in the ground's materials for forest, so that the environment
+// dresser can swap them with the ground's own.
+Json siteTemplate(const Json& file, ReadContext& ctx) {
+    const Params p(file, ctx);
+    const std::string name = siteName(p);
+    std::shared_ptr<const Site> site;
+    try {
+        site = cachedSite(name);
+    } catch (const ContentError&) {
+        throw;
+    } catch (const std::exception& e) {
+        ReadContext c = ctx;
+        ReadContext::Scope s(c, "site");
+        c.fail(std::string("a site that fits its ground (sites/") + name + ".json: " + e.what() + ")");
+    }
+    Json root = node("Site");
+    auto points = [](const char* list, const char* each, const std::vector<SpawnPoint>& pts) {
+        Json n = node(list);
+        for (size_t i = 0; i < pts.size(); ++i) {
+            Json c = node(each + std::to_string(i), pts[i].position);
+            c["rotation"] = vec(vec3(0, pts[i].yaw, 0));
+            addChild(n, std::move(c));
+        }
+        return n;
+    };
+    addChild(root, points("StartPoints", "StartPoint", site->startPoints));
+    addChild(root, points("SpawnPoints", "SpawnPoint", site->spawnPoints));
+    Json scenery = node("Scenery");
+    scenery["active"] = false;
+    for (const GroundMesh& m : site->meshes) {
+        Json n = node(m.name);
+        addComponent(n, meshRenderer({{"gen", "site"}, {"site", name}, {"group", m.name}},
+                                     groundMaterialName(m.group, Environment::Forest)));
+        addChild(scenery, std::move(n));
+    }
+    Json colliders = node("Colliders");
+    for (const StaticCollider& c : site->colliders) {
+        addChild(colliders, colliderNode(c));
+    }
+    addChild(scenery, std::move(colliders));
+    addChild(root, std::move(scenery));
+    return root;
+}
+
 }  // namespace
 
 void registerContentTemplates() {
@@ -512,6 +565,7 @@ void registerContentTemplates() {
     registerTemplateGenerator("rifle", rifleTemplate);
     registerTemplateGenerator("effect", effectTemplate);
     registerTemplateGenerator("ground", groundTemplate);
+    registerTemplateGenerator("site", siteTemplate);
 }
 
 }  // namespace ws

@@ -53,58 +53,77 @@ const char* groundGroupName(GroundGroup g) {
 }
 
 GroundParams readGroundParams(const Params& p) {
+    // Every count and length has a range, so no file can ask for more work or memory than a
+    // phone has; positions stay on the ground.
     GroundParams g;
-    g.size = p.get("size", g.size);
+    g.size = p.get("size", g.size, 50.0f, 4000.0f);
+    const float half = g.size / 2;
+    auto onGround = [&](const Params& at, const char* key) {
+        const vec2 v = at.need<vec2>(key);
+        if (std::abs(v.x) > half || std::abs(v.y) > half)
+            at.fail(key, "a position on the ground (each coordinate within ±size / 2)");
+        return v;
+    };
     g.samples = p.get("samples", g.samples);
     if (g.samples < 9 || g.samples > 2049) p.fail("samples", "between 9 and 2049 height samples");
     g.chunks = p.get("chunks", g.chunks);
     if (g.chunks < 1 || (g.samples - 1) % g.chunks != 0)
         p.fail("chunks", "a number of chunks that divides samples - 1");
-    g.propCell = p.get("propCell", g.propCell);
+    g.propCell = p.get("propCell", g.propCell, 10.0f, g.size);
     const Params hills = p.at("hills", true);
-    g.hills.height = hills.get("height", g.hills.height);
-    g.hills.scale = hills.get("scale", g.hills.scale);
-    g.hills.octaves = hills.get("octaves", g.hills.octaves);
+    g.hills.height = hills.get("height", g.hills.height, 0.0f, 500.0f);
+    g.hills.scale = hills.get("scale", g.hills.scale, 1.0f, 10000.0f);
+    g.hills.octaves = hills.get("octaves", g.hills.octaves, 1, 12);
     const Params cliffs = p.at("cliffs", true);
-    g.cliffs.radius = cliffs.get("radius", g.cliffs.radius);
-    g.cliffs.width = cliffs.get("width", g.cliffs.width);
-    g.cliffs.height = cliffs.get("height", g.cliffs.height);
-    g.cliffs.jitter = cliffs.get("jitter", g.cliffs.jitter);
+    g.cliffs.radius = cliffs.get("radius", g.cliffs.radius, 0.0f, half);
+    g.cliffs.width = cliffs.get("width", g.cliffs.width, 0.0f, half);
+    g.cliffs.height = cliffs.get("height", g.cliffs.height, 0.0f, 500.0f);
+    g.cliffs.jitter = cliffs.get("jitter", g.cliffs.jitter, 0.0f, half);
     if (g.cliffs.radius + g.cliffs.width > g.size / 2)
         cliffs.fail("radius", "a cliff ring inside the ground (radius + width <= size / 2)");
     const Params lake = p.at("lake", true);
-    g.lake.centre = lake.get("centre", g.lake.centre);
-    g.lake.radius = lake.get("radius", g.lake.radius);
-    g.lake.depth = lake.get("depth", g.lake.depth);
+    if (lake.has("centre")) g.lake.centre = onGround(lake, "centre");
+    g.lake.radius = lake.get("radius", g.lake.radius, 0.0f, half);
+    g.lake.depth = lake.get("depth", g.lake.depth, 0.0f, 100.0f);
     const Params tracks = p.at("tracks", true);
-    g.tracks.width = tracks.get("width", g.tracks.width);
-    g.tracks.depth = tracks.get("depth", g.tracks.depth);
+    g.tracks.width = tracks.get("width", g.tracks.width, 0.0f, 50.0f);
+    g.tracks.depth = tracks.get("depth", g.tracks.depth, 0.0f, 10.0f);
     g.tracks.paths = tracks.get("paths", g.tracks.paths);
+    if (g.tracks.paths.size() > 64) tracks.fail("paths", "at most 64 tracks");
+    for (size_t i = 0; i < g.tracks.paths.size(); ++i) {
+        if (g.tracks.paths[i].size() > 256) tracks.fail("paths", "at most 256 points in a track");
+        for (const vec2& q : g.tracks.paths[i])
+            if (std::abs(q.x) > half || std::abs(q.y) > half)
+                tracks.fail("paths", "track points on the ground (each coordinate within ±size / 2); track " +
+                                         std::to_string(i) + " leaves it");
+    }
     for (const Params& h : p.list("hides"))
-        g.hides.push_back({h.need<vec2>("position"), h.get("height", 4.5f)});
+        g.hides.push_back({onGround(h, "position"), h.get("height", 4.5f, 0.0f, 50.0f)});
     if (g.hides.empty()) p.fail("hides", "at least one hide");
+    if (g.hides.size() > 16) p.fail("hides", "at most 16 hides");
     const Params s = p.at("spawns", true);
-    g.spawns.count = s.get("count", g.spawns.count);
-    g.spawns.near = s.get("near", g.spawns.near);
-    g.spawns.nearMin = s.get("nearMin", g.spawns.nearMin);
-    g.spawns.nearMax = s.get("nearMax", g.spawns.nearMax);
-    g.spawns.min = s.get("min", g.spawns.min);
-    g.spawns.max = s.get("max", g.spawns.max);
-    g.spawns.spacing = s.get("spacing", g.spawns.spacing);
+    g.spawns.count = s.get("count", g.spawns.count, 1, 500);
+    g.spawns.near = s.get("near", g.spawns.near, 0, 500);
+    g.spawns.nearMin = s.get("nearMin", g.spawns.nearMin, 0.0f, g.size);
+    g.spawns.nearMax = s.get("nearMax", g.spawns.nearMax, 0.0f, g.size);
+    g.spawns.min = s.get("min", g.spawns.min, 0.0f, g.size);
+    g.spawns.max = s.get("max", g.spawns.max, 0.0f, g.size);
+    g.spawns.spacing = s.get("spacing", g.spawns.spacing, 0.0f, g.size);
     if (g.spawns.near > g.spawns.count) s.fail("near", "no more near points than points");
     const Params trees = p.at("trees", true);
-    g.trees.count = trees.get("count", g.trees.count);
-    g.trees.patchScale = trees.get("patchScale", g.trees.patchScale);
-    g.trees.coniferShare = trees.get("coniferShare", g.trees.coniferShare);
-    g.trees.clearing = trees.get("clearing", g.trees.clearing);
-    g.brush = p.get("brush", g.brush);
-    g.grass = p.get("grass", g.grass);
-    g.stones = p.get("stones", g.stones);
+    g.trees.count = trees.get("count", g.trees.count, 0, 20000);
+    g.trees.patchScale = trees.get("patchScale", g.trees.patchScale, 1.0f, 10000.0f);
+    g.trees.coniferShare = trees.get("coniferShare", g.trees.coniferShare, 0.0f, 1.0f);
+    g.trees.clearing = trees.get("clearing", g.trees.clearing, 0.0f, half);
+    g.brush = p.get("brush", g.brush, 0, 50000);
+    g.grass = p.get("grass", g.grass, 0, 100000);
+    g.stones = p.get("stones", g.stones, 0, 20000);
     for (const Params& b : p.list("buildings")) {
         const std::string kind = b.need<std::string>("kind");
         if (kind != "cabin" && kind != "ruin") b.fail("kind", "\"cabin\" or \"ruin\"");
-        g.buildings.push_back({b.need<vec2>("position"), b.get("yaw", 0.0f), kind == "cabin" ? 0 : 1});
+        g.buildings.push_back({onGround(b, "position"), b.get("yaw", 0.0f), kind == "cabin" ? 0 : 1});
     }
+    if (g.buildings.size() > 64) p.fail("buildings", "at most 64 buildings");
     return g;
 }
 

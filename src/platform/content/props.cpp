@@ -229,4 +229,95 @@ void hide(MeshData& m, std::vector<StaticCollider>& cols, const vec3& base, floa
     }
 }
 
+void tent(MeshData& m, std::vector<StaticCollider>& cols, const vec3& base, float yaw) {
+    const float half = 1.2f, length = 3.0f, height = 1.8f;
+    const mat4 frame = shapes::place(base, yaw);
+    // Two canvas sheets leaning on the ridge, the roofing half of the group's texture.
+    const float slope = std::atan2(height, half);
+    const float sheet = std::sqrt(half * half + height * height);
+    for (int s = -1; s <= 1; s += 2) {
+        mat4 t = glm::translate(frame, vec3(s * half / 2, height / 2, 0));
+        t = glm::rotate(t, -s * (kPi / 2 - slope), vec3(0, 0, 1));
+        shapes::box(m, t, vec3(0.04f, sheet, length), grey(s < 0 ? 0.95f : 0.8f), kRightHalf);
+    }
+    // Gable ends: a pole at each, and a ridge pole.
+    for (int e = -1; e <= 1; e += 2)
+        shapes::box(m, glm::translate(frame, vec3(0, height / 2, e * (length / 2 + 0.05f))),
+                    vec3(0.07f, height + 0.15f, 0.07f), grey(0.7f), kLeftHalf);
+    shapes::box(m, glm::translate(frame, vec3(0, height + 0.05f, 0)), vec3(0.07f, 0.07f, length + 0.3f),
+                grey(0.7f), kLeftHalf);
+    cols.push_back({StaticCollider::Shape::Box, base + vec3(0, height / 2, 0), yaw,
+                    vec3(2 * half, height, length)});
+}
+
+void campfire(MeshData& stones, MeshData& trees, const vec3& base, noise::Rng& rng) {
+    const int ring = 9;
+    for (int i = 0; i < ring; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / ring;
+        const float s = rng.range(0.16f, 0.24f);
+        rock(stones, shapes::place(base + vec3(std::cos(a) * 0.75f, 0.02f, std::sin(a) * 0.75f), rng.range(0, 360)),
+             vec3(s, s * 0.8f, s), rng, 7);
+    }
+    for (int i = 0; i < 3; ++i) {
+        mat4 t = shapes::place(base + vec3(0, 0.12f, 0), 60.0f * static_cast<float>(i) + rng.range(-10, 10));
+        t = glm::rotate(t, glm::radians(90.0f), vec3(0, 0, 1));
+        t = glm::translate(t, vec3(0, -0.55f, 0));
+        shapes::cylinder(trees, t, 0.08f, 0.07f, 1.1f, 6, grey(0.22f), kLeftHalf);
+    }
+}
+
+void woodpile(MeshData& m, std::vector<StaticCollider>& cols, const vec3& base, float yaw, noise::Rng& rng) {
+    const float length = 2.4f, r = 0.13f;
+    const mat4 frame = shapes::place(base, yaw);
+    for (int row = 0; row < 4; ++row)
+        for (int i = 0; i < 5 - row; ++i) {
+            const float x = (static_cast<float>(i) - (4 - row) / 2.0f) * 2 * r;
+            mat4 t = glm::translate(frame, vec3(x, r + row * 1.7f * r, -length / 2));
+            t = glm::rotate(t, glm::radians(90.0f), kRight);
+            shapes::cylinder(m, t, r * rng.range(0.85f, 1.1f), r, length, 7, grey(rng.range(0.7f, 0.95f)),
+                             kLeftHalf);
+        }
+    for (int s = -1; s <= 1; s += 2)
+        shapes::box(m, glm::translate(frame, vec3(s * 0.75f, 0.5f, 0)), vec3(0.08f, 1.0f, 0.08f), grey(0.6f),
+                    kLeftHalf);
+    cols.push_back({StaticCollider::Shape::Box, base + vec3(0, 0.45f, 0), yaw, vec3(1.5f, 0.9f, length)});
+}
+
+void fence(MeshData& m, std::vector<StaticCollider>& cols, const vec3& from, const vec3& to) {
+    const vec3 d = to - from;
+    const float span = glm::length(vec2(d.x, d.z));
+    if (span < 0.1f) return;
+    const float yaw = glm::degrees(std::atan2(d.x, d.z));
+    const int posts = std::max(1, static_cast<int>(std::ceil(span / 2.5f)));
+    for (int i = 0; i <= posts; ++i) {
+        const vec3 p = glm::mix(from, to, static_cast<float>(i) / posts);
+        shapes::box(m, shapes::place(p + vec3(0, 0.55f, 0), yaw), vec3(0.12f, 1.3f, 0.12f), grey(0.75f),
+                    kLeftHalf);
+    }
+    // Two rails, following the slope from post to post.
+    const vec3 mid = (from + to) * 0.5f;
+    const float pitch = std::atan2(d.y, span);
+    for (float h : {0.45f, 0.95f}) {
+        mat4 t = shapes::place(mid + vec3(0, h, 0), yaw);
+        t = glm::rotate(t, -pitch, kRight);
+        shapes::box(m, t, vec3(0.05f, 0.1f, std::sqrt(span * span + d.y * d.y)), grey(0.85f), kLeftHalf);
+    }
+    cols.push_back({StaticCollider::Shape::Box, mid + vec3(0, 0.6f, 0), yaw, vec3(0.15f, 1.2f, span)});
+}
+
+void burntTree(MeshData& m, const mat4& t, noise::Rng& rng, bool fallen) {
+    const float h = rng.range(5.0f, 9.0f), tone = rng.range(0.16f, 0.26f);
+    mat4 at = t;
+    if (fallen) at = glm::rotate(glm::translate(at, vec3(0, 0.3f, 0)), glm::radians(rng.range(78.0f, 88.0f)), kRight);
+    shapes::tube(m, at,
+                 {vec3(0), vec3(rng.range(-0.2f, 0.2f), h * 0.5f, rng.range(-0.2f, 0.2f)), vec3(0, h, 0)},
+                 {0.3f, 0.2f, 0.03f}, 7, grey(tone), kLeftHalf);
+    const int branches = 2 + rng.range(0, 3);
+    for (int i = 0; i < branches; ++i) {
+        const float y = h * rng.range(0.4f, 0.85f), a = rng.range(0.0f, 2 * kPi), len = rng.range(0.8f, 2.0f);
+        const vec3 root(0, y, 0), tip = root + vec3(std::cos(a) * len, len * 0.6f, std::sin(a) * len);
+        shapes::tube(m, at, {root, tip}, {0.08f, 0.01f}, 5, grey(tone * 0.9f), kLeftHalf);
+    }
+}
+
 }  // namespace ws::props

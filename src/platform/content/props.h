@@ -36,4 +36,17 @@ void ruin(BuildingOut& out, const vec3& position, float yaw, noise::Rng& rng);
 void hide(MeshData& wallsRoofs, std::vector<StaticCollider>& colliders, const vec3& base, float height,
           float yaw);
 
+// Camp and field props of the mission sites, each at `base` on the ground, turned by `yaw` degrees.
+// A ridge tent of canvas over a pole frame, about 3 x 2.4 m and 1.8 m high.
+void tent(MeshData& wallsRoofs, std::vector<StaticCollider>& colliders, const vec3& base, float yaw);
+// A ring of stones round a few crossed, charred logs.
+void campfire(MeshData& stones, MeshData& trees, const vec3& base, noise::Rng& rng);
+// Split logs stacked between two stakes, about 2.4 m long.
+void woodpile(MeshData& trees, std::vector<StaticCollider>& colliders, const vec3& base, float yaw,
+              noise::Rng& rng);
+// One span of post-and-rail fence between two points on the ground.
+void fence(MeshData& wallsRoofs, std::vector<StaticCollider>& colliders, const vec3& from, const vec3& to);
+// A fire-killed tree: a blackened trunk with a few bare branches, standing or fallen.
+void burntTree(MeshData& trees, const mat4& t, noise::Rng& rng, bool fallen);
+
 }  // namespace ws::props

@@ -76,7 +76,7 @@ uint64_t seedOf(const Params& p) {
 }
 
 SoundData gunshot(const Params& p) {
-    const float pitch = p.get("pitch", 1.0f), len = p.get("length", 1.2f);
+    const float pitch = p.get("pitch", 1.0f, 0.05f, 20.0f), len = p.get("length", 1.2f, 0.01f, 60.0f);
     Synth s(len, seedOf(p));
     s.burst(0, 0.03f, 1.0f, 60, 9000 * pitch);                 // the crack
     s.burst(0, len, 0.8f, 6 / len, 1200 * pitch);              // the boom rolling away
@@ -112,7 +112,7 @@ SoundData hit(const Params& p) {
 }
 
 SoundData death(const Params& p) {
-    const float pitch = p.get("pitch", 1.0f);
+    const float pitch = p.get("pitch", 1.0f, 0.05f, 20.0f);
     Synth s(1.4f, seedOf(p));
     s.voice(0, 1.2f, 1.0f, 260 * pitch, 120 * pitch, 0.5f, 1800);  // a falling bellow
     s.burst(1.0f, 0.4f, 0.5f, 10, 400);                            // the body hitting the ground
@@ -120,7 +120,7 @@ SoundData death(const Params& p) {
 }
 
 SoundData roar(const Params& p) {
-    const float pitch = p.get("pitch", 1.0f);
+    const float pitch = p.get("pitch", 1.0f, 0.05f, 20.0f);
     Synth s(2.0f, seedOf(p));
     s.voice(0, 1.9f, 1.0f, 110 * pitch, 80 * pitch, 0.9f, 1200);
     s.voice(0.05f, 1.8f, 0.5f, 220 * pitch, 150 * pitch, 0.7f, 2400);
@@ -128,7 +128,7 @@ SoundData roar(const Params& p) {
 }
 
 SoundData bark(const Params& p) {
-    const float pitch = p.get("pitch", 1.0f);
+    const float pitch = p.get("pitch", 1.0f, 0.05f, 20.0f);
     Synth s(2.0f, seedOf(p));
     for (float t : {0.1f, 0.45f, 1.2f}) s.voice(t, 0.18f, 1.0f, 520 * pitch, 380 * pitch, 0.6f, 3000);
     return s.done(true);
@@ -161,7 +161,7 @@ SoundData ambience(const Params& p) {
     const std::string kind = p.need<std::string>("kind");
     if (kind != "forest" && kind != "desert" && kind != "snow")
         p.fail("kind", "\"forest\", \"desert\" or \"snow\"");
-    const float len = p.get("length", 8.0f);
+    const float len = p.get("length", 8.0f, 0.01f, 60.0f);
     Synth s(len + 0.05f, seedOf(p));
     // Wind: low-passed noise whose loudness swells slowly; desert and snow winds blow harder.
     const float strength = kind == "forest" ? 0.3f : 0.8f, cutoff = kind == "snow"     ? 700.0f

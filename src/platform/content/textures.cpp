@@ -143,7 +143,7 @@ Pattern foliage(const Params& p) {
 
 Pattern planks(const Params& p) {
     const Common c = common(p, "#8b6843", "#4b3522");
-    const int boards = p.get("boards", 8);
+    const int boards = p.get("boards", 8, 1, 256);
     return [c, boards](float u, float v) {
         const float row = v * static_cast<float>(boards);
         const int board = static_cast<int>(row);
@@ -268,7 +268,7 @@ vec3 cubeDirection(int face, float s, float t) {
 // A sky: gradient from the ground colour below the horizon through the horizon colour to the
 // zenith, a sun disc with a halo, and fbm clouds projected on a flat ceiling.
 Texture skyCube(const Params& p) {
-    const int size = p.get("size", 64);
+    const int size = p.get("size", 64, 2, 4096);
     const vec4 top = rgba(p.get("top", Colour(0.25f, 0.45f, 0.8f)));
     const vec4 horizon = rgba(p.get("horizon", Colour(0.75f, 0.82f, 0.9f)));
     const vec4 ground = rgba(p.get("ground", Colour(0.3f, 0.3f, 0.28f)));
@@ -310,7 +310,7 @@ Texture skyCube(const Params& p) {
 
 // The scope view: transparent lens, black surround with a soft edge, and one of three reticles.
 Texture crosshair(const Params& p) {
-    const int size = p.get("size", 256), style = p.get("style", 0);
+    const int size = p.get("size", 256, 2, 4096), style = p.get("style", 0);
     if (style < 0 || style > 2) p.fail("style", "a reticle style 0 (duplex), 1 (mil-dot) or 2 (circle)");
     const vec4 ink = rgba(p.get("colour", Colour(0, 0, 0)));
     return raster(
@@ -345,7 +345,7 @@ Texture crosshair(const Params& p) {
 
 // The small aiming mark without scope: a white dot in a thin ring; the game tints it.
 Texture aimMark(const Params& p) {
-    const int size = p.get("size", 64);
+    const int size = p.get("size", 64, 2, 4096);
     return raster(
         size, size,
         [size](float u, float v) {
@@ -359,7 +359,7 @@ Texture aimMark(const Params& p) {
 
 // A bullet hole: a dark centre, a torn ring and a faint scorch.
 Texture impactMark(const Params& p) {
-    const int size = p.get("size", 64);
+    const int size = p.get("size", 64, 2, 4096);
     const uint32_t seed = static_cast<uint32_t>(p.get("seed", 1));
     return raster(
         size, size,
@@ -376,7 +376,7 @@ Texture impactMark(const Params& p) {
 
 // The blood overlay of a hurt hunter: splashes and runs towards the edges, clear in the middle.
 Texture bloodOverlay(const Params& p) {
-    const int size = p.get("size", 256);
+    const int size = p.get("size", 256, 2, 4096);
     const uint32_t seed = static_cast<uint32_t>(p.get("seed", 1));
     const vec4 blood = rgba(p.get("colour", Colour(0.5f, 0.02f, 0.02f)));
     return raster(
@@ -395,7 +395,7 @@ Texture bloodOverlay(const Params& p) {
 // Particle sprites, white so particles tint them: a soft glow (muzzle), a noisy puff (dust,
 // sand storm), a drop (blood), a soft flake (snow), a thin streak (rain).
 Texture sprite(const Params& p) {
-    const int size = p.get("size", 32);
+    const int size = p.get("size", 32, 2, 4096);
     const std::string shape = p.need<std::string>("shape");
     const uint32_t seed = static_cast<uint32_t>(p.get("seed", 1));
     std::function<float(vec2)> alpha;

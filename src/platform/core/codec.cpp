@@ -25,6 +25,14 @@ SceneObject* resolveObjectRef(const Json& j, ReadContext& ctx, std::string* comp
     return o;
 }
 
+double finiteNumber(const Json& j, ReadContext& c) {
+    const double d = j.get<double>();
+    // Written so that NaN fails too.
+    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+        c.fail("a finite number within ±3.4e38, got " + j.dump());
+    return d;
+}
+
 Component* findComponentOn(SceneObject& o, std::string_view typeName) {
     return o.getComponent(typeName);
 }
@@ -47,7 +55,8 @@ void Codec<Colour>::read(const Json& j, Colour& v, ReadContext& c) {
         float f[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_number()) c.fail("colour components as numbers from 0 to 1");
-            f[i] = j[i].get<float>();
+            ReadContext::Scope s(c, i);
+            f[i] = static_cast<float>(finiteNumber(j[i], c));
         }
         v = Colour(f[0], f[1], f[2], f[3]);
         return;

@@ -4,7 +4,10 @@
 // ReadContext::fail, which names the file, the JSON pointer and what was expected.
 #pragma once
 
+#include <climits>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,6 +106,9 @@ class AssetLibrary {
 
 // ---- codecs ----
 
+// A number that fits a float (finite, at most about 3.4e38 either way); anything else fails at `c`.
+double finiteNumber(const Json& j, ReadContext& c);
+
 template <class T, class = void>
 struct Codec;
 
@@ -120,13 +126,31 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static const char* kind() { return "a whole number"; }
     static void read(const Json& j, T& v, ReadContext& c) {
-        if (j.is_number_integer())
-            v = j.get<T>();
-        else if (j.is_number_float() &&
-                 j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
-            v = static_cast<T>(j.get<double>());
-        else
+        using L = std::numeric_limits<T>;
+        bool inside = false;
+        if (j.is_number_unsigned()) {
+            inside = j.get<unsigned long long>() <= static_cast<unsigned long long>(L::max());
+        } else if (j.is_number_integer()) {
+            const long long n = j.get<long long>();
+            inside =
+                (L::is_signed || n >= 0) && (!L::is_signed || n >= static_cast<long long>(L::min())) &&
+                (n < 0 || static_cast<unsigned long long>(n) <= static_cast<unsigned long long>(L::max()));
+        } else if (j.is_number_float()) {
+            // A whole value inside the range; the comparison is false for NaN.
+            const double d = j.get<double>();
+            if (!(d >= static_cast<double>(L::min()) && d <= static_cast<double>(L::max()) &&
+                  d == std::floor(d)))
+                c.fail(std::string("a whole number from ") + std::to_string(L::min()) + " to " +
+                       std::to_string(L::max()) + ", got " + j.dump());
+            v = static_cast<T>(d);
+            return;
+        } else {
             c.fail(std::string("a whole number, got ") + jsonKind(j));
+        }
+        if (!inside)
+            c.fail(std::string("a whole number from ") + std::to_string(L::min()) + " to " +
+                   std::to_string(L::max()) + ", got " + j.dump());
+        v = j.get<T>();
     }
     static Json write(T v) { return v; }
 };
@@ -136,7 +160,7 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static const char* kind() { return "a number"; }
     static void read(const Json& j, T& v, ReadContext& c) {
         if (!j.is_number()) c.fail(std::string("a number, got ") + jsonKind(j));
-        v = j.get<T>();
+        v = static_cast<T>(finiteNumber(j, c));
     }
     static Json write(T v) { return v; }
 };
@@ -156,7 +180,8 @@ void readFloats(const Json& j, float* out, ReadContext& c, const char* what) {
     if (!j.is_array() || j.size() != N) c.fail(what);
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) c.fail(what);
-        out[i] = j[i].get<float>();
+        ReadContext::Scope s(c, static_cast<size_t>(i));
+        out[i] = static_cast<float>(finiteNumber(j[i], c));
     }
 }
 
@@ -272,8 +297,14 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static const char* kind() { return "an enumeration value (a name or a number)"; }
     static void read(const Json& j, E& v, ReadContext& c) {
         if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
-            return;
+            // Only the listed values; enumerations without a list of names take any int.
+            const bool listed = EnumNames<E>::count > 0;
+            const bool big = j.is_number_unsigned() && j.get<unsigned long long>() > INT_MAX;
+            const long long n = big ? LLONG_MAX : j.get<long long>();
+            if (listed ? n >= 0 && n < EnumNames<E>::count : n >= INT_MIN && n <= INT_MAX) {
+                v = static_cast<E>(n);
+                return;
+            }
         }
         if (j.is_string())
             for (int i = 0; i < EnumNames<E>::count; ++i)

@@ -21,8 +21,12 @@ class ContentError : public std::runtime_error {
     std::string file_, pointer_, what_;
 };
 
-// Parses text that may hold // and /* */ comments; a syntax error becomes a ContentError.
-Json parseJson(const std::string& text, const std::string& file);
+// How deep arrays and objects may nest in anything the game parses.
+constexpr int kMaxJsonDepth = 64;
+
+// Parses text that may hold // and /* */ comments (unless `comments` is false); a syntax error or
+// nesting deeper than kMaxJsonDepth becomes a ContentError.
+Json parseJson(const std::string& text, const std::string& file, bool comments = true);
 // Reads and parses a file; a missing file is a ContentError too.
 Json readJsonFile(const std::string& path);
 

@@ -1,5 +1,7 @@
 #include "platform/core/params.h"
 
+#include <cstdio>
+
 #include "platform/core/paths.h"
 
 namespace ws {
@@ -40,13 +42,26 @@ std::vector<Params> Params::list(const char* key) const {
     return out;
 }
 
+std::string Params::number(double v) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%g", v);
+    return s;
+}
+
 void Params::fail(const char* key, const std::string& expected) const {
     ReadContext c = ctx_;
     ReadContext::Scope s(c, key);
     c.fail(expected);
 }
 
+namespace {
+const std::string& checkedName(const std::string& relative) {
+    if (!isContentName(relative)) throw ContentError(relative, "", "a file inside the content folder");
+    return relative;
+}
+}  // namespace
+
 ContentFile::ContentFile(const std::string& relative)
-    : name(relative), json(readJsonFile(contentPath(relative))) {}
+    : name(checkedName(relative)), json(readJsonFile(contentPath(relative))) {}
 
 }  // namespace ws

@@ -31,6 +31,19 @@ class Params {
         Codec<T>::read((*j_)[key], v, c);
         return v;
     }
+    // The same, refused unless from `lo` to `hi`: what bounds the work and memory a generator spends.
+    template <class T>
+    T get(const char* key, T fallback, T lo, T hi) const {
+        if (!has(key)) return fallback;
+        return need<T>(key, lo, hi);
+    }
+    template <class T>
+    T need(const char* key, T lo, T hi) const {
+        const T v = need<T>(key);
+        if (!(v >= lo && v <= hi))
+            fail(key, "a value from " + number(lo) + " to " + number(hi) + ", got " + number(v));
+        return v;
+    }
     // A nested object (required unless `optional`, then an empty object when absent).
     Params at(const char* key, bool optional = false) const;
     // The i-th entry of a list held under `key`, as an object.
@@ -38,6 +51,7 @@ class Params {
     [[noreturn]] void fail(const char* key, const std::string& expected) const;
 
   private:
+    static std::string number(double v);
     const Json* j_;
     ReadContext ctx_;
 };

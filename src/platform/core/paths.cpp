@@ -19,6 +19,11 @@ void setContentRoot(std::string dir) {
 const std::string& contentRoot() {
     return root();
 }
+bool isContentName(std::string_view name) {
+    return !name.empty() && name[0] != '/' && name.find("..") == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
 std::string contentPath(std::string_view rel) {
     return root() + "/" + std::string(rel);
 }

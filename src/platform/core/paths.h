@@ -11,5 +11,9 @@ void setContentRoot(std::string dir);
 const std::string& contentRoot();
 // contentRoot() + "/" + relative.
 std::string contentPath(std::string_view relative);
+// A name that stays inside the content folder: not empty, not absolute, no "..", no backslash.
+// Every name taken from a content file or the driver ("animals/stag", "ground/terrain_snow") is
+// checked with this before it becomes a path.
+bool isContentName(std::string_view name);
 
 }  // namespace ws

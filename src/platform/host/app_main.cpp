@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <iostream>
 #include <mutex>
@@ -59,6 +61,34 @@ class LineReader {
 
 bool blank(const std::string& line) {
     return line.find_first_not_of(" \t\r") == std::string::npos;
+}
+
+// Finite and within 0 to 1000000: NaN slips through a plain comparison, and a larger count of
+// frames would not fit.
+CLI::Validator secondsRange() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double v = std::strtod(text.c_str(), &end);
+            if (end == text.c_str() || *end || !std::isfinite(v) || v < 0 || v > 1e6)
+                return "expected a number of seconds from 0 to 1000000, got " + text;
+            return {};
+        },
+        "0 to 1000000");
+}
+
+// "WxH" with both sides from 16 to 16384 and nothing else.
+bool parseSize(const std::string& text, int& w, int& h) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    auto side = [](const std::string& digits, int& out) {
+        if (digits.empty() || digits.size() > 5 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        out = std::stoi(digits);
+        return out >= 16 && out <= 16384;
+    };
+    return side(text.substr(0, x), w) && side(text.substr(x + 1), h);
 }
 
 int run(Engine& engine, const HostOptions& o) {
@@ -166,7 +196,7 @@ int appMain(int argc, char** argv, const GameHooks& game) {
     app.add_option("--scene", o.scene, "open this scene of the build list instead of the first");
     app.add_flag("--headless", o.headless, "run without a window (fixed 1/60 s virtual frames)");
     app.add_option("--frames", o.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--seconds", o.seconds, "stop after S seconds")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", o.seconds, "stop after S seconds (0 to 1000000)")->check(secondsRange());
     app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame to FILE");
     std::string size;
     app.add_option("--size", size, "window or picture size WxH (default 1280x720)");
@@ -183,10 +213,9 @@ int appMain(int argc, char** argv, const GameHooks& game) {
         app.parse(argc, argv);
         if (!size.empty()) {
             int w = 0, h = 0;
-            char x = 0;
-            if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 16 ||
-                h < 16 || w > 16384 || h > 16384)
-                throw CLI::ValidationError("--size", "expected WxH such as 1280x720, got " + size);
+            if (!parseSize(size, w, h))
+                throw CLI::ValidationError(
+                    "--size", "expected WxH from 16x16 to 16384x16384 such as 1280x720, got " + size);
             o.width = w;
             o.height = h;
         }

@@ -1,7 +1,10 @@
 #include "platform/host/driver.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdio>
 
+#include "platform/core/codec.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/scene/scene_loader.h"
@@ -27,6 +30,29 @@ const Json& need(const Json& req, const char* key, Json::value_t type, const cha
     return *it;
 }
 
+// A whole number from `lo` to `hi`; anything outside is refused with the range, never wrapped.
+long long wholeNumber(const Json& req, const char* key, long long lo, long long hi) {
+    const Json& v = need(req, key, Json::value_t::number_integer, "a whole number");
+    const bool inside = v.is_number_unsigned()
+                            ? v.get<unsigned long long>() <= static_cast<unsigned long long>(hi)
+                            : v.get<long long>() >= lo && v.get<long long>() <= hi;
+    if (!inside)
+        throw DriverError(std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) +
+                          " to " + std::to_string(hi));
+    return v.get<long long>();
+}
+
+// A finite number from `lo` to `hi`.
+double number(const Json& req, const char* key, double lo, double hi) {
+    const double v = need(req, key, Json::value_t::number_float, "a number").get<double>();
+    if (!std::isfinite(v) || v < lo || v > hi) {
+        char range[64];
+        std::snprintf(range, sizeof range, "from %g to %g", lo, hi);
+        throw DriverError(std::string("\"") + key + "\" must be a number " + range);
+    }
+    return v;
+}
+
 std::string str(const Json& req, const char* key) {
     return need(req, key, Json::value_t::string, "a string").get<std::string>();
 }
@@ -46,6 +72,41 @@ Component& componentOn(SceneObject& o, const std::string& type) {
                           "\" (it has: " + (have.empty() ? "none" : have) + ")");
     }
     return *c;
+}
+
+// The transform is no component, but reads and writes as one: positions in metres, rotations
+// as Euler angles in degrees, world or local.
+Json transformField(SceneObject& o, const Json& req, bool set) {
+    Transform& t = o.transform();
+    const std::string field = str(req, "field");
+    ReadContext ctx("set", "/value");
+    auto value = [&]<class T>(T current) {
+        if (!req.contains("value")) throw DriverError("missing \"value\"");
+        Codec<T>::read(req["value"], current, ctx);
+        return current;
+    };
+    if (field == "position") {
+        if (set) t.setPosition(value(t.position()));
+        return {{"value", Codec<vec3>::write(t.position())}};
+    }
+    if (field == "rotation") {
+        if (set) t.setRotation(value(t.rotation()));
+        return {{"value", Codec<quat>::write(t.rotation())}};
+    }
+    if (field == "localPosition") {
+        if (set) t.setLocalPosition(value(t.localPosition()));
+        return {{"value", Codec<vec3>::write(t.localPosition())}};
+    }
+    if (field == "localRotation") {
+        if (set) t.setLocalRotation(value(t.localRotation()));
+        return {{"value", Codec<quat>::write(t.localRotation())}};
+    }
+    if (field == "localScale") {
+        if (set) t.setLocalScale(value(t.localScale()));
+        return {{"value", Codec<vec3>::write(t.localScale())}};
+    }
+    throw DriverError("Transform has no field \"" + field +
+                      "\" (it has: position, rotation, localPosition, localRotation, localScale)");
 }
 
 Json describe(const SceneObject& o) {
@@ -88,9 +149,9 @@ std::string Driver::handle(const std::string& line) {
     Json answer;
     try {
         try {
-            req = Json::parse(line);
-        } catch (const Json::parse_error&) {
-            throw DriverError("the line is not JSON");
+            req = parseJson(line, "request", /*comments=*/false);
+        } catch (const ContentError& e) {
+            throw DriverError("the line is not JSON that can be taken: expected " + e.expected());
         }
         if (!req.is_object()) throw DriverError("a request is a JSON object with a \"cmd\"");
         if (req.contains("id")) id = req["id"];
@@ -113,22 +174,22 @@ Json Driver::dispatch(const Json& req) {
         if (req.contains("scene"))
             ok = loader.load(str(req, "scene"));
         else
-            ok = loader.load(
-                need(req, "position", Json::value_t::number_integer, "a build position").get<int>());
+            ok = loader.load(static_cast<int>(wholeNumber(req, "position", 0, INT_MAX)));
         if (!ok) throw DriverError(loader.lastError());
         stepFrame_();  // the switch happens at the end of a frame
         return {{"scene", e.scene().name()}};
     }
     if (cmd == "scene") return {{"scene", e.hasScene() ? e.scene().name() : ""}};
     if (cmd == "step") {
+        constexpr long kMaxFrames = 10'000'000;
         long frames = 1;
         if (req.contains("frames")) {
-            frames = need(req, "frames", Json::value_t::number_integer, "a whole number").get<long>();
+            frames = static_cast<long>(wholeNumber(req, "frames", 0, kMaxFrames));
         } else if (req.contains("seconds")) {
-            const double s = need(req, "seconds", Json::value_t::number_float, "a number").get<double>();
-            frames = static_cast<long>(std::ceil(s / frameSeconds_ - 1e-6));
+            const double most = kMaxFrames * static_cast<double>(frameSeconds_);
+            const double s = number(req, "seconds", 0, most);
+            frames = std::min(kMaxFrames, static_cast<long>(std::ceil(s / frameSeconds_ - 1e-6)));
         }
-        if (frames < 0 || frames > 10'000'000) throw DriverError("\"frames\" must be from 0 to 10000000");
         for (long i = 0; i < frames && !quit_; ++i) stepFrame_();
         return {{"frame", e.clock.frameCount},
                 {"time", e.clock.time},
@@ -161,6 +222,7 @@ Json Driver::dispatch(const Json& req) {
     }
     if (cmd == "get" || cmd == "set") {
         SceneObject& o = objectAt(e, str(req, "path"));
+        if (str(req, "component") == "Transform") return transformField(o, req, cmd == "set");
         Component& c = componentOn(o, str(req, "component"));
         const std::string fieldName = str(req, "field");
         const FieldInfo* f = c.type().findField(fieldName);
@@ -214,27 +276,23 @@ Json Driver::dispatch(const Json& req) {
         if (!store) throw DriverError("no save store");
         const std::string key = str(req, "key");
         if (req.contains("int"))
-            store->setInt(key, need(req, "int", Json::value_t::number_integer, "a whole number").get<int>());
+            store->setInt(key, static_cast<int>(wholeNumber(req, "int", INT_MIN, INT_MAX)));
         if (req.contains("string")) store->setString(key, str(req, "string"));
         return {{"int", store->getInt(key)}, {"string", store->getString(key)}};
     }
     if (cmd == "clock") {
         if (req.contains("timeScale")) {
-            const float s = need(req, "timeScale", Json::value_t::number_float, "a number").get<float>();
-            if (s < 0) throw DriverError("\"timeScale\" must not be negative");
-            e.clock.timeScale = s;
+            e.clock.timeScale = static_cast<float>(number(req, "timeScale", 0, 100));
         }
         return clockJson(e.clock);
     }
     if (cmd == "events") {
         Analytics* a = e.service<Analytics>();
         if (!a) throw DriverError("no analytics sink");
-        long since = req.contains("since")
-                         ? need(req, "since", Json::value_t::number_integer, "an index").get<long>()
-                         : 0;
+        const long long since = req.contains("since") ? wholeNumber(req, "since", 0, LLONG_MAX) : 0;
         const auto& log = a->events();
         Json list = Json::array();
-        for (size_t i = static_cast<size_t>(std::max(0L, since)); i < log.size(); ++i)
+        for (size_t i = static_cast<size_t>(since); i < log.size(); ++i)
             list.push_back({{"name", log[i].name}, {"params", log[i].params}});
         return {{"events", list}, {"next", log.size()}};
     }

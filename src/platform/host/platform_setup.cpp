@@ -1,5 +1,7 @@
 #include "platform/host/platform_setup.h"
 
+#include <filesystem>
+
 #include "platform/anim/register_types.h"
 #include "platform/audio/register_types.h"
 #include "platform/content/register_types.h"
@@ -40,7 +42,8 @@ void installPlatform(Engine& e, const HostOptions& o) {
     installServices(e, data, !o.headless);
     installScene(e);
     installPhysics(e);
-    installNav(e);
+    // Navmeshes are kept with the saved progress: a fresh data folder starts with none.
+    installNav(e, (std::filesystem::path(data) / "navmesh").string());
     installAnim(e);
     installAudio(e, o.mute);
     installInput(e);

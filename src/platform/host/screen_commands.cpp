@@ -1,5 +1,6 @@
 #include "platform/host/screen_commands.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/core/engine.h"
@@ -10,10 +11,14 @@
 namespace ws {
 
 namespace {
+// A screen coordinate in pixels; anything not finite or beyond any screen is refused.
 float number(const Json& req, const char* key) {
     if (!req.contains(key) || !req[key].is_number())
         throw std::runtime_error(std::string("missing \"") + key + "\" (a number)");
-    return req[key].get<float>();
+    const double v = req[key].get<double>();
+    if (!std::isfinite(v) || std::abs(v) > 1e6)
+        throw std::runtime_error(std::string("\"") + key + "\" must be a number from -1000000 to 1000000");
+    return static_cast<float>(v);
 }
 // The centre, in pixels, of the active widget at the request's "path".
 vec2 widgetCentre(Engine& engine, const Json& req) {
@@ -43,9 +48,10 @@ void addScreenCommands(Driver& driver, Engine& engine, const std::function<void(
             p = PointerPhase::Up;
         else
             throw std::runtime_error("\"phase\" must be down, move or up");
-        const int finger = req.value("finger", 0);
-        if (finger < 0 || finger > 9) throw std::runtime_error("\"finger\" must be from 0 to 9");
-        engine.service<Input>()->pointer({finger, p, vec2(number(req, "x"), number(req, "y"))});
+        const Json finger = req.value("finger", Json(0));
+        if (!finger.is_number_integer() || finger.get<long long>() < 0 || finger.get<long long>() > 9)
+            throw std::runtime_error("\"finger\" must be a whole number from 0 to 9");
+        engine.service<Input>()->pointer({finger.get<int>(), p, vec2(number(req, "x"), number(req, "y"))});
         return Json::object();
     });
     // Presses and lifts a finger at the centre of a widget, a frame each, as a player's tap.

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
@@ -26,6 +27,10 @@ struct NavBuildSettings {
     float detailSampleDistance = 3.0f;
     float tileSize = 64.0f;  // the mesh is built in square tiles this wide, in parallel
     int threads = 2;         // worker threads for the tiles (the build itself runs off the main thread)
+    // Where built navmeshes are kept between runs, one file per ground, named by a hash of what it
+    // was built from (so any change to the ground or to these settings builds it afresh); empty
+    // keeps none.
+    std::string cacheDir;
 };
 
 class NavWorld : public SceneSystem {
@@ -36,8 +41,9 @@ class NavWorld : public SceneSystem {
     NavBuildSettings settings;
 
     // Builds the navmesh from the scene's static colliders (boxes, meshes, height fields; spheres
-    // and capsules as their boxes). Triggers, disabled colliders and those on rigid bodies are
-    // left out. Runs on the loader's worker thread.
+    // and capsules as their boxes), or reads it from settings.cacheDir when that ground was built
+    // before. Triggers, disabled colliders and those on rigid bodies are left out. Runs on the
+    // loader's worker thread.
     void prepare() override { build(); }
     // Moves the agents: one crowd update of `seconds` of game time.
     void lateFrame(float seconds) override;
@@ -47,6 +53,8 @@ class NavWorld : public SceneSystem {
     bool hasNavMesh() const;
     double lastBuildMilliseconds() const;
     int tileCount() const;
+    // True when the last build read its tiles from the cache instead of building them.
+    bool lastBuildFromCache() const;
     // The nearest point of the navmesh within halfExtents of `p`.
     std::optional<vec3> nearestPoint(const vec3& p, const vec3& halfExtents = {2, 4, 2}) const;
 

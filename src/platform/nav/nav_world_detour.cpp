@@ -2,6 +2,7 @@
 //
 // [SECTION] gathering the scene's static geometry
 // [SECTION] building one tile
+// [SECTION] the navmesh cache
 // [SECTION] the navmesh and the crowd
 // [SECTION] agents
 #include <DetourCommon.h>
@@ -11,11 +12,16 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -382,6 +388,156 @@ struct TileBuilder {
     }
 };
 
+// [SECTION] the navmesh cache
+//
+// Building the navmesh of a hunting ground takes a few hundred milliseconds; reading it back takes
+// a few. The tiles are kept in one file per ground, named by a hash of everything the build reads:
+// the gathered geometry, the settings and the versions of this builder and of Detour's tile data.
+// A ground that changes in any way hashes to another name and is built afresh; a file that does not
+// read back whole is built again and overwritten. The tiles are stored exactly as built, so a mesh
+// from the cache is the same mesh, tile for tile, and agents walk it exactly as they would a fresh one.
+
+// Bump when the build changes in a way the hashed inputs do not show (a new Recast step, other
+// fixed rcConfig values).
+constexpr uint32_t kCacheFormat = 1;
+constexpr char kCacheMagic[8] = {'W', 'S', 'N', 'A', 'V', 'M', 'S', 'H'};
+
+struct Hash {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a, 64 bits
+    void bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void value(const T& v) {
+        bytes(&v, sizeof v);
+    }
+    template <class T>
+    void values(const std::vector<T>& v) {
+        value(v.size());
+        bytes(v.data(), v.size() * sizeof(T));
+    }
+};
+
+uint64_t cacheKey(const Geometry& g, const NavBuildSettings& s) {
+    Hash h;
+    h.value(kCacheFormat);
+    h.value(int(DT_NAVMESH_VERSION));
+    for (float f : {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.agentMaxSlope,
+                    s.detailSampleDistance, s.tileSize})
+        h.value(f);
+    h.values(g.verts);
+    h.values(g.tris);
+    for (const Solid& x : g.solids) h.value(x);
+    for (const HeightGrid& x : g.grids) {
+        h.value(x.origin);
+        h.value(x.spacing);
+        h.value(x.resolution);
+        h.values(x.heights);
+    }
+    return h.h;
+}
+
+struct CacheHeader {
+    char magic[8];
+    uint32_t format;
+    uint32_t tiles;  // tile records that follow: int32 tile index, int32 size, the tile's bytes
+    uint64_t key;
+    uint64_t payload;  // hash of the records, to tell a damaged file
+};
+
+std::filesystem::path cacheFile(const std::string& dir, uint64_t key) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.navmesh", static_cast<unsigned long long>(key));
+    return std::filesystem::path(dir) / name;
+}
+
+// The tiles of `key` from the cache, in `outputs` (one slot per tile input); false when there are
+// none to be had, leaving `outputs` empty.
+bool readCache(const std::string& dir, uint64_t key, std::vector<TileOutput>& outputs) {
+    const std::filesystem::path path = cacheFile(dir, key);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CacheHeader head{};
+    bool ok = bytes.size() >= sizeof head;
+    if (ok) std::memcpy(&head, bytes.data(), sizeof head);
+    ok = ok && std::memcmp(head.magic, kCacheMagic, sizeof kCacheMagic) == 0 && head.format == kCacheFormat &&
+         head.key == key;
+    if (ok) {
+        Hash h;
+        h.bytes(bytes.data() + sizeof head, bytes.size() - sizeof head);
+        ok = h.h == head.payload;
+    }
+    size_t at = sizeof head;
+    for (uint32_t t = 0; ok && t < head.tiles; ++t) {
+        int32_t index = 0, size = 0;
+        ok = bytes.size() - at >= 8;
+        if (!ok) break;
+        std::memcpy(&index, bytes.data() + at, 4);
+        std::memcpy(&size, bytes.data() + at + 4, 4);
+        at += 8;
+        ok = index >= 0 && size_t(index) < outputs.size() && !outputs[size_t(index)].data && size > 0 &&
+             bytes.size() - at >= size_t(size);
+        if (!ok) break;
+        auto* data = static_cast<unsigned char*>(dtAlloc(size_t(size), DT_ALLOC_PERM));
+        std::memcpy(data, bytes.data() + at, size_t(size));
+        outputs[size_t(index)] = {data, size};
+        at += size_t(size);
+    }
+    ok = ok && at == bytes.size();
+    if (!ok) {
+        std::fprintf(stderr, "nav: %s is damaged; building the navmesh again\n", path.string().c_str());
+        for (TileOutput& o : outputs) {
+            dtFree(o.data);
+            o = {};
+        }
+    }
+    return ok;
+}
+
+// Keeps the tiles for the next load of the same ground. The file is written aside and renamed
+// into place, so a reader never sees half of one.
+void writeCache(const std::string& dir, uint64_t key, const std::vector<TileOutput>& outputs) {
+    std::vector<char> records;
+    uint32_t tiles = 0;
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        if (!outputs[i].data) continue;
+        const int32_t index = int32_t(i), size = outputs[i].size;
+        const auto* p = reinterpret_cast<const char*>(&index);
+        records.insert(records.end(), p, p + 4);
+        p = reinterpret_cast<const char*>(&size);
+        records.insert(records.end(), p, p + 4);
+        records.insert(records.end(), outputs[i].data, outputs[i].data + size);
+        ++tiles;
+    }
+    CacheHeader head{};
+    std::memcpy(head.magic, kCacheMagic, sizeof kCacheMagic);
+    head.format = kCacheFormat;
+    head.tiles = tiles;
+    head.key = key;
+    Hash h;
+    h.bytes(records.data(), records.size());
+    head.payload = h.h;
+
+    const std::filesystem::path path = cacheFile(dir, key);
+    const std::filesystem::path aside = path.string() + "." + std::to_string(::getpid()) + ".part";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    {
+        std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&head), sizeof head);
+        out.write(records.data(), std::streamsize(records.size()));
+        if (!out) ec = std::make_error_code(std::errc::io_error);
+    }
+    if (!ec) std::filesystem::rename(aside, path, ec);
+    if (ec) {
+        std::filesystem::remove(aside, ec);
+        std::fprintf(stderr, "nav: cannot keep the navmesh in %s; it is built again at each load\n",
+                     path.string().c_str());
+    }
+}
+
 }  // namespace
 
 // [SECTION] the navmesh and the crowd
@@ -393,6 +549,7 @@ struct NavWorld::Impl {
     int meshGeneration = 0;
     int tiles = 0;
     double buildMs = 0;
+    bool fromCache = false;
     std::vector<Ref<NavAgent>> agents;
 
     ~Impl() { release(); }
@@ -459,6 +616,9 @@ double NavWorld::lastBuildMilliseconds() const {
 int NavWorld::tileCount() const {
     return impl_->tiles;
 }
+bool NavWorld::lastBuildFromCache() const {
+    return impl_->fromCache;
+}
 
 std::optional<vec3> NavWorld::nearestPoint(const vec3& p, const vec3& halfExtents) const {
     vec3 out;
@@ -472,6 +632,7 @@ bool NavWorld::build() {
         if (a) detach(*a);
     impl_->release();
     impl_->tiles = 0;
+    impl_->fromCache = false;
     ++impl_->meshGeneration;
 
     const Geometry g = gather(*scene_);
@@ -527,23 +688,28 @@ bool NavWorld::build() {
         ok = impl_->mesh && dtStatusSucceed(impl_->mesh->init(&mp));
 
         if (ok) {
-            // Tiles build in parallel; the mesh takes them one by one afterwards.
             std::vector<TileOutput> outputs(inputs.size());
-            const TileBuilder builder{g, cfg};
-            std::atomic<size_t> next{0};
-            auto work = [&] {
-                for (size_t i; (i = next.fetch_add(1)) < inputs.size();)
-                    outputs[i] = builder.build(inputs[i]);
-            };
+            const uint64_t key = s.cacheDir.empty() ? 0 : cacheKey(g, s);
+            impl_->fromCache = key && readCache(s.cacheDir, key, outputs);
+            if (!impl_->fromCache) {
+                // Tiles build in parallel; the mesh takes them one by one afterwards.
+                const TileBuilder builder{g, cfg};
+                std::atomic<size_t> next{0};
+                auto work = [&] {
+                    for (size_t i; (i = next.fetch_add(1)) < inputs.size();)
+                        outputs[i] = builder.build(inputs[i]);
+                };
 #ifdef __EMSCRIPTEN__
-            const int threads = 1;  // a page has no threads unless served cross-origin isolated
+                const int threads = 1;  // a page has no threads unless served cross-origin isolated
 #else
-            const int threads = std::clamp(s.threads, 1, int(inputs.size()));
+                const int threads = std::clamp(s.threads, 1, int(inputs.size()));
 #endif
-            std::vector<std::thread> pool;
-            for (int i = 1; i < threads; ++i) pool.emplace_back(work);
-            work();
-            for (auto& t : pool) t.join();
+                std::vector<std::thread> pool;
+                for (int i = 1; i < threads; ++i) pool.emplace_back(work);
+                work();
+                for (auto& t : pool) t.join();
+                if (key) writeCache(s.cacheDir, key, outputs);
+            }
             for (TileOutput& o : outputs) {
                 if (!o.data) continue;
                 if (dtStatusSucceed(impl_->mesh->addTile(o.data, o.size, DT_TILE_FREE_DATA, 0, nullptr)))

@@ -13,8 +13,12 @@ void registerNavTypes(Registry& r) {
     r.add<NavAgent>("NavAgent");
 }
 
-void installNav(Engine& e) {
-    e.addSystemFactory([](Scene& s) { s.addSystem(typeid(NavWorld), std::make_unique<NavWorld>(s)); });
+void installNav(Engine& e, const std::string& cacheDir) {
+    e.addSystemFactory([cacheDir](Scene& s) {
+        auto w = std::make_unique<NavWorld>(s);
+        w->settings.cacheDir = cacheDir;
+        s.addSystem(typeid(NavWorld), std::move(w));
+    });
 }
 
 }  // namespace ws

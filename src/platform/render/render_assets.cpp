@@ -64,7 +64,11 @@ GeneratorTable<MeshGenerator>& meshGenerators() {
 template <class Make>
 std::shared_ptr<void> loadNamedOrInline(const Json& spec, ReadContext& ctx, const char* folder, Make make) {
     if (spec.is_string()) {
-        const std::string path = contentPath(std::string(folder) + "/" + spec.get<std::string>() + ".json");
+        const std::string name = spec.get<std::string>();
+        if (!isContentName(name))
+            ctx.fail(std::string("a name inside content/") + folder + " (no \"..\", not absolute); \"" +
+                     name + "\" is not one");
+        const std::string path = contentPath(std::string(folder) + "/" + name + ".json");
         Json file = readJsonFile(path);
         ReadContext fileCtx(path);
         fileCtx.findObject = ctx.findObject;
@@ -127,7 +131,7 @@ Texture solidTexture(const Json& spec, ReadContext& ctx) {
     const Params p(spec, ctx);
     Texture t;
     const Colour c = p.get<Colour>("colour", colours::white);
-    t.width = t.height = std::max(1, p.get<int>("size", 4));
+    t.width = t.height = p.get<int>("size", 4, 1, 4096);
     const bool cube = p.get<bool>("cube", false);
     t.kind = cube ? Texture::Kind::Cube : Texture::Kind::Flat;
     const size_t n = size_t(t.width) * t.height * (cube ? 6 : 1);
@@ -139,8 +143,8 @@ Texture solidTexture(const Json& spec, ReadContext& ctx) {
 Texture checkerTexture(const Json& spec, ReadContext& ctx) {
     const Params p(spec, ctx);
     Texture t;
-    t.width = t.height = std::max(2, p.get<int>("size", 64));
-    const int cells = std::max(1, p.get<int>("cells", 8));
+    t.width = t.height = p.get<int>("size", 64, 2, 4096);
+    const int cells = p.get<int>("cells", 8, 1, 4096);
     const Colour a = p.get<Colour>("a", colours::white);
     const Colour b = p.get<Colour>("b", Colour(0.5f, 0.5f, 0.5f));
     t.rgba.resize(size_t(t.width) * t.height * 4);
@@ -272,21 +276,21 @@ void installRenderAssetLoaders() {
     });
     registerMeshGenerator("sphere", [](const Json& s, ReadContext& c) {
         const Params p(s, c);
-        MeshData m = makeSphere(p.get<float>("radius", 0.5f), p.get<int>("segments", 16));
+        MeshData m = makeSphere(p.get<float>("radius", 0.5f), p.get<int>("segments", 16, 3, 256));
         colourMesh(m, s, c);
         return m;
     });
     registerMeshGenerator("plane", [](const Json& s, ReadContext& c) {
         const Params p(s, c);
         const vec3 size = p.get<vec3>("size", vec3(10, 0, 10));
-        MeshData m = makePlane({size.x, size.z}, p.get<int>("cells", 1));
+        MeshData m = makePlane({size.x, size.z}, p.get<int>("cells", 1, 1, 1024));
         colourMesh(m, s, c);
         return m;
     });
     registerMeshGenerator("cylinder", [](const Json& s, ReadContext& c) {
         const Params p(s, c);
-        MeshData m =
-            makeCylinder(p.get<float>("radius", 0.5f), p.get<float>("height", 2), p.get<int>("segments", 16));
+        MeshData m = makeCylinder(p.get<float>("radius", 0.5f), p.get<float>("height", 2),
+                                  p.get<int>("segments", 16, 3, 256));
         colourMesh(m, s, c);
         return m;
     });

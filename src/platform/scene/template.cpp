@@ -23,7 +23,7 @@ std::unordered_map<std::string, TemplateGenerator>& generators() {
 std::shared_ptr<void> readTemplate(const Json& spec, ReadContext& ctx) {
     if (!spec.is_string()) ctx.fail("a template name such as \"animals/stag\"");
     const std::string name = spec.get<std::string>();
-    if (name.empty() || name.find("..") != std::string::npos || name[0] == '/')
+    if (!isContentName(name))
         ctx.fail("a template name inside content/templates; \"" + name + "\" is not one");
     auto t = std::make_shared<Template>();
     t->name = name;

@@ -58,8 +58,9 @@ TEST_F(Audio, PlayOnAwakeAndLoopKeepPlaying) {
     auto t = scene(R"({"name": "Wind", "components": [{"type": "AudioSource", "loop": true,
                        "clip": {"gen": "tone", "seconds": 0.1}}]})");
     auto& wind = t->get<AudioSource>("Wind");
-    t->run(1.0);
+    t->run(1.05);
     EXPECT_TRUE(wind.isPlaying());
+    EXPECT_NEAR(wind.time(), 0.05f, 0.02f) << "a loop starts over from the beginning";
     wind.object().setActive(false);  // a source that goes inactive falls silent
     EXPECT_FALSE(wind.isPlaying());
 }

@@ -6,6 +6,7 @@
 #include "platform/content/shapes.h"
 #include "platform/content/textures.h"
 #include "platform/core/paths.h"
+#include "support/content_folder.h"
 
 namespace ws {
 namespace {
@@ -69,13 +70,48 @@ TEST(Ground, HidesAreRaisedPlatformsWithTheStartPointOnTop) {
 }
 
 TEST(Ground, BadParametersNameTheFileAndPlace) {
-    const Json j = parseJson(R"({"hides": [{"position": [0, 0]}], "chunks": 7})", "ground/bad.json");
+    struct Case {
+        const char* json;
+        const char* pointer;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {R"({"hides": [{"position": [0, 0]}], "chunks": 7})", "/chunks", "divides"},
+        // Each of these once grew memory without bound.
+        {R"({"hides": [{"position": [0, 0]}], "tracks": {"paths": [[[0, 0], [2147483648, 5]]]}})",
+         "/tracks/paths", "on the ground"},
+        {R"({"hides": [{"position": [0, 0]}], "grass": 2000000000})", "/grass", "from 0 to 100000"},
+        {R"({"hides": [{"position": [0, 9000]}]})", "/hides/0/position", "on the ground"},
+        {R"({"hides": [{"position": [0, 0]}], "size": 1e30})", "/size", "from 50 to 4000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const Json j = parseJson(c.json, "ground/bad.json");
+        try {
+            readGroundParams(Params(j, ReadContext("ground/bad.json")));
+            ADD_FAILURE() << "accepted";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.file(), "ground/bad.json");
+            EXPECT_EQ(e.pointer(), c.pointer);
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A ground whose spawn points cannot all be placed is a fault of its file, not a crash.
+TEST(Ground, AGeneratorThatCannotMeetItsParametersNamesTheFile) {
+    test::ContentFolder content;
+    std::filesystem::create_directories(content.root() / "ground");
+    Json j = readJsonFile(content.previousRoot() + "/ground/ground.json");
+    j["spawns"]["count"] = 200;
+    content.write("ground/crowded.json", j.dump());
     try {
-        readGroundParams(Params(j, ReadContext("ground/bad.json")));
-        FAIL() << "accepted chunks that do not divide the samples";
+        cachedGround("ground/crowded.json", 1);
+        FAIL() << "200 spawn points were placed";
     } catch (const ContentError& e) {
-        EXPECT_EQ(e.file(), "ground/bad.json");
-        EXPECT_EQ(e.pointer(), "/chunks");
+        EXPECT_EQ(e.file(), "ground/crowded.json");
+        EXPECT_NE(std::string(e.what()).find("of 200 animal spawn points fit"), std::string::npos)
+            << e.what();
     }
 }
 

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
@@ -122,6 +126,56 @@ TEST(NavTerrain, MeshFollowsAHeightFieldAndLeavesOutGroundTooSteepToWalk) {
         ASSERT_TRUE(onBank);
         EXPECT_TRUE(onBank->z < 20.5f || onBank->z > 21.5f) << "the bank itself is no ground: " << onBank->z;
     }
+}
+
+// A ground built once is read back from the cache at its next load, as the same mesh; a ground
+// that changed, or a damaged file, is built afresh.
+TEST(NavCache, ReadsBackTheSameMeshAndRebuildsWhenTheGroundChangesOrTheFileIsDamaged) {
+    registerTypes();
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("ws_navcache_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    struct Load {
+        float wallX;  // where the wall across the floor stands
+        bool fromCache;
+        bool damageFileFirst;
+    };
+    const Load loads[] = {
+        {0, false, false}, {0, true, false}, {6, false, false}, {6, true, false}, {6, false, true}};
+    std::vector<std::optional<vec3>> first;
+    for (const Load& l : loads) {
+        if (l.damageFileFirst)
+            for (const auto& f : fs::directory_iterator(dir))
+                fs::resize_file(f.path(), fs::file_size(f.path()) / 2);
+        Engine engine;
+        installNav(engine, dir.string());
+        auto scene = engine.makeScene("Nav");
+        for (auto [name, at, size] : {std::tuple{"Floor", vec3(0, -0.5f, 0), vec3(40, 1, 40)},
+                                      std::tuple{"Wall", vec3(l.wallX, 1.5f, 0), vec3(16, 3, 1)}}) {
+            SceneObject& o = scene->createObject(name);
+            o.transform().setPosition(at);
+            o.addComponent<BoxCollider>().size = size;
+        }
+        scene->prepareSystems();
+        const NavWorld& nav = *scene->system<NavWorld>();
+        ASSERT_TRUE(nav.hasNavMesh());
+        EXPECT_EQ(nav.lastBuildFromCache(), l.fromCache) << "wall at " << l.wallX;
+        // Along the wall's line, just off its middle: open floor is walkable right there.
+        std::vector<std::optional<vec3>> points;
+        std::vector<bool> open;
+        for (float x = -15; x <= 15; x += 2.5f) {
+            points.push_back(nav.nearestPoint({x, 0, 0.2f}, {0.3f, 2, 0.3f}));
+            open.push_back(points.back() &&
+                           glm::length(vec2(points.back()->x - x, points.back()->z - 0.2f)) < 0.05f);
+        }
+        EXPECT_FALSE(open[6]) << "under the wall at x 0";
+        EXPECT_EQ(open[4], l.wallX != 0) << "x -5 is open floor once the wall has moved to x 6";
+        if (l.wallX == 0 && first.empty()) first = points;
+        if (l.wallX == 0) {
+            EXPECT_EQ(points, first) << "the same mesh";
+        }
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

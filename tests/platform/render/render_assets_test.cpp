@@ -55,6 +55,14 @@ TEST_F(RenderAssets, BadDescriptionsNameTheFileAndPlace) {
         {Json::parse(R"({"shader": "glass"})"), inlineFile, at + "/shader", "glass"},
         {Json::parse(R"({"colour": "#88aa55", "shine": 1})"), inlineFile, at + "/shine", "shine"},
         {"missing", (root_ / "materials/missing.json").string(), "", "missing"},
+        // Names stay inside their folder, as template names do.
+        {"material:../scenes/x", inlineFile, at, "inside content/materials"},
+        {"/etc/passwd", inlineFile, at, "inside content/materials"},
+        {Json::parse(R"({"texture": "../../x"})"), inlineFile, at + "/texture", "inside content/textures"},
+        {Json::parse(R"({"texture": {"gen": "solid", "size": 100000}})"), inlineFile, at + "/texture/size",
+         "from 1 to 4096"},
+        {Json::parse(R"({"texture": {"gen": "checker", "cells": -1}})"), inlineFile, at + "/texture/cells",
+         "from 1 to 4096"},
     };
     for (const Case& c : cases) {
         try {

@@ -65,6 +65,14 @@ TEST_F(SceneFiles, MalformedFilesAreRefusedWithFileAndPointer) {
         {R"({"objects": [{"layer": 40}]})", "/objects/0/layer", "a layer from 0 to 31"},
         {R"({"objects": [{"template": "nothere"}]})", "/objects/0/template", "a template that loads"},
         {R"({"objects": [{"attach": {}}]})", "/objects/0/attach", "only on an object made from a template"},
+        {R"({"objects": [{"template": "../scenes/first"}]})", "/objects/0/template",
+         "inside content/templates"},
+        {R"({"objects": [{"components": [{"type": "Probe", "count": 2147483648}]}]})",
+         "/objects/0/components/0/count", "from -2147483648 to 2147483647"},
+        {R"({"objects": [{"components": [{"type": "Probe", "speed": 1e39}]}]})",
+         "/objects/0/components/0/speed", "a finite number"},
+        {R"({"objects": [{"position": [0, 1e999, 0]}]})", "/", "numbers a double can hold"},
+        {R"({"objects": [{"position": [0, 1e300, 0]}]})", "/objects/0/position/1", "a finite number"},
     };
     Engine engine;
     installScene(engine);
@@ -79,6 +87,45 @@ TEST_F(SceneFiles, MalformedFilesAreRefusedWithFileAndPointer) {
     }
     EXPECT_FALSE(SceneLoader::get().load("Nowhere"));
     EXPECT_NE(SceneLoader::get().lastError().find("First, Second, Bad"), std::string::npos);
+}
+
+// Nesting this deep once overflowed the stack in the scene builder and in asset copies.
+TEST_F(SceneFiles, DeepNestingIsRefusedAtParseWithTheFileAndLine) {
+    auto nested = [](const std::string& open, const std::string& close, int depth, const std::string& inner) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += open;
+        s += inner;
+        for (int i = 0; i < depth; ++i) s += close;
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string scene;
+        const char* file;
+    };
+    write("templates/deep.json", "{\"object\": " + nested("{\"children\": [", "]}", 20000, "{}") + "}");
+    const Case cases[] = {
+        {"children", "{\"objects\": [" + nested("{\"children\": [", "]}", 20000, "{}") + "]}", "bad.json"},
+        {"a value",
+         R"({"objects": [{"components": [{"type": "Probe", "numbers": )" + nested("[", "]", 100000, "") +
+             "}]}]}",
+         "bad.json"},
+        {"a template", R"({"objects": [{"template": "deep"}]})", "deep.json"},
+    };
+    Engine engine;
+    installScene(engine);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("scenes/bad.json", c.scene);
+        EXPECT_FALSE(SceneLoader::get().load("Bad"));
+        const std::string err = SceneLoader::get().lastError();
+        EXPECT_NE(err.find(c.file), std::string::npos) << err;
+        EXPECT_NE(err.find("nested at most 64 deep"), std::string::npos) << err;
+        EXPECT_NE(err.find("line 1, column"), std::string::npos) << err;
+    }
+    // Just under the limit (63 levels) it loads.
+    write("scenes/bad.json", "{\"objects\": [" + nested("{\"children\": [", "]}", 30, "{}") + "]}");
+    EXPECT_TRUE(SceneLoader::get().load("Bad")) << SceneLoader::get().lastError();
 }
 
 TEST_F(SceneFiles, BadLoadLeavesTheCurrentSceneRunning) {
