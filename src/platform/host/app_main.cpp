@@ -247,9 +247,14 @@ int appMain(int argc, char** argv, const GameHooks& game) {
         return 2;
     }
 #ifdef __EMSCRIPTEN__
+    // The page never ends the program: saved progress reaches the browser's storage after each
+    // frame that wrote it (web_host.cpp).
     return runInBrowser(std::move(engine), o);
 #else
-    return run(*engine, o);
+    installTerminationHandlers();
+    const int status = run(*engine, o);
+    flushSavedProgress(*engine);
+    return status;
 #endif
 }
 
