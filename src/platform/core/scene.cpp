@@ -311,16 +311,27 @@ void Scene::runScheduled() {
 
 // ---------------------------------------------------------------- removal
 
+// One component leaves: it stops counting as live, hears onRemove once, and its delayed calls and
+// sequences end.
+void Scene::runRemovalHooks(Component& c) {
+    if (c.removed_) return;
+    if (c.live_) componentBecameLive(c, false);
+    c.removed_ = true;
+    if (c.created_) c.onRemove();
+    cancelScheduled(c, {});
+    stopSequences(c, {});
+}
+
+// Its slot in the frame's component list is freed (compacted at the end of the frame).
+void Scene::forgetComponent(Component& c) {
+    auto it = std::find(components_.begin(), components_.end(), &c);
+    if (it != components_.end()) *it = nullptr;
+    std::erase(pendingBegin_, &c);
+    compactComponents_ = true;
+}
+
 void Scene::runRemovalHooks(SceneObject& o) {
-    for (size_t i = 0; i < o.components_.size(); ++i) {
-        Component* c = o.components_[i].get();
-        if (c->removed_) continue;
-        if (c->live_) componentBecameLive(*c, false);
-        c->removed_ = true;
-        if (c->created_) c->onRemove();
-        cancelScheduled(*c, {});
-        stopSequences(*c, {});
-    }
+    for (size_t i = 0; i < o.components_.size(); ++i) runRemovalHooks(*o.components_[i]);
     const std::vector<Transform*> children = o.transform_.children();
     for (Transform* t : children) runRemovalHooks(t->object());
 }
@@ -329,12 +340,7 @@ void Scene::finishRemoval(SceneObject& o) {
     // Children first, so each erase only touches leaves.
     const std::vector<Transform*> children = o.transform_.children();
     for (Transform* t : children) finishRemoval(t->object());
-    for (auto& c : o.components_) {
-        auto it = std::find(components_.begin(), components_.end(), c.get());
-        if (it != components_.end()) *it = nullptr;
-        std::erase(pendingBegin_, c.get());
-    }
-    compactComponents_ = true;
+    for (auto& c : o.components_) forgetComponent(*c);
     if (Transform* p = o.transform_.parent_)
         std::erase(p->children_, &o.transform_);
     else
@@ -373,15 +379,8 @@ void Scene::runEndOfFrame() {
         for (auto& r : comps) {
             Component* c = r.get();
             if (!c || c->removed_) continue;
-            if (c->live_) componentBecameLive(*c, false);
-            c->removed_ = true;
-            if (c->created_) c->onRemove();
-            cancelScheduled(*c, {});
-            stopSequences(*c, {});
-            auto it = std::find(components_.begin(), components_.end(), c);
-            if (it != components_.end()) *it = nullptr;
-            std::erase(pendingBegin_, c);
-            compactComponents_ = true;
+            runRemovalHooks(*c);
+            forgetComponent(*c);
             std::erase_if(c->object_->components_,
                           [c](const std::unique_ptr<Component>& u) { return u.get() == c; });
         }

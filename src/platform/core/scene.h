@@ -116,6 +116,8 @@ class Scene {
     void markRemoval(SceneObject& o);
     void finishRemoval(SceneObject& o);
     void runRemovalHooks(SceneObject& o);
+    void runRemovalHooks(Component& c);
+    void forgetComponent(Component& c);
 
     struct DelayedCall {
         Ref<Component> target;
