@@ -246,8 +246,10 @@ int appMain(int argc, char** argv, const GameHooks& game) {
         std::fprintf(stderr, "wildscope: %s\n", e.what());
         return 2;
     }
+    installTerminationHandlers();
     const int status = run(engine, o);
     if (game.afterRun) game.afterRun(engine, o);
+    flushSavedProgress(engine);
     return status;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/host/app_main.h"
+#include "platform/host/platform_setup.h"
 #include "platform/input/input.h"
 #include "platform/render/draw_list_2d.h"
 #include "platform/render/gl_surface.h"
@@ -105,6 +106,18 @@ bool Screen::pumpEvents() {
         switch (ev.type) {
             case SDL_QUIT:
                 open = false;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+            case SDL_APP_TERMINATING:
+            case SDL_APP_LOWMEMORY:
+                flushSavedProgress(engine_);
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    ev.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                    ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    flushSavedProgress(engine_);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
