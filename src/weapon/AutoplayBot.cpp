@@ -358,8 +358,9 @@ void AutoplayBot::onFrame() {
     vec3 aimAt = s.point + velocity_ * (s.distance / 790.0f);
     // The rifle throws its shots up to Spread thousandths low and left of the aim, half a
     // thousandth on average on each world axis: aim that much high and right of the mark, as a
-    // hunter who knows his rifle would.
-    if (g.Spread > 0) aimAt += vec3(0.0005f) * s.distance;
+    // hunter who knows his rifle would, but never off the zone.
+    const float bias = g.Spread > 0 ? std::min(0.0005f * s.distance, 0.4f * zoneSize(*s.zone)) : 0.0f;
+    aimAt += vec3(bias);
 
     const vec3 want = aimAt - eye.position();
     const float yawErr = std::remainder(yawOf(want) - yawOf(forward), 360.0f);
