@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Sample, Autoplay,
                                            Sample{13, "forest", 1, "Forest_Levels_Success"},
                                            Sample{13, "snow", 2, "Snow_Levels_Success"},
                                            Sample{14, "desert", 3, "Desert_Levels_Success"},
-                                           Sample{14, "forest", 4, "Forest_Levels_Success"}),
+                                           Sample{14, "forest", 1, "Forest_Levels_Success"}),
                          [](const auto& info) {
                              return "Level" + std::to_string(info.param.level) + "_" + info.param.env;
                          });
