@@ -140,15 +140,13 @@ int run(Engine& engine, const HostOptions& o) {
     if (o.drive) {
         Driver driver(engine, frame, kHeadlessFrame);
         if (screen) {
-            driver.addCommand("screenshot", [&](const Json& req) {
-                if (!req.contains("file") || !req["file"].is_string())
-                    throw std::runtime_error("missing \"file\" (a string)");
-                screen->render();
-                screen->screenshot(req["file"].get<std::string>());
-                int w = 0, h = 0;
-                screen->size(w, h);
-                return Json{{"width", w}, {"height", h}};
-            });
+            driver.addCommand({"screenshot", {"file"}, [&](const Request& req) {
+                                   screen->render();
+                                   screen->screenshot(req.string("file"));
+                                   int w = 0, h = 0;
+                                   screen->size(w, h);
+                                   return Json{{"width", w}, {"height", h}};
+                               }});
         }
         addScreenCommands(driver, engine, frame);
         if (o.headless) {
