@@ -1,5 +1,7 @@
 #include "ads/BannerSwitchHook.h"
 
+#include "platform/core/registry.h"
+
 namespace ws {
 
 void BannerSwitchHook::reflect(TypeBuilder<BannerSwitchHook>& t) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/core/log.h"
+#include "platform/core/registry.h"
 #include "platform/store/pref_store.h"
 #include "state/SavedKeys.h"
 

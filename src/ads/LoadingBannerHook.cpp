@@ -1,5 +1,7 @@
 #include "ads/LoadingBannerHook.h"
 
+#include "platform/core/registry.h"
+
 namespace ws {
 
 void LoadingBannerHook::reflect(TypeBuilder<LoadingBannerHook>& t) {

@@ -1,5 +1,7 @@
 #include "ads/PanelAdHook.h"
 
+#include "platform/core/registry.h"
+
 namespace ws {
 
 void PanelAdHook::reflect(TypeBuilder<PanelAdHook>& t) {

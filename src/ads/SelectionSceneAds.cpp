@@ -1,5 +1,7 @@
 #include "ads/SelectionSceneAds.h"
 
+#include "platform/core/registry.h"
+
 namespace ws {
 
 void SelectionSceneAds::reflect(TypeBuilder<SelectionSceneAds>& t) {

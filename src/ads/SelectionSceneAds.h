@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/core/component.h"
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 #include "platform/services/ad_service.h"
 
 namespace ws {

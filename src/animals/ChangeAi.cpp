@@ -4,6 +4,7 @@
 
 #include "animals/DamageManager.h"
 #include "animals/hunter.h"
+#include "platform/core/registry.h"
 #include "platform/kit/animal_behaviour.h"
 #include "platform/nav/nav_agent.h"
 

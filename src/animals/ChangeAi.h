@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/core/component.h"
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 #include "platform/scene/template.h"
 
 namespace ws {

@@ -1,5 +1,6 @@
 #include "animals/Change_Health_Bar.h"
 
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/kit/animal_behaviour.h"
 

@@ -6,6 +6,7 @@
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 

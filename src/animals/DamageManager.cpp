@@ -2,6 +2,7 @@
 
 #include "hud/GamePlay_UI_Handler_B.h"
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/store/pref_store.h"
 #include "state/SavedKeys.h"

@@ -8,7 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 #include "platform/scene/template.h"
 
 namespace ws {

@@ -5,6 +5,7 @@
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"

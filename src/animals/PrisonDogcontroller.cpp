@@ -8,6 +8,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/core/registry.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/colliders.h"
 

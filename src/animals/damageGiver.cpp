@@ -2,6 +2,7 @@
 
 #include "animals/DamageCharacter.h"
 #include "hud/GamePlay_UI_Handler_B.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/colliders.h"

@@ -1,6 +1,7 @@
 #include "animals/dinoDie.h"
 
 #include "platform/anim/animation.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 
 namespace ws {

@@ -1,6 +1,7 @@
 #include "animals/hit_zone.h"
 
 #include "animals/DamageManager.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/kit/as_bullet.h"
 

@@ -2,7 +2,7 @@
 // its animal with its own multiplier, naming the dead-body variant for a killing hit.
 #pragma once
 
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 #include "platform/kit/as_bullet_hiter.h"
 
 namespace ws {

@@ -1,5 +1,7 @@
 #include "hud/AutoType.h"
 
+#include "platform/core/registry.h"
+
 namespace ws {
 
 void AutoType::reflect(TypeBuilder<AutoType>& t) {

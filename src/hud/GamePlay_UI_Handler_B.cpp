@@ -1,6 +1,7 @@
 #include "hud/GamePlay_UI_Handler_B.h"
 
 #include "menus/Guns_Selection_GZ1.h"
+#include "platform/core/registry.h"
 
 #include "animals/DamageManager.h"
 #include "level/Game_Controller_GZ1.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 
 namespace ws {
 

@@ -1,5 +1,6 @@
 #include "hud/ShowThenHide.h"
 
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 
 namespace ws {

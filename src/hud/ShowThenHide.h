@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 #include "platform/core/sequence.h"
 
 namespace ws {

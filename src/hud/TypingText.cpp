@@ -6,7 +6,9 @@
 
 #include "hud/GamePlay_UI_Handler_B.h"
 #include "level/LevelsContoller_B.h"
+#include "level/level_table.h"
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "state/GlobalScripts.h"
 
 namespace ws {
@@ -41,7 +43,7 @@ struct HuntText {
     const char* middle;
     const char* ending;
 };
-const HuntText kHunt[15] = {
+const HuntText kHunt[levels::kHuntLevels] = {
     {"Hunt down  ", " Stag that are showing on your map  With In ", " Seconds"},
     {"Hunt down  ", " Bear that are showing on your map  With In ", " Seconds"},
     {"Hunt down  ", " Deer that are showing on your map  With In ", " Seconds"},
@@ -62,7 +64,7 @@ const HuntText kHunt[15] = {
 };
 
 // The missions name their mixed animals in fixed words; indexed by level − 15.
-const char* const kMission[15] = {
+const char* const kMission[levels::kMissionLevels] = {
     "Hunt down 1 Stag, 1 Bear and 1 Zebra that are showing on your map With In ",
     "Hunt down 2 Pigs, 1 Deer and 1 Boar that are showing on your map With In ",
     "Hunt down 1 Elephant, 2 Fox, 1 Lion and 1 Wolf that are showing on your map With In ",
@@ -87,17 +89,18 @@ const char* const kMission[15] = {
 }  // namespace
 
 std::string TypingText::ObjectiveText(int level, int kills, float limitSeconds) {
-    if (level >= 0 && level <= 14) {
+    if (levels::isLevel(level) && !levels::isMission(level)) {
         const HuntText& h = kHunt[level];
         return h.prefix + std::to_string(kills) + h.middle + plainNumber(limitSeconds) + h.ending;
     }
-    if (level >= 15 && level <= 29) return kMission[level - 15] + plainNumber(limitSeconds) + " Seconds";
+    if (levels::isLevel(level))
+        return kMission[levels::position(level)] + plainNumber(limitSeconds) + " Seconds";
     return "";
 }
 
 void TypingText::onBegin() {
     const int L = GlobalScripts::CurrLevelIndex;
-    if (L < 0 || L > 29) return;
+    if (!levels::isLevel(L)) return;
     const GamePlay_UI_Handler_B* hud = GamePlay_UI_Handler_B::instance.get();
     const LevelsContoller_B* level = LevelsContoller_B::instance.get();
     const int kills = hud && L < static_cast<int>(hud->kills.size()) ? hud->kills[L] : 0;

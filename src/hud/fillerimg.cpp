@@ -1,6 +1,7 @@
 #include "hud/fillerimg.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 
 namespace ws {
 

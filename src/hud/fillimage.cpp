@@ -1,6 +1,7 @@
 #include "hud/fillimage.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 
 namespace ws {

@@ -1,6 +1,8 @@
 #include "level/Game_Controller_GZ1.h"
 
+#include "level/level_table.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/render_settings.h"
 #include "state/GlobalScripts.h"
@@ -86,8 +88,7 @@ void Game_Controller_GZ1::onCreate() {
 }
 
 void Game_Controller_GZ1::onBegin() {
-    if (GlobalScripts::CurrLevelIndex == 13 || GlobalScripts::CurrLevelIndex == 14)
-        setActive(InfraredBtn, true);
+    if (levels::isInfraredLevel(GlobalScripts::CurrLevelIndex)) setActive(InfraredBtn, true);
 }
 
 void Game_Controller_GZ1::dress(Env env) {

@@ -1,6 +1,7 @@
 #include "level/Level_ManagerssB.h"
 
 #include "level/level_table.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 #include "state/GlobalScripts.h"
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "level/TimerF.h"
+#include "level/level_table.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/image_effects.h"
@@ -75,7 +77,7 @@ void enableOn(Scene& s, const char* objectName, bool on) {
 void LevelsContoller_B::onCreate() {
     instance = this;
     const int level = GlobalScripts::CurrLevelIndex;
-    if (level < 15)
+    if (!levels::isMission(level))
         if (const int* n = entry(TargetCount, level)) Total_TargetCount = *n;
     // Runs after the clock's own creation, so the level's limit replaces its 300 s default.
     if (const float* limit = entry(TimeCount, level))
@@ -109,12 +111,12 @@ int LevelsContoller_B::drawSpawnPoint() {
 
 void LevelsContoller_B::EnemyGenerator(int n) {
     const int level = GlobalScripts::CurrLevelIndex;
-    if (level > 14) return;
+    if (levels::isMission(level)) return;
     // More animals than spawn points: the ones that find no free point are left out.
     const int point = drawSpawnPoint();
     if (point < 0 || !RandomPostions[point]) return;
     isallocated[point] = 1;
-    const int kind = level == 13 ? 0 : level == 14 ? 1 : level;
+    const int kind = level == levels::kBrainPosition ? 0 : level == levels::kHeartPosition ? 1 : level;
     const std::shared_ptr<Template>* t = entry(TargetsObject, kind);
     if (!t || !*t) return;
     Transform& at = RandomPostions[point]->transform();
@@ -149,7 +151,9 @@ void LevelsContoller_B::Infra_Active(Ref<Button> button) {
 
 void LevelsContoller_B::setLook(const std::vector<std::shared_ptr<Material>>& materials) {
     const int level = GlobalScripts::CurrLevelIndex;
-    const std::shared_ptr<Material>* m = entry(materials, level == 14 ? 1 : level == 13 ? 0 : -1);
+    const std::shared_ptr<Material>* m = entry(materials, level == levels::kHeartPosition   ? 1
+                                                          : level == levels::kBrainPosition ? 0
+                                                                                            : -1);
     if (!m) return;
     for (const Ref<SceneObject>& a : Animals) {
         if (!a || a->transform().childCount() == 0) continue;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 #include "platform/render/material.h"
 #include "platform/scene/template.h"
 #include "platform/ui/button.h"

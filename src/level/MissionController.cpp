@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 
 namespace ws {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 #include "platform/scene/template.h"
 
 namespace ws {
@@ -18,8 +18,8 @@ class MissionController : public Component {
 
     static Ref<MissionController> instance;  // the most recently created mission
 
-    Ref<SceneObject> Targets_Root;  // its children, in order, are the spawn points
-    Ref<SceneObject> Player_Root;   // its children are the hunter start points
+    Ref<SceneObject> Targets_Root;                         // its children, in order, are the spawn points
+    Ref<SceneObject> Player_Root;                          // its children are the hunter start points
     std::vector<std::shared_ptr<Template>> TargetsObject;  // target kinds, in order
     std::vector<int> TargetCount;                          // how many of each kind
     int Total_TargetCount = 0;                             // placement runs only above 0

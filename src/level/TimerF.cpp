@@ -4,6 +4,7 @@
 
 #include "hud/GamePlay_UI_Handler_B.h"
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 #include "state/GlobalScripts.h"
 

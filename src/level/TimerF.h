@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 #include "platform/ui/text.h"
 
 namespace ws {

@@ -1,5 +1,6 @@
 #include "level/TutorialHandler.h"
 
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/store/pref_store.h"
 #include "state/SavedKeys.h"

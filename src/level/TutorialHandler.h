@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 #include "platform/core/sequence.h"
 
 namespace ws {

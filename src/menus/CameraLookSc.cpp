@@ -4,6 +4,7 @@
 
 #include "platform/anim/tween.h"
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 

@@ -1,6 +1,7 @@
 #include "menus/Guns_Selection_GZ1.h"
 
 #include "menus/click_sound.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/store/pref_store.h"
 #include "state/SavedKeys.h"

@@ -2,6 +2,7 @@
 
 #include "level/Game_Controller_GZ1.h"
 #include "menus/click_sound.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/services/analytics.h"
 #include "state/SavedKeys.h"

@@ -6,6 +6,7 @@
 #include "menus/click_sound.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/services/app_services.h"

@@ -2,6 +2,7 @@
 
 #include "menus/SettingPanel.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 
 namespace ws {

@@ -1,6 +1,7 @@
 #include "menus/ModeSelection_B.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/button.h"

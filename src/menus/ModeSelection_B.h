@@ -8,7 +8,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 
 namespace ws {
 

@@ -1,5 +1,6 @@
 #include "menus/MoreGames.h"
 
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/services/ad_service.h"
 

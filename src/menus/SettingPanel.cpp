@@ -2,6 +2,7 @@
 
 #include "menus/MenuMusic.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/registry.h"
 #include "platform/services/app_services.h"
 
 namespace ws {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 #include "platform/ui/slider.h"
 
 namespace ws {

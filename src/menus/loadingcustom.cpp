@@ -1,5 +1,6 @@
 #include "menus/loadingcustom.h"
 
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 
 namespace ws {

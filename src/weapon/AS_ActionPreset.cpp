@@ -1,5 +1,6 @@
 #include "weapon/AS_ActionPreset.h"
 
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/kit/as_bullet_hiter.h"
 #include "weapon/bulletDetector.h"

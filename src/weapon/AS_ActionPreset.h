@@ -2,7 +2,7 @@
 // action camera.
 #pragma once
 
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 #include "platform/kit/as_action_camera.h"
 
 namespace ws {

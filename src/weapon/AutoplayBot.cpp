@@ -5,7 +5,9 @@
 
 #include "animals/DamageManager.h"
 #include "hud/GamePlay_UI_Handler_B.h"
+#include "level/level_table.h"
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/kit/as_bullet_hiter.h"
@@ -16,11 +18,10 @@
 #include "platform/services/analytics.h"
 #include "platform/services/app_services.h"
 #include "platform/store/pref_store.h"
-#include "state/SavedKeys.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "level/level_table.h"
 #include "state/GlobalScripts.h"
+#include "state/SavedKeys.h"
 #include "weapon/Gun.h"
 #include "weapon/GunHanddle.h"
 #include "weapon/bulletRayHit.h"
@@ -56,7 +57,8 @@ vec3 zoneCentre(AS_BulletHiter& zone) {
 // Half the smallest extent of a zone's collider, metres.
 float zoneSize(AS_BulletHiter& zone) {
     if (auto* s = zone.object().getComponent<SphereCollider>()) return s->radius;
-    if (auto* b = zone.object().getComponent<BoxCollider>()) return 0.5f * std::min({b->size.x, b->size.y, b->size.z});
+    if (auto* b = zone.object().getComponent<BoxCollider>())
+        return 0.5f * std::min({b->size.x, b->size.y, b->size.z});
     return 0.1f;
 }
 
@@ -394,7 +396,8 @@ void installAutoplay(Engine& e, bool quitWhenOver) {
 
 Json autoplayReport() {
     if (Engine::exists() && Engine::current().hasScene())
-        if (AutoplayBot* bot = Engine::current().scene().findComponent<AutoplayBot>(true)) return bot->report();
+        if (AutoplayBot* bot = Engine::current().scene().findComponent<AutoplayBot>(true))
+            return bot->report();
     return {{"result", "unfinished"}};
 }
 

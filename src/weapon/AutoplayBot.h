@@ -14,7 +14,7 @@
 #include "platform/core/json.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 
 namespace ws {
 
@@ -95,8 +95,8 @@ class AutoplayBot : public Component {
     vec3 velocity_{0.0f};          // the target's estimated velocity, metres a second
     Ref<SceneObject> lastBullet_;  // the rifle's bullet last counted
     int startCoins_ = 0;
-    double playSince_ = -1;   // game time the objective was dismissed
-    double playUntil_ = -1;   // game time the result came
+    double playSince_ = -1;    // game time the objective was dismissed
+    double playUntil_ = -1;    // game time the result came
     size_t eventsBefore_ = 0;  // analytics events sent before this level
 };
 

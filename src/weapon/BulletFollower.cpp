@@ -1,6 +1,7 @@
 #include "weapon/BulletFollower.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/kit/as_bullet_hiter.h"
 #include "platform/kit/slow_motion.h"
 

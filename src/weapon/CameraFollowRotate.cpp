@@ -1,5 +1,7 @@
 #include "weapon/CameraFollowRotate.h"
 
+#include "platform/core/registry.h"
+
 namespace ws {
 
 void CameraFollowRotate::reflect(TypeBuilder<CameraFollowRotate>& t) {

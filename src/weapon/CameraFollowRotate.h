@@ -4,7 +4,7 @@
 #include "platform/core/codec.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 
 namespace ws {
 

@@ -5,10 +5,12 @@
 
 #include "animals/DamageManager.h"
 #include "hud/GamePlay_UI_Handler_B.h"
+#include "level/level_table.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/tween.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/kit/as_bullet.h"
 #include "platform/kit/fps_controller.h"
 #include "platform/kit/slow_motion.h"
@@ -315,7 +317,7 @@ int Gun::killsStillNeeded() {
     GamePlay_UI_Handler_B* hud = GamePlay_UI_Handler_B::instance.get();
     if (!hud) return -1;
     const int level = GlobalScripts::CurrLevelIndex;
-    const int at = level <= 14 ? level : hud->index;
+    const int at = levels::isMission(level) ? hud->index : level;
     if (at < 0 || at >= int(hud->kills.size())) return -1;
     return hud->kills[size_t(at)] - DamageManager::KilledAnimal;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 #include "weapon/bulletRayHit.h"
 
 namespace ws {
@@ -24,11 +24,11 @@ class ParticleSystem;
 class FPSController;
 class TimeManagerB;
 
-// Firing states.
-enum GunState { Ready = 0, Cooldown = 1, Bolting = 2, ReloadStart = 3, Reloading = 4 };
-
 class Gun : public bulletRayHit {
   public:
+    // Firing states; `gunState` holds one as an int.
+    enum GunState { Ready = 0, Cooldown = 1, Bolting = 2, ReloadStart = 3, Reloading = 4 };
+
     // ---- aiming ----
     bool Active = true;
     Ref<Camera> NormalCamera;

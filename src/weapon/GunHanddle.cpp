@@ -1,5 +1,6 @@
 #include "weapon/GunHanddle.h"
 
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/kit/fps_controller.h"
 #include "platform/render/camera.h"

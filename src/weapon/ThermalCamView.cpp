@@ -1,5 +1,6 @@
 #include "weapon/ThermalCamView.h"
 
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
 

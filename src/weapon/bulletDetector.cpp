@@ -1,5 +1,6 @@
 #include "weapon/bulletDetector.h"
 
+#include "platform/core/registry.h"
 #include "weapon/AS_ActionPreset.h"
 #include "weapon/TimeManagerB.h"
 #include "weapon/follow.h"

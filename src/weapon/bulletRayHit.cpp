@@ -1,6 +1,7 @@
 #include "weapon/bulletRayHit.h"
 
 #include "hud/GamePlay_UI_Handler_B.h"
+#include "platform/core/registry.h"
 #include "platform/kit/as_bullet_hiter.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 
 namespace ws {
 

@@ -1,12 +1,8 @@
 #include "weapon/bulletRayHit1.h"
 
+#include "platform/core/registry.h"
 #include "platform/kit/as_bullet.h"
-#include "platform/kit/as_bullet_hiter.h"
-#include "platform/physics/colliders.h"
-#include "platform/physics/physics_world.h"
-#include "weapon/Gun.h"
-#include "weapon/TimeManagerB.h"
-#include "weapon/bulletDetector.h"
+#include "weapon/bullet_look_ahead.h"
 #include "weapon/follow.h"
 
 namespace ws {
@@ -25,16 +21,7 @@ void bulletRayHit1::onPhysicsStep() {
 }
 
 void bulletRayHit1::RunningDetected() {
-    if (!Gun::follows(object())) return;  // only the bullet camera's bullet slows time
-    auto hit = Physics::raycast(transform().position(), transform().forward(), 40.0f);
-    if (!hit) return;
-    if (hit->collider && hit->collider->object().getComponent<AS_BulletHiter>()) {
-        if (bulletDetector* hub = bulletDetector::instance.get())
-            if (hub->time) hub->time->DoSlowotion(0.01f, 400.0f);
-        runningDetect = true;
-    } else {
-        follow::followChk = false;
-    }
+    if (lookAheadForZone(*this, 40.0f, 0.01f)) runningDetect = true;
 }
 
 }  // namespace ws

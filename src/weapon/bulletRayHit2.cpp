@@ -1,12 +1,8 @@
 #include "weapon/bulletRayHit2.h"
 
+#include "platform/core/registry.h"
 #include "platform/kit/as_bullet.h"
-#include "platform/kit/as_bullet_hiter.h"
-#include "platform/physics/colliders.h"
-#include "platform/physics/physics_world.h"
-#include "weapon/Gun.h"
-#include "weapon/TimeManagerB.h"
-#include "weapon/bulletDetector.h"
+#include "weapon/bullet_look_ahead.h"
 #include "weapon/follow.h"
 
 namespace ws {
@@ -23,16 +19,7 @@ void bulletRayHit2::onPhysicsStep() {
 void bulletRayHit2::HittingDetect() {
     // The strike message, which the bullet sends to all of it, has this name too; either way
     // only the bullet camera's bullet slows time.
-    if (!Gun::follows(object())) return;
-    auto hit = Physics::raycast(transform().position(), transform().forward(), 10.0f);
-    if (!hit) return;
-    if (hit->collider && hit->collider->object().getComponent<AS_BulletHiter>()) {
-        if (bulletDetector* hub = bulletDetector::instance.get())
-            if (hub->time) hub->time->DoSlowotion(0.05f, 400.0f);
-        hitTarget = true;
-    } else {
-        follow::followChk = false;
-    }
+    if (lookAheadForZone(*this, 10.0f, 0.05f)) hitTarget = true;
 }
 
 }  // namespace ws

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/anim/animator.h"
+#include "platform/core/registry.h"
 #include "platform/kit/as_bullet_hiter.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"

@@ -1,5 +1,7 @@
 #include "weapon/follow.h"
 
+#include "platform/core/registry.h"
+
 namespace ws {
 
 bool follow::followChk = false;

@@ -30,15 +30,15 @@ TEST_F(Gunfire, BoltActionCycle) {
     Gun& g = gun(*t);
     t->run(0.3);  // the first shot waits out FireRate from the start
     g.Shoot();
-    EXPECT_EQ(g.gunState, Cooldown);
+    EXPECT_EQ(g.gunState, Gun::Cooldown);
     EXPECT_EQ(g.AmmoIn, 0);
     t->run(0.7);
-    EXPECT_EQ(g.gunState, Cooldown) << "0.8 s of cooldown";
+    EXPECT_EQ(g.gunState, Gun::Cooldown) << "0.8 s of cooldown";
     g.Shoot();
     EXPECT_EQ(g.Clip, 30) << "no shot while cooling down";
-    ASSERT_TRUE(runUntilState(*t, g, Bolting, 0.2));
+    ASSERT_TRUE(runUntilState(*t, g, Gun::Bolting, 0.2));
     EXPECT_EQ(g.Clip, 29);
-    ASSERT_TRUE(runUntilState(*t, g, Ready));
+    ASSERT_TRUE(runUntilState(*t, g, Gun::Ready));
     EXPECT_EQ(g.AmmoIn, 1);
 }
 
@@ -47,7 +47,7 @@ TEST_F(Gunfire, SemiAutomaticChambersAtOnce) {
     Gun& g = gun(*t);
     t->run(0.3);
     g.Shoot();
-    EXPECT_EQ(g.gunState, Ready);
+    EXPECT_EQ(g.gunState, Gun::Ready);
     EXPECT_EQ(g.AmmoIn, 1);
     EXPECT_EQ(g.Clip, 29);
 }
@@ -57,10 +57,10 @@ TEST_F(Gunfire, LastCartridgeReloadsThenWorksTheBolt) {
     Gun& g = gun(*t);
     t->run(0.3);
     g.Shoot();
-    EXPECT_EQ(g.gunState, ReloadStart);
+    EXPECT_EQ(g.gunState, Gun::ReloadStart);
     t->step();
-    EXPECT_EQ(g.gunState, Reloading);
-    ASSERT_TRUE(runUntilState(*t, g, Bolting));
+    EXPECT_EQ(g.gunState, Gun::Reloading);
+    ASSERT_TRUE(runUntilState(*t, g, Gun::Bolting));
     EXPECT_EQ(g.Clip, 29) << "refilled to 30, one chambered";
     EXPECT_EQ(g.AmmoPack, 90) << "the reserve is infinite by default";
 }
@@ -69,12 +69,12 @@ TEST_F(Gunfire, ReloadWithoutReserveIsRefused) {
     auto t = range({R"("InfinityAmmo": false, "AmmoPack": 0)"});
     Gun& g = gun(*t);
     g.Reload();
-    EXPECT_EQ(g.gunState, ReloadStart);
+    EXPECT_EQ(g.gunState, Gun::ReloadStart);
     EXPECT_EQ(g.Clip, 0) << "the magazine is emptied even so";
     t->step();
-    EXPECT_EQ(g.gunState, Ready);
+    EXPECT_EQ(g.gunState, Gun::Ready);
     t->step();
-    EXPECT_EQ(g.gunState, ReloadStart) << "empty chamber and magazine: back to ReloadStart";
+    EXPECT_EQ(g.gunState, Gun::ReloadStart) << "empty chamber and magazine: back to ReloadStart";
 }
 
 TEST_F(Gunfire, ReloadWithAFullMagazineEmptiesAndRefills) {
@@ -82,7 +82,7 @@ TEST_F(Gunfire, ReloadWithAFullMagazineEmptiesAndRefills) {
     Gun& g = gun(*t);
     g.Reload();
     EXPECT_EQ(g.Clip, 0);
-    ASSERT_TRUE(runUntilState(*t, g, Bolting));
+    ASSERT_TRUE(runUntilState(*t, g, Gun::Bolting));
     EXPECT_EQ(g.Clip, 19);
     EXPECT_EQ(g.AmmoPack, 0);
 }
@@ -183,12 +183,12 @@ TEST_F(Gunfire, DesktopKeysDriveTheRifle) {
     in.key(Key::E, false);
     in.key(Key::Space, true);  // fire held
     t->step();
-    EXPECT_EQ(g.gunState, Cooldown);
+    EXPECT_EQ(g.gunState, Gun::Cooldown);
     in.key(Key::Space, false);
     t->run(1.5);
     in.key(Key::R, true);  // reload
     t->step();
-    EXPECT_TRUE(g.gunState == ReloadStart || g.gunState == Reloading) << "the reload has begun";
+    EXPECT_TRUE(g.gunState == Gun::ReloadStart || g.gunState == Gun::Reloading) << "the reload has begun";
     EXPECT_EQ(g.Clip, 0);
 }
 

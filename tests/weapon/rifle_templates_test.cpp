@@ -44,7 +44,7 @@ TEST_P(RifleTemplates, EmptiesItsMagazineThenReloads) {
     int shots = 0;
     Ref<SceneObject> last;
     const double end = t->engine.clock.realtimeSinceStartup + 40;
-    while (t->engine.clock.realtimeSinceStartup < end && g.gunState != Reloading) {
+    while (t->engine.clock.realtimeSinceStartup < end && g.gunState != Gun::Reloading) {
         g.Shoot();
         if (g.bullet.get() != last.get()) {
             ++shots;
@@ -53,10 +53,11 @@ TEST_P(RifleTemplates, EmptiesItsMagazineThenReloads) {
         t->step();
     }
     EXPECT_EQ(shots, rounds);
-    ASSERT_EQ(g.gunState, Reloading);
+    ASSERT_EQ(g.gunState, Gun::Reloading);
     // The reload fills the magazine; a bolt-action's bolt then chambers a round from it.
     const double until = t->engine.clock.realtimeSinceStartup + 5;
-    while (t->engine.clock.realtimeSinceStartup < until && !(g.gunState == Ready && g.AmmoIn == 1)) t->step();
+    while (t->engine.clock.realtimeSinceStartup < until && !(g.gunState == Gun::Ready && g.AmmoIn == 1))
+        t->step();
     EXPECT_EQ(g.AmmoIn, 1);
     EXPECT_EQ(g.Clip, g.SemiAuto ? g.ClipSize : g.ClipSize - 1);
     if (!g.InfinityAmmo) {

@@ -23,8 +23,8 @@ using Shot = WeaponTest;
 namespace {
 // Waits for the rifle to be able to fire, then fires.
 void fireWhenReady(TestScene& t, Gun& g) {
-    for (int i = 0;
-         i < 600 && !(g.gunState == Ready && g.AmmoIn > 0 && t.engine.clock.time > g.timefire + g.FireRate);
+    for (int i = 0; i < 600 && !(g.gunState == Gun::Ready && g.AmmoIn > 0 &&
+                                 t.engine.clock.time > g.timefire + g.FireRate);
          ++i)
         t.step();
     g.Shoot();

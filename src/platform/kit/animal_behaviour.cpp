@@ -7,6 +7,7 @@
 
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_world.h"

@@ -16,7 +16,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 
 namespace ws {
 

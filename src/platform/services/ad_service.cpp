@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/json.h"
 #include "platform/core/paths.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene/scene_loader.h"
