@@ -119,13 +119,27 @@ TEST_F(Mission, FifteenPlacesItsAnimalsOnItsOwnPointsAndIsWonWhenTheCounterIsFul
     int taken = 0;
     for (const Json& t : mission("isallocated")) taken += t.get<int>();
     EXPECT_EQ(taken, 3);
+    auto position = [&](const std::string& path) {
+        return ask(game, {{"cmd", "get"}, {"path", path}, {"component", "Transform"}, {"field", "position"}})["value"]
+            .dump();
+    };
+    std::set<std::string> pointAt, standing;
+    for (const Json& p : points) pointAt.insert(position(p.get<std::string>().substr(1)));
+    for (const Json& a : animals) {
+        const std::string at = position(a["path"]);
+        EXPECT_TRUE(pointAt.count(at)) << a["name"] << " stands on no spawn point of the mission: " << at;
+        standing.insert(at);
+    }
+    EXPECT_EQ(standing.size(), 3u) << "three animals, three points";
     // The camp is up.
     const Json camp = ask(game, {{"cmd", "find"}, {"path", "Missions/Mission15/Site/Scenery"}})["objects"];
     EXPECT_TRUE(camp[0]["activeInHierarchy"].get<bool>());
 
     ask(game, {{"cmd", "tap"}, {"path", "Canvas/ObjectivePanel/Card/OK"}});
     ask(game, {{"cmd", "step"}, {"frames", 1}});
-    EXPECT_EQ(mission("MainPlayer"), "@Player") << "the hunter stands on the mission's start point";
+    EXPECT_EQ(mission("MainPlayer"), "@Player");
+    EXPECT_EQ(position("Player"), position("Missions/Mission15/Site/StartPoints/StartPoint0"))
+        << "the hunter stands on the mission's start point";
 
     // Two of three: the counter reads 2/3 and the level goes on.
     for (const char* animal : {"Stag", "Bear"}) {
