@@ -157,8 +157,12 @@ Json quadrupedTemplate(const Json& file, ReadContext& ctx) {
     Json boneRefs = Json::array();
     for (size_t i = 0; i < k.bones.size(); ++i)
         boneRefs.push_back("@" + rootName + "/Model/" + k.path(int(i)));
+    Json lods = Json::array();
+    for (size_t i = 1; i <= a->lods.size(); ++i)
+        lods.push_back({{"gen", "quadruped"}, {"species", species}, {"seed", seed}, {"lod", i}});
     addComponent(model, {{"type", "SkinnedMeshRenderer"},
                          {"mesh", {{"gen", "quadruped"}, {"species", species}, {"seed", seed}}},
+                         {"lods", lods},
                          {"materials", {"material:animals/" + species}},
                          {"bones", boneRefs}});
     const std::string base = "animals/" + species + "/";
