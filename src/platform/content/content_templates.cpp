@@ -413,7 +413,8 @@ Json effectNode(const std::string& effect, ReadContext& ctx) {
                    {"emissionRate", rate},
                    {"maxParticles", static_cast<int>(rate * lifetime * 1.2f) + 16},
                    {"shape", "box"},
-                   {"boxSize", vec(local)}});
+                   {"boxSize", vec(local)},
+                   {"weather", true}});
         // Above the camera by half the area's height, so drops fall past the eye.
         addComponent(root, {{"type", "FollowCamera"}, {"offset", vec(vec3(0, area.y * 0.5f, 0))}});
     } else {
