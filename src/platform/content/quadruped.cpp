@@ -70,10 +70,10 @@ vec4 colourOr(const Params& p, const char* key, const vec4& fallback) {
 Species readSpecies(const Params& p) {
     Species s;
     s.name = p.need<std::string>("name");
-    s.shoulder = p.need<float>("shoulderHeight");
-    s.length = p.need<float>("bodyLength");
-    s.depth = p.need<float>("bodyDepth");
-    s.width = p.need<float>("bodyWidth");
+    s.shoulder = p.need<float>("shoulderHeight", 0.05f, 10.0f);
+    s.length = p.need<float>("bodyLength", 0.05f, 20.0f);
+    s.depth = p.need<float>("bodyDepth", 0.05f, 10.0f);
+    s.width = p.need<float>("bodyWidth", 0.05f, 10.0f);
     if (s.depth >= s.shoulder)
         p.fail("bodyDepth", "a body depth smaller than the shoulder height (the legs need room)");
     s.leg = p.get("legThickness", s.width * 0.14f);
@@ -117,7 +117,7 @@ Species readSpecies(const Params& p) {
         const Params a = f.at("antlers");
         s.antlerSpan = a.need<float>("span");
         s.antlerHeight = a.need<float>("height");
-        s.antlerTines = a.get("tines", 3);
+        s.antlerTines = a.get("tines", 3, 0, 12);
     }
     if (f.has("trunk")) s.trunk = f.at("trunk").need<float>("length");
     if (f.has("tusks")) s.tusks = f.at("tusks").need<float>("length");
@@ -127,7 +127,7 @@ Species readSpecies(const Params& p) {
         s.maneKind = m.get("kind", std::string("ruff"));
         if (s.maneKind != "ruff" && s.maneKind != "ridge") m.fail("kind", "\"ruff\" or \"ridge\"");
     }
-    if (f.has("stripes")) s.stripes = f.at("stripes").get("count", 14);
+    if (f.has("stripes")) s.stripes = f.at("stripes").get("count", 14, 0, 64);
     if (f.has("horns")) {
         const Params h = f.at("horns");
         s.horn = h.need<float>("length");
