@@ -82,8 +82,13 @@ class RealShot : public ::testing::Test {
         ask({{"cmd", "tap"}, {"path", "Canvas/ObjectivePanel/Card/OK"}});
         std::vector<std::string> animals;
         const Json found = ask({{"cmd", "find"}, {"tag", "Enemy"}, {"all", true}});
-        for (const Json& o : found["objects"])
+        for (const Json& o : found["objects"]) {
             animals.push_back(o["path"]);
+            // The animals hold still: none looks up, runs off or turns on the hunter.
+            for (const Json& c : o["components"])
+                if (c == "AnimalBehaviour" || c == "ChangeAi")
+                    set(o["path"], c.get<std::string>().c_str(), "enabled", false);
+        }
         const Json rifles = ask({{"cmd", "find"}, {"component", "Gun"}, {"all", true}})["objects"];
         for (const Json& r : rifles)
             if (r["activeInHierarchy"].get<bool>()) rifle_ = r["path"];

@@ -12,6 +12,7 @@
 #include "platform/render/gl_surface.h"
 #include "platform/render/render_device.h"
 #include "platform/render/renderer.h"
+#include "platform/services/app_services.h"
 #include "platform/ui/ui_system.h"
 
 namespace ws {
@@ -71,6 +72,8 @@ Screen::Screen(Engine& engine, const HostOptions& o, bool offscreen)
     surface_ = createGlSurface(def);
     device_ = createGlRenderDevice(surface_->gles());
     engine_.setService<RenderDevice>(device_);
+    // A level named on the command line stands; otherwise the device picks the starting level.
+    if (App* a = engine_.service<App>(); a && o.quality.empty()) a->quality.chooseForDevice(device_->software());
     if (o.fullscreen && !offscreen) toggleFullscreen();
 }
 

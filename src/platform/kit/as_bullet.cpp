@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
+#include "platform/kit/animal_behaviour.h"
 #include "platform/kit/as_action_camera.h"
 #include "platform/kit/as_bullet_hiter.h"
 #include "platform/physics/colliders.h"
@@ -46,6 +47,8 @@ void AS_Bullet::reflect(TypeBuilder<AS_Bullet>& t) {
         .field("ParticleHit", &AS_Bullet::ParticleHit)
         .field("LookAheadDistance", &AS_Bullet::LookAheadDistance)
         .field("LayerMask", &AS_Bullet::LayerMask)
+        .field("ReportAlarmRange", &AS_Bullet::ReportAlarmRange)
+        .field("StrikeAlarmRange", &AS_Bullet::StrikeAlarmRange)
         .field("preset", &AS_Bullet::preset)
         .field("UseActionCamera", &AS_Bullet::UseActionCamera);
 }
@@ -64,6 +67,7 @@ void AS_Bullet::onActivate() {
     body->setEnabled(true);
     body->setVelocity(transform().forward() * MuzzleVelocity);
     shootPosition_ = lastPosition_ = transform().position();
+    AnimalBehaviour::raiseAlarm(shootPosition_, ReportAlarmRange);
     if (!preset && UseActionCamera)
         if (auto* cam = scene().findComponent<AS_ActionCamera>()) preset = cam->presetForBullet();
     if (preset) preset->Shoot(object());
@@ -144,6 +148,7 @@ void AS_Bullet::strike(const RaycastHit& at, const vec3& dir) {
     if (auto* rb = struck.getComponent<RigidBody>()) rb->addForce(dir * float(HitForce));
     AS_BulletHiter* zone = zoneOf(hit);
     ++hitCount_;
+    AnimalBehaviour::raiseAlarm(hit.point, StrikeAlarmRange);
     if (zone) {
         spawnEffect(scene(), zone->ParticleHit, hit);
         if (preset) preset->TargetHited(object(), *zone, hit.point);

@@ -4,7 +4,8 @@
 // nearest first; a target's zone is struck at the innermost zone on the bullet's line (the heart
 // rather than the body around it). At a target it sends its strike message, then hands the hit to
 // the zone, then sends the damage. It looks further ahead too, so the action camera hears of a
-// target before the strike. The bullet goes LifeTime seconds of game time after it was fired.
+// target before the strike. The bullet goes LifeTime seconds of game time after it was fired. The
+// report and every strike alarm the animals around them.
 #pragma once
 
 #include <memory>
@@ -40,6 +41,10 @@ class AS_Bullet : public Component {
     std::shared_ptr<Template> ParticleHit;           // strike effect on what is not a hit zone
     float LookAheadDistance = 200.0f;                // metres searched ahead for a target
     uint32_t LayerMask = kDefaultRaycastLayers;
+    // Animals within these many metres of the muzzle hear the report, and within these of a
+    // strike the impact, and bolt (AnimalBehaviour::raiseAlarm).
+    float ReportAlarmRange = 40.0f;
+    float StrikeAlarmRange = 20.0f;
 
     // The preset this bullet reports to; the scene's action camera hands one out when it fires,
     // unless UseActionCamera is off.
