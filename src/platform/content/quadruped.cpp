@@ -94,7 +94,7 @@ Species readSpecies(const Params& p) {
     if (s.earShape != "pointed" && s.earShape != "round" && s.earShape != "flap")
         ears.fail("shape", "\"pointed\", \"round\" or \"flap\"");
     const Params tail = p.at("tail", true);
-    s.tailLength = tail.get("length", s.length * 0.2f);
+    s.tailLength = tail.get("length", s.length * 0.2f, 0.01f, 20.0f);
     s.tailThickness = tail.get("thickness", s.leg * 0.5f);
     s.tailTuft = tail.get("tuft", false);
     s.tailHang = tail.get("hang", 0.9f);  // how far the tip hangs down, as a share of the length
