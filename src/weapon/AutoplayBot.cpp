@@ -13,12 +13,17 @@
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
+#include "platform/services/analytics.h"
+#include "platform/services/app_services.h"
+#include "platform/store/pref_store.h"
+#include "state/SavedKeys.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "level/level_table.h"
 #include "state/GlobalScripts.h"
 #include "weapon/Gun.h"
 #include "weapon/GunHanddle.h"
+#include "weapon/bulletRayHit.h"
 #include "weapon/camRAy.h"
 
 namespace ws {
@@ -48,6 +53,13 @@ vec3 zoneCentre(AS_BulletHiter& zone) {
     return zone.transform().transformPoint(c ? c->centre : vec3(0.0f));
 }
 
+// Half the smallest extent of a zone's collider, metres.
+float zoneSize(AS_BulletHiter& zone) {
+    if (auto* s = zone.object().getComponent<SphereCollider>()) return s->radius;
+    if (auto* b = zone.object().getComponent<BoxCollider>()) return 0.5f * std::min({b->size.x, b->size.y, b->size.z});
+    return 0.1f;
+}
+
 bool active(const Ref<SceneObject>& o) {
     return o && o->activeInHierarchy();
 }
@@ -60,12 +72,51 @@ void AutoplayBot::reflect(TypeBuilder<AutoplayBot>& t) {
         .field("aimGain", &AutoplayBot::aimGain)
         .field("readSeconds", &AutoplayBot::readSeconds)
         .field("preferredZone", &AutoplayBot::preferredZone)
+        .field("quitWhenOver", &AutoplayBot::quitWhenOver)
         .field("target", &AutoplayBot::target)
-        .field("shotsFired", &AutoplayBot::shotsFired);
+        .field("shotsFired", &AutoplayBot::shotsFired)
+        .field("result", &AutoplayBot::result);
 }
 
 void AutoplayBot::onBegin() {
     findParts();
+    startCoins_ = prefs().getInt(SavedKeys::Coins);
+    if (Analytics* a = Engine::current().service<Analytics>()) eventsBefore_ = a->events().size();
+}
+
+// The level is over once its result has gone out: a success or a failure event.
+void AutoplayBot::watchResult() {
+    if (result != "unfinished") return;
+    Analytics* a = Engine::current().service<Analytics>();
+    if (!a) return;
+    const auto& log = a->events();
+    for (size_t i = eventsBefore_; i < log.size(); ++i) {
+        const std::string& name = log[i].name;
+        if (name.find("_Levels_Success") != std::string::npos) {
+            result = "won";
+        } else if (name.find("_Levels_Fail") != std::string::npos) {
+            const int needed = Gun::killsStillNeeded();
+            result = GlobalScripts::timeOver && needed > 0 ? "out of time" : "failed";
+        } else {
+            continue;
+        }
+        playUntil_ = gameClock().time;
+        if (quitWhenOver) app().quit();
+        return;
+    }
+}
+
+Json AutoplayBot::report() const {
+    Json hits = Json::object();
+    for (const auto& [tag, n] : bulletRayHit::scoredZones) hits[tag] = n;
+    const double since = playSince_ < 0 ? gameClock().time : playSince_;
+    const double until = playUntil_ < 0 ? gameClock().time : playUntil_;
+    return {{"result", result},
+            {"gameSeconds", std::round((until - since) * 100) / 100},
+            {"shots", shotsFired},
+            {"hits", hits},
+            {"kills", DamageManager::KilledAnimal},
+            {"coins", prefs().getInt(SavedKeys::Coins) - startCoins_}};
 }
 
 void AutoplayBot::onDeactivate() {
@@ -261,7 +312,9 @@ void AutoplayBot::onFrame() {
     } else if (tapCooldown_ > 0) {
         --tapCooldown_;
     }
+    watchResult();
     if (dismissObjective() || !findParts()) return;
+    if (playSince_ < 0) playSince_ = gameClock().time;
     Gun& g = *holder_->CurrentGun;
     if (g.bullet && g.bullet.get() != lastBullet_.get()) {
         ++shotsFired;
@@ -302,7 +355,12 @@ void AutoplayBot::onFrame() {
     lastTarget_ = s.animal;
     lastPoint_ = s.point;
     target = s.animal;
-    const vec3 aimAt = s.point + velocity_ * (s.distance / 790.0f);
+    vec3 aimAt = s.point + velocity_ * (s.distance / 790.0f);
+    // The rifle throws its shots up to Spread thousandths low and left of the aim, half a
+    // thousandth on average on each world axis: aim that much high and right of the mark, as a
+    // hunter who knows his rifle would, but never off the zone.
+    const float bias = g.Spread > 0 ? std::min(0.0005f * s.distance, 0.4f * zoneSize(*s.zone)) : 0.0f;
+    aimAt += vec3(bias);
 
     const vec3 want = aimAt - eye.position();
     const float yawErr = std::remainder(yawOf(want) - yawOf(forward), 360.0f);
@@ -314,22 +372,30 @@ void AutoplayBot::onFrame() {
 
     // Fire when the aiming ray runs into the animal (the aiming mark turns green), the aim is
     // within the zone, and the scope has settled on the step it wants.
-    const float zoneRadius = s.zone->object().tag == "Body" ? 0.25f : 0.08f;
+    const float zoneRadius = s.zone->object().tag == "Body" ? 0.25f : std::min(0.08f, zoneSize(*s.zone));
     const bool steady = err < glm::degrees(std::atan(zoneRadius / s.distance));
     const bool markOn = !aimRay_ || !aimRay_->simpleAim || aimRay_->simpleAim->colour == colours::green;
     const bool patient = now - aimSince_ > 1.5;
     const AS_BulletHiter* need = organOnly() || !patient ? s.zone : nullptr;
-    const bool onTarget = clearShot(eye.position(), forward, s.distance, *s.animal, need);
+    // Along the line the shot will take on average.
+    const vec3 thrown = g.Spread > 0 ? glm::normalize(forward - vec3(0.0005f)) : forward;
+    const bool onTarget = clearShot(eye.position(), thrown, s.distance, *s.animal, need);
     hold("Fire",
          markOn && onTarget && (steady || patient) && (!organOnly() || s.zone->object().tag == zoneWanted()));
 }
 
-void installAutoplay(Engine& e) {
-    e.addSceneSwitchHook([](Scene& s) {
+void installAutoplay(Engine& e, bool quitWhenOver) {
+    e.addSceneSwitchHook([quitWhenOver](Scene& s) {
         SceneObject* player = s.findWithTag("Player");
         if (player && s.findComponent<GunHanddle>(true) && !player->getComponent<AutoplayBot>())
-            player->addComponent<AutoplayBot>();
+            player->addComponent<AutoplayBot>().quitWhenOver = quitWhenOver;
     });
+}
+
+Json autoplayReport() {
+    if (Engine::exists() && Engine::current().hasScene())
+        if (AutoplayBot* bot = Engine::current().scene().findComponent<AutoplayBot>(true)) return bot->report();
+    return {{"result", "unfinished"}};
 }
 
 }  // namespace ws
