@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "animals/DamageCharacter.h"
 #include "animals/DamageManager.h"
+#include "animals/PrisonDogcontroller.h"
 #include "hud/GamePlay_UI_Handler_B.h"
+#include "level/level_table.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
@@ -15,7 +19,6 @@
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "level/level_table.h"
 #include "state/GlobalScripts.h"
 #include "weapon/Gun.h"
 #include "weapon/GunHanddle.h"
@@ -60,6 +63,8 @@ void AutoplayBot::reflect(TypeBuilder<AutoplayBot>& t) {
         .field("aimGain", &AutoplayBot::aimGain)
         .field("readSeconds", &AutoplayBot::readSeconds)
         .field("preferredZone", &AutoplayBot::preferredZone)
+        .field("chargerEarshot", &AutoplayBot::chargerEarshot)
+        .field("fleeingSpeed", &AutoplayBot::fleeingSpeed)
         .field("target", &AutoplayBot::target)
         .field("shotsFired", &AutoplayBot::shotsFired);
 }
@@ -206,6 +211,23 @@ bool AutoplayBot::clearShot(const vec3& from, const vec3& dir, float distance, c
     return false;
 }
 
+// On the levels that ask for one organ, the shot must reach that organ and no other: a brain shot
+// whose line runs on into the chest is not the clean shot the level wants, so the bot waits for
+// the animal to turn.
+bool AutoplayBot::cleanOrganShot(const vec3& from, const vec3& dir, float distance, const SceneObject& animal,
+                                 const std::string& organ) const {
+    bool reached = false;
+    for (const RaycastHit& h : Physics::raycastAll(from + dir * kStandOff, dir, distance + 4.0f)) {
+        if (!h.object || !belongsTo(*h.object, animal) || !h.object->getComponent<AS_BulletHiter>()) continue;
+        const std::string& tag = h.object->tag;
+        if (tag == organ)
+            reached = true;
+        else if (tag == "Brain" || tag == "Heart" || tag == "Lungs")
+            return false;
+    }
+    return reached;
+}
+
 AutoplayBot::Sighting AutoplayBot::look() const {
     Sighting best;
     const vec3 eye = camera_->transform().position();
@@ -228,9 +250,25 @@ AutoplayBot::Sighting AutoplayBot::look() const {
         }
         if (!chosen) continue;
         const float d = glm::length(point - eye);
-        if (!best.animal || d < best.distance) best = {&animal, chosen, point, d};
+        // A predator running at the hunter comes before anything else in sight.
+        const bool charging = animal.getComponent<PrisonDogcontroller>() != nullptr;
+        if (!best.animal || charging > best.charging || (charging == best.charging && d < best.distance))
+            best = {&animal, chosen, point, d, charging};
     }
     return best;
+}
+
+// The nearest predator running at the hunter, seen or not: its bark gives it away, as it would to a
+// player. Nothing when none is within earshot.
+SceneObject* AutoplayBot::charger(float earshot) const {
+    SceneObject* nearest = nullptr;
+    const vec3 here = transform().position();
+    for (PrisonDogcontroller* p : scene().findComponents<PrisonDogcontroller>()) {
+        const float d = glm::distance(p->transform().position(), here);
+        if (d < earshot && (!nearest || d < glm::distance(nearest->transform().position(), here)))
+            nearest = &p->object();
+    }
+    return nearest;
 }
 
 // [SECTION] playing
@@ -271,6 +309,10 @@ void AutoplayBot::onFrame() {
     const bool over =
         hud && (active(hud->successPanel) || active(hud->failedPanel) || active(hud->pausedPanel));
     // While the bullet camera has the view, or once the level is over, there is nothing to aim.
+    if (over && !reported_) {
+        reported_ = true;
+        reportEnd(*hud);
+    }
     if (over || !camera_->enabled()) {
         releaseAll();
         target = nullptr;
@@ -280,6 +322,18 @@ void AutoplayBot::onFrame() {
     const Sighting s = look();
     const Transform& eye = aimRay_ ? aimRay_->transform() : camera_->transform();
     const vec3 forward = eye.forward();
+    if (SceneObject* heard = charger(chargerEarshot); heard && !s.charging) {
+        // Turn at once to what comes running, with the scope down to find it.
+        target = nullptr;
+        lastTarget_ = nullptr;
+        hold("Fire", false);
+        hold("Breath", false);
+        if (g.Zooming) tap("ZoomOut");
+        const vec3 to = heard->transform().position() + vec3(0, 0.8f, 0) - eye.position();
+        turn(std::remainder(yawOf(to) - yawOf(forward), 360.0f) * 0.5f,
+             (pitchOf(to) - pitchOf(forward)) * 0.5f);
+        return;
+    }
     if (!s.animal) {
         target = nullptr;
         lastTarget_ = nullptr;
@@ -317,11 +371,31 @@ void AutoplayBot::onFrame() {
     const float zoneRadius = s.zone->object().tag == "Body" ? 0.25f : 0.08f;
     const bool steady = err < glm::degrees(std::atan(zoneRadius / s.distance));
     const bool markOn = !aimRay_ || !aimRay_->simpleAim || aimRay_->simpleAim->colour == colours::green;
-    const bool patient = now - aimSince_ > 1.5;
+    // A charging predator is shot wherever the aim finds it; any other waits for a good look.
+    const bool patient = s.charging || now - aimSince_ > 1.5;
     const AS_BulletHiter* need = organOnly() || !patient ? s.zone : nullptr;
     const bool onTarget = clearShot(eye.position(), forward, s.distance, *s.animal, need);
-    hold("Fire",
-         markOn && onTarget && (steady || patient) && (!organOnly() || s.zone->object().tag == zoneWanted()));
+    // An animal running off is not worth the cartridge: the bot follows it and waits for it to stop.
+    const bool bolting = !s.charging && glm::length(vec2(velocity_.x, velocity_.z)) > fleeingSpeed;
+    const bool organOk =
+        !organOnly() || (s.zone->object().tag == zoneWanted() &&
+                         cleanOrganShot(eye.position(), forward, s.distance, *s.animal, zoneWanted()));
+    hold("Fire", markOn && onTarget && (steady || patient) && !bolting && organOk);
+}
+
+// One line on the standard error at the end of the level: how it ended and, for a hunter killed,
+// by what. The autoplay table is read from these.
+void AutoplayBot::reportEnd(const GamePlay_UI_Handler_B& hud) const {
+    std::string how = active(hud.successPanel) ? "won" : active(hud.failedPanel) ? "failed" : "paused";
+    const DamageCharacter* health = object().getComponent<DamageCharacter>();
+    if (how == "failed" && health && health->PlayerDied) {
+        const SceneObject* killer = charger(10);
+        how += std::string(": killed by ") + (killer ? killer->name : "a predator");
+    } else if (how == "failed") {
+        how += GlobalScripts::timeOver ? ": time up or the wrong organ" : "";
+    }
+    std::fprintf(stderr, "autoplay: %s at %.1f s, %d shots, health %.0f\n", how.c_str(), gameClock().time,
+                 shotsFired, health ? health->currentHealth : 0.0f);
 }
 
 void installAutoplay(Engine& e) {
