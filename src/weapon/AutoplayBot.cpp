@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "platform/kit/animal_behaviour.h"
 #include "platform/kit/as_bullet_hiter.h"
 #include "platform/kit/fps_controller.h"
 #include "platform/physics/colliders.h"
@@ -376,7 +377,11 @@ void AutoplayBot::onFrame() {
     const AS_BulletHiter* need = organOnly() || !patient ? s.zone : nullptr;
     const bool onTarget = clearShot(eye.position(), forward, s.distance, *s.animal, need);
     // An animal running off is not worth the cartridge: the bot follows it and waits for it to stop.
-    const bool bolting = !s.charging && glm::length(vec2(velocity_.x, velocity_.z)) > fleeingSpeed;
+    // On the organ levels even a walk spoils the shot: the bot waits for a calm animal to stand. A
+    // predator walking in does not stop, and is taken as it comes.
+    const AnimalBehaviour* ai = s.animal->getComponent<AnimalBehaviour>();
+    const float letGo = organOnly() && !(ai && ai->predator) ? 0.3f : fleeingSpeed;
+    const bool bolting = !s.charging && glm::length(vec2(velocity_.x, velocity_.z)) > letGo;
     const bool organOk =
         !organOnly() || (s.zone->object().tag == zoneWanted() &&
                          cleanOrganShot(eye.position(), forward, s.distance, *s.animal, zoneWanted()));
