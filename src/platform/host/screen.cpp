@@ -12,6 +12,7 @@
 #include "platform/render/gl_surface.h"
 #include "platform/render/render_device.h"
 #include "platform/render/renderer.h"
+#include "platform/services/app_services.h"
 #include "platform/ui/ui_system.h"
 
 namespace ws {
@@ -68,9 +69,16 @@ Screen::Screen(Engine& engine, const HostOptions& o, bool offscreen)
     def.gles = o.gles;
     def.offscreen = offscreen;
     def.vsync = !offscreen;
+#ifdef __EMSCRIPTEN__
+    // A phone has two or three device pixels to the page's pixel. Filling all of them would cost
+    // four to nine times the drawing for little gain through a scope: the page draws at its own.
+    def.highDpi = false;
+#endif
     surface_ = createGlSurface(def);
     device_ = createGlRenderDevice(surface_->gles());
     engine_.setService<RenderDevice>(device_);
+    // A level named on the command line stands; otherwise the device picks the starting level.
+    if (App* a = engine_.service<App>(); a && o.quality.empty()) a->quality.chooseForDevice(device_->software());
     if (o.fullscreen && !offscreen) toggleFullscreen();
 }
 

@@ -6,6 +6,8 @@
 #include "platform/core/engine.h"
 #include "platform/host/driver.h"
 #include "platform/input/input.h"
+#include "platform/render/renderer.h"
+#include "platform/services/app_services.h"
 #include "platform/ui/rect_transform.h"
 
 namespace ws {
@@ -19,6 +21,19 @@ float number(const Json& req, const char* key) {
     if (!std::isfinite(v) || std::abs(v) > 1e6)
         throw std::runtime_error(std::string("\"") + key + "\" must be a number from -1000000 to 1000000");
     return static_cast<float>(v);
+}
+// The centre, in pixels, of the active widget at the request's "path".
+vec2 widgetCentre(Engine& engine, const Json& req) {
+    if (!req.contains("path") || !req["path"].is_string())
+        throw std::runtime_error("missing \"path\" (a string)");
+    const std::string path = req["path"].get<std::string>();
+    SceneObject* o = engine.scene().find(path);
+    if (!o) throw std::runtime_error("no object at \"" + path + "\"");
+    if (!o->activeInHierarchy())
+        throw std::runtime_error("\"" + path + "\" is not active, so it cannot be tapped");
+    RectTransform* rt = o->getComponent<RectTransform>();
+    if (!rt) throw std::runtime_error("\"" + path + "\" is not a widget (no RectTransform)");
+    return rt->pixelRect().centre();
 }
 }  // namespace
 
@@ -43,22 +58,39 @@ void addScreenCommands(Driver& driver, Engine& engine, const std::function<void(
     });
     // Presses and lifts a finger at the centre of a widget, a frame each, as a player's tap.
     driver.addCommand("tap", [&engine, frame](const Json& req) {
-        if (!req.contains("path") || !req["path"].is_string())
-            throw std::runtime_error("missing \"path\" (a string)");
-        const std::string path = req["path"].get<std::string>();
-        SceneObject* o = engine.scene().find(path);
-        if (!o) throw std::runtime_error("no object at \"" + path + "\"");
-        if (!o->activeInHierarchy())
-            throw std::runtime_error("\"" + path + "\" is not active, so it cannot be tapped");
-        RectTransform* rt = o->getComponent<RectTransform>();
-        if (!rt) throw std::runtime_error("\"" + path + "\" is not a widget (no RectTransform)");
-        const vec2 at = rt->pixelRect().centre();
+        const vec2 at = widgetCentre(engine, req);
         Input& in = *engine.service<Input>();
         in.pointer({0, PointerPhase::Down, at});
         frame();
         in.pointer({0, PointerPhase::Up, at});
         frame();
         return Json{{"x", at.x}, {"y", at.y}};
+    });
+    // Where a tap on a widget would land, in pixels, for a test that taps through the window.
+    driver.addCommand("where", [&engine](const Json& req) {
+        const vec2 at = widgetCentre(engine, req);
+        return Json{{"x", at.x}, {"y", at.y}};
+    });
+    // Sets the quality level when "level" (a name or an index) is given, as the settings slider
+    // does, and answers the level with the figures of the last drawn frame.
+    driver.addCommand("quality", [&engine](const Json& req) {
+        QualitySettings& q = app().quality;
+        if (req.contains("level")) {
+            const Json& l = req["level"];
+            const int i = l.is_number_integer() ? l.get<int>() : l.is_string() ? q.find(l.get<std::string>()) : -1;
+            if (i < 0 || i >= static_cast<int>(q.levels().size()))
+                throw std::runtime_error("\"level\" must name a quality level or be its index");
+            q.setLevel(i);
+        }
+        Json out{{"level", q.level()}, {"name", q.current().name}};
+        if (engine.hasScene())
+            if (const Renderer* r = engine.scene().system<Renderer>()) {
+                out["drawCalls"] = r->drawCalls();
+                out["triangles"] = r->triangles();
+                out["sceneWidth"] = r->sceneWidth();
+                out["sceneHeight"] = r->sceneHeight();
+            }
+        return out;
     });
 }
 
