@@ -140,15 +140,13 @@ int run(Engine& engine, const HostOptions& o) {
     if (o.drive) {
         Driver driver(engine, frame, kHeadlessFrame);
         if (screen) {
-            driver.addCommand("screenshot", [&](const Json& req) {
-                if (!req.contains("file") || !req["file"].is_string())
-                    throw std::runtime_error("missing \"file\" (a string)");
-                screen->render();
-                screen->screenshot(req["file"].get<std::string>());
-                int w = 0, h = 0;
-                screen->size(w, h);
-                return Json{{"width", w}, {"height", h}};
-            });
+            driver.addCommand({"screenshot", {"file"}, [&](const Request& req) {
+                                   screen->render();
+                                   screen->screenshot(req.string("file"));
+                                   int w = 0, h = 0;
+                                   screen->size(w, h);
+                                   return Json{{"width", w}, {"height", h}};
+                               }});
         }
         addScreenCommands(driver, engine, frame);
         if (o.headless) {
@@ -208,8 +206,9 @@ int appMain(int argc, char** argv, const GameHooks& game) {
     app.add_option("--data-dir", o.dataDir, "folder for saved progress and analytics");
     app.add_flag("--mute", o.mute, "no sound");
     app.add_flag("--gles", o.gles, "ask for an OpenGL ES 3.0 context");
-    app.add_option("--quality", o.quality,
-                   "graphics quality level by name or index (content/quality.json); default: from the device");
+    app.add_option(
+        "--quality", o.quality,
+        "graphics quality level by name or index (content/quality.json); default: from the device");
     app.add_flag("--autoplay", o.autoplay, "let the bot play the level");
     app.add_flag("--drive", o.drive, "take JSON commands on standard input, answer on standard output");
     if (game.addOptions) game.addOptions(app);
@@ -244,8 +243,8 @@ int appMain(int argc, char** argv, const GameHooks& game) {
             if (level < 0) {
                 std::string names;
                 for (const std::string& n : q.names()) names += (names.empty() ? "\"" : ", \"") + n + "\"";
-                std::fprintf(stderr, "wildscope: --quality: no level \"%s\" (the levels: %s)\n", o.quality.c_str(),
-                             names.c_str());
+                logError("wildscope", "--quality: no level \"%s\" (the levels: %s)", o.quality.c_str(),
+                         names.c_str());
                 return 2;
             }
             q.setLevel(level);
