@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
-#include "animals/DamageCharacter.h"
 #include "animals/DamageManager.h"
 #include "animals/PrisonDogcontroller.h"
 #include "hud/GamePlay_UI_Handler_B.h"
@@ -18,11 +16,16 @@
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
+#include "platform/services/analytics.h"
+#include "platform/services/app_services.h"
+#include "platform/store/pref_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "state/GlobalScripts.h"
+#include "state/SavedKeys.h"
 #include "weapon/Gun.h"
 #include "weapon/GunHanddle.h"
+#include "weapon/bulletRayHit.h"
 #include "weapon/camRAy.h"
 
 namespace ws {
@@ -52,6 +55,14 @@ vec3 zoneCentre(AS_BulletHiter& zone) {
     return zone.transform().transformPoint(c ? c->centre : vec3(0.0f));
 }
 
+// Half the smallest extent of a zone's collider, metres.
+float zoneSize(AS_BulletHiter& zone) {
+    if (auto* s = zone.object().getComponent<SphereCollider>()) return s->radius;
+    if (auto* b = zone.object().getComponent<BoxCollider>())
+        return 0.5f * std::min({b->size.x, b->size.y, b->size.z});
+    return 0.1f;
+}
+
 bool active(const Ref<SceneObject>& o) {
     return o && o->activeInHierarchy();
 }
@@ -66,12 +77,51 @@ void AutoplayBot::reflect(TypeBuilder<AutoplayBot>& t) {
         .field("preferredZone", &AutoplayBot::preferredZone)
         .field("chargerEarshot", &AutoplayBot::chargerEarshot)
         .field("fleeingSpeed", &AutoplayBot::fleeingSpeed)
+        .field("quitWhenOver", &AutoplayBot::quitWhenOver)
         .field("target", &AutoplayBot::target)
-        .field("shotsFired", &AutoplayBot::shotsFired);
+        .field("shotsFired", &AutoplayBot::shotsFired)
+        .field("result", &AutoplayBot::result);
 }
 
 void AutoplayBot::onBegin() {
     findParts();
+    startCoins_ = prefs().getInt(SavedKeys::Coins);
+    if (Analytics* a = Engine::current().service<Analytics>()) eventsBefore_ = a->events().size();
+}
+
+// The level is over once its result has gone out: a success or a failure event.
+void AutoplayBot::watchResult() {
+    if (result != "unfinished") return;
+    Analytics* a = Engine::current().service<Analytics>();
+    if (!a) return;
+    const auto& log = a->events();
+    for (size_t i = eventsBefore_; i < log.size(); ++i) {
+        const std::string& name = log[i].name;
+        if (name.find("_Levels_Success") != std::string::npos) {
+            result = "won";
+        } else if (name.find("_Levels_Fail") != std::string::npos) {
+            const int needed = Gun::killsStillNeeded();
+            result = GlobalScripts::timeOver && needed > 0 ? "out of time" : "failed";
+        } else {
+            continue;
+        }
+        playUntil_ = gameClock().time;
+        if (quitWhenOver) app().quit();
+        return;
+    }
+}
+
+Json AutoplayBot::report() const {
+    Json hits = Json::object();
+    for (const auto& [tag, n] : bulletRayHit::scoredZones) hits[tag] = n;
+    const double since = playSince_ < 0 ? gameClock().time : playSince_;
+    const double until = playUntil_ < 0 ? gameClock().time : playUntil_;
+    return {{"result", result},
+            {"gameSeconds", std::round((until - since) * 100) / 100},
+            {"shots", shotsFired},
+            {"hits", hits},
+            {"kills", DamageManager::KilledAnimal},
+            {"coins", prefs().getInt(SavedKeys::Coins) - startCoins_}};
 }
 
 void AutoplayBot::onDeactivate() {
@@ -300,7 +350,9 @@ void AutoplayBot::onFrame() {
     } else if (tapCooldown_ > 0) {
         --tapCooldown_;
     }
+    watchResult();
     if (dismissObjective() || !findParts()) return;
+    if (playSince_ < 0) playSince_ = gameClock().time;
     Gun& g = *holder_->CurrentGun;
     if (g.bullet && g.bullet.get() != lastBullet_.get()) {
         ++shotsFired;
@@ -310,10 +362,6 @@ void AutoplayBot::onFrame() {
     const bool over =
         hud && (active(hud->successPanel) || active(hud->failedPanel) || active(hud->pausedPanel));
     // While the bullet camera has the view, or once the level is over, there is nothing to aim.
-    if (over && !reported_) {
-        reported_ = true;
-        reportEnd(*hud);
-    }
     if (over || !camera_->enabled()) {
         releaseAll();
         target = nullptr;
@@ -357,7 +405,12 @@ void AutoplayBot::onFrame() {
     lastTarget_ = s.animal;
     lastPoint_ = s.point;
     target = s.animal;
-    const vec3 aimAt = s.point + velocity_ * (s.distance / 790.0f);
+    vec3 aimAt = s.point + velocity_ * (s.distance / 790.0f);
+    // The rifle throws its shots up to Spread thousandths low and left of the aim, half a
+    // thousandth on average on each world axis: aim that much high and right of the mark, as a
+    // hunter who knows his rifle would, but never off the zone.
+    const float bias = g.Spread > 0 ? std::min(0.0005f * s.distance, 0.4f * zoneSize(*s.zone)) : 0.0f;
+    aimAt += vec3(bias);
 
     const vec3 want = aimAt - eye.position();
     const float yawErr = std::remainder(yawOf(want) - yawOf(forward), 360.0f);
@@ -369,13 +422,15 @@ void AutoplayBot::onFrame() {
 
     // Fire when the aiming ray runs into the animal (the aiming mark turns green), the aim is
     // within the zone, and the scope has settled on the step it wants.
-    const float zoneRadius = s.zone->object().tag == "Body" ? 0.25f : 0.08f;
+    const float zoneRadius = s.zone->object().tag == "Body" ? 0.25f : std::min(0.08f, zoneSize(*s.zone));
     const bool steady = err < glm::degrees(std::atan(zoneRadius / s.distance));
     const bool markOn = !aimRay_ || !aimRay_->simpleAim || aimRay_->simpleAim->colour == colours::green;
     // A charging predator is shot wherever the aim finds it; any other waits for a good look.
     const bool patient = s.charging || now - aimSince_ > 1.5;
     const AS_BulletHiter* need = organOnly() || !patient ? s.zone : nullptr;
-    const bool onTarget = clearShot(eye.position(), forward, s.distance, *s.animal, need);
+    // Along the line the shot will take on average.
+    const vec3 thrown = g.Spread > 0 ? glm::normalize(forward - vec3(0.0005f)) : forward;
+    const bool onTarget = clearShot(eye.position(), thrown, s.distance, *s.animal, need);
     // An animal running off is not worth the cartridge: the bot follows it and waits for it to stop.
     // On the organ levels even a walk spoils the shot: the bot waits for a calm animal to stand. A
     // predator walking in does not stop, and is taken as it comes.
@@ -384,31 +439,23 @@ void AutoplayBot::onFrame() {
     const bool bolting = !s.charging && glm::length(vec2(velocity_.x, velocity_.z)) > letGo;
     const bool organOk =
         !organOnly() || (s.zone->object().tag == zoneWanted() &&
-                         cleanOrganShot(eye.position(), forward, s.distance, *s.animal, zoneWanted()));
+                         cleanOrganShot(eye.position(), thrown, s.distance, *s.animal, zoneWanted()));
     hold("Fire", markOn && onTarget && (steady || patient) && !bolting && organOk);
 }
 
-// One line on the standard error at the end of the level: how it ended and, for a hunter killed,
-// by what. The autoplay table is read from these.
-void AutoplayBot::reportEnd(const GamePlay_UI_Handler_B& hud) const {
-    std::string how = active(hud.successPanel) ? "won" : active(hud.failedPanel) ? "failed" : "paused";
-    const DamageCharacter* health = object().getComponent<DamageCharacter>();
-    if (how == "failed" && health && health->PlayerDied) {
-        const SceneObject* killer = charger(10);
-        how += std::string(": killed by ") + (killer ? killer->name : "a predator");
-    } else if (how == "failed") {
-        how += GlobalScripts::timeOver ? ": time up or the wrong organ" : "";
-    }
-    std::fprintf(stderr, "autoplay: %s at %.1f s, %d shots, health %.0f\n", how.c_str(), gameClock().time,
-                 shotsFired, health ? health->currentHealth : 0.0f);
-}
-
-void installAutoplay(Engine& e) {
-    e.addSceneSwitchHook([](Scene& s) {
+void installAutoplay(Engine& e, bool quitWhenOver) {
+    e.addSceneSwitchHook([quitWhenOver](Scene& s) {
         SceneObject* player = s.findWithTag("Player");
         if (player && s.findComponent<GunHanddle>(true) && !player->getComponent<AutoplayBot>())
-            player->addComponent<AutoplayBot>();
+            player->addComponent<AutoplayBot>().quitWhenOver = quitWhenOver;
     });
+}
+
+Json autoplayReport() {
+    if (Engine::exists() && Engine::current().hasScene())
+        if (AutoplayBot* bot = Engine::current().scene().findComponent<AutoplayBot>(true))
+            return bot->report();
+    return {{"result", "unfinished"}};
 }
 
 }  // namespace ws

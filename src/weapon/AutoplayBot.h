@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/json.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
@@ -40,14 +41,24 @@ class AutoplayBot : public Component {
     float chargerEarshot = 45;  // metres: a predator running at the hunter is heard this far
     float fleeingSpeed = 2.5f;  // metres a second: an animal moving faster is let go until it stops
 
+    // When the level is over (its result sent), the bot asks the game to quit.
+    bool quitWhenOver = false;
+
     // Read by tests and the driver.
     Ref<SceneObject> target;  // the animal being hunted, while it is in sight
     int shotsFired = 0;       // cartridges the bot has fired
+    // "won", "failed" (the hunter died, or the kill lacked the organ the level asks for), "out of
+    // time", or "unfinished" while the level goes on.
+    std::string result = "unfinished";
 
     static void reflect(TypeBuilder<AutoplayBot>& t);
     void onBegin() override;
     void onFrame() override;
     void onDeactivate() override;
+
+    // One line's worth: the result, the game seconds since the objective was dismissed, shots
+    // fired, the shots scored by zone tag, kills and the coins earned since the bot began.
+    Json report() const;
 
   private:
     struct Sighting {
@@ -58,12 +69,12 @@ class AutoplayBot : public Component {
         bool charging = false;  // a predator running at the hunter
     };
     bool dismissObjective();
+    void watchResult();
     bool findParts();
     Sighting look() const;
     SceneObject* charger(float earshot) const;
     bool cleanOrganShot(const vec3& from, const vec3& dir, float distance, const SceneObject& animal,
                         const std::string& organ) const;
-    void reportEnd(const GamePlay_UI_Handler_B& hud) const;
     bool inView(const vec3& point) const;
     // The first thing a bullet from the eye toward `point` would strike is a hit zone of `animal`
     // that also reaches `zone` (when given) before anything else.
@@ -92,11 +103,18 @@ class AutoplayBot : public Component {
     vec3 lastPoint_{0.0f};
     vec3 velocity_{0.0f};          // the target's estimated velocity, metres a second
     Ref<SceneObject> lastBullet_;  // the rifle's bullet last counted
-    bool reported_ = false;        // the level's end has been told
+    int startCoins_ = 0;
+    double playSince_ = -1;    // game time the objective was dismissed
+    double playUntil_ = -1;    // game time the result came
+    size_t eventsBefore_ = 0;  // analytics events sent before this level
 };
 
 // Adds a scene-switch hook that puts the bot on the object tagged "Player" of every scene with a
-// rifle holder (the gameplay scenes). The host calls it for --autoplay.
-void installAutoplay(Engine& e);
+// rifle holder (the gameplay scenes). The host calls it for --autoplay; quitWhenOver ends the run
+// with the level.
+void installAutoplay(Engine& e, bool quitWhenOver = false);
+
+// The report of the bot in the current scene, or an unfinished one when there is none.
+Json autoplayReport();
 
 }  // namespace ws

@@ -599,7 +599,7 @@ std::vector<HitZone> hitZones(const Species& s) {
         {"Head", kHead, Sh::Sphere, skull + vec3(pitch * vec4(0, 0, s.snout * 0.3f, 0)), vec3(headR, 0, 0)},
         {"Brain", kHead, Sh::Sphere,
          skull + vec3(pitch * vec4(0, s.headHeight * 0.12f, -s.headLength * 0.05f, 0)),
-         vec3(s.headHeight * 0.2f, 0, 0)},
+         vec3(s.headHeight * 0.3f, 0, 0)},  // the kill zone of the skull, a fair mark at 100 m
         {"Heart", kChest, Sh::Sphere, vec3(0, -s.depth * 0.18f, s.length * 0.02f),
          vec3(s.depth * 0.13f, 0, 0)},
         {"Lungs", kChest, Sh::Box, vec3(0, s.depth * 0.08f, -s.length * 0.1f),
