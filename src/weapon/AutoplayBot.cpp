@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "animals/DamageManager.h"
+#include "animals/PrisonDogcontroller.h"
 #include "hud/GamePlay_UI_Handler_B.h"
 #include "level/level_table.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "platform/kit/animal_behaviour.h"
 #include "platform/kit/as_bullet_hiter.h"
 #include "platform/kit/fps_controller.h"
 #include "platform/physics/colliders.h"
@@ -74,6 +76,8 @@ void AutoplayBot::reflect(TypeBuilder<AutoplayBot>& t) {
         .field("aimGain", &AutoplayBot::aimGain)
         .field("readSeconds", &AutoplayBot::readSeconds)
         .field("preferredZone", &AutoplayBot::preferredZone)
+        .field("chargerEarshot", &AutoplayBot::chargerEarshot)
+        .field("fleeingSpeed", &AutoplayBot::fleeingSpeed)
         .field("quitWhenOver", &AutoplayBot::quitWhenOver)
         .field("target", &AutoplayBot::target)
         .field("shotsFired", &AutoplayBot::shotsFired)
@@ -259,6 +263,23 @@ bool AutoplayBot::clearShot(const vec3& from, const vec3& dir, float distance, c
     return false;
 }
 
+// On the levels that ask for one organ, the shot must reach that organ and no other: a brain shot
+// whose line runs on into the chest is not the clean shot the level wants, so the bot waits for
+// the animal to turn.
+bool AutoplayBot::cleanOrganShot(const vec3& from, const vec3& dir, float distance, const SceneObject& animal,
+                                 const std::string& organ) const {
+    bool reached = false;
+    for (const RaycastHit& h : Physics::raycastAll(from + dir * kStandOff, dir, distance + 4.0f)) {
+        if (!h.object || !belongsTo(*h.object, animal) || !h.object->getComponent<AS_BulletHiter>()) continue;
+        const std::string& tag = h.object->tag;
+        if (tag == organ)
+            reached = true;
+        else if (tag == "Brain" || tag == "Heart" || tag == "Lungs")
+            return false;
+    }
+    return reached;
+}
+
 AutoplayBot::Sighting AutoplayBot::look() const {
     Sighting best;
     const vec3 eye = camera_->transform().position();
@@ -281,9 +302,25 @@ AutoplayBot::Sighting AutoplayBot::look() const {
         }
         if (!chosen) continue;
         const float d = glm::length(point - eye);
-        if (!best.animal || d < best.distance) best = {&animal, chosen, point, d};
+        // A predator running at the hunter comes before anything else in sight.
+        const bool charging = animal.getComponent<PrisonDogcontroller>() != nullptr;
+        if (!best.animal || charging > best.charging || (charging == best.charging && d < best.distance))
+            best = {&animal, chosen, point, d, charging};
     }
     return best;
+}
+
+// The nearest predator running at the hunter, seen or not: its bark gives it away, as it would to a
+// player. Nothing when none is within earshot.
+SceneObject* AutoplayBot::charger(float earshot) const {
+    SceneObject* nearest = nullptr;
+    const vec3 here = transform().position();
+    for (PrisonDogcontroller* p : scene().findComponents<PrisonDogcontroller>()) {
+        const float d = glm::distance(p->transform().position(), here);
+        if (d < earshot && (!nearest || d < glm::distance(nearest->transform().position(), here)))
+            nearest = &p->object();
+    }
+    return nearest;
 }
 
 // [SECTION] playing
@@ -335,6 +372,18 @@ void AutoplayBot::onFrame() {
     const Sighting s = look();
     const Transform& eye = aimRay_ ? aimRay_->transform() : camera_->transform();
     const vec3 forward = eye.forward();
+    if (SceneObject* heard = charger(chargerEarshot); heard && !s.charging) {
+        // Turn at once to what comes running, with the scope down to find it.
+        target = nullptr;
+        lastTarget_ = nullptr;
+        hold("Fire", false);
+        hold("Breath", false);
+        if (g.Zooming) tap("ZoomOut");
+        const vec3 to = heard->transform().position() + vec3(0, 0.8f, 0) - eye.position();
+        turn(std::remainder(yawOf(to) - yawOf(forward), 360.0f) * 0.5f,
+             (pitchOf(to) - pitchOf(forward)) * 0.5f);
+        return;
+    }
     if (!s.animal) {
         target = nullptr;
         lastTarget_ = nullptr;
@@ -377,13 +426,22 @@ void AutoplayBot::onFrame() {
     const float zoneRadius = s.zone->object().tag == "Body" ? 0.25f : std::min(0.08f, zoneSize(*s.zone));
     const bool steady = err < glm::degrees(std::atan(zoneRadius / s.distance));
     const bool markOn = !aimRay_ || !aimRay_->simpleAim || aimRay_->simpleAim->colour == colours::green;
-    const bool patient = now - aimSince_ > 1.5;
+    // A charging predator is shot wherever the aim finds it; any other waits for a good look.
+    const bool patient = s.charging || now - aimSince_ > 1.5;
     const AS_BulletHiter* need = organOnly() || !patient ? s.zone : nullptr;
     // Along the line the shot will take on average.
     const vec3 thrown = g.Spread > 0 ? glm::normalize(forward - vec3(0.0005f)) : forward;
     const bool onTarget = clearShot(eye.position(), thrown, s.distance, *s.animal, need);
-    hold("Fire",
-         markOn && onTarget && (steady || patient) && (!organOnly() || s.zone->object().tag == zoneWanted()));
+    // An animal running off is not worth the cartridge: the bot follows it and waits for it to stop.
+    // On the organ levels even a walk spoils the shot: the bot waits for a calm animal to stand. A
+    // predator walking in does not stop, and is taken as it comes.
+    const AnimalBehaviour* ai = s.animal->getComponent<AnimalBehaviour>();
+    const float letGo = organOnly() && !(ai && ai->predator) ? 0.3f : fleeingSpeed;
+    const bool bolting = !s.charging && glm::length(vec2(velocity_.x, velocity_.z)) > letGo;
+    const bool organOk =
+        !organOnly() || (s.zone->object().tag == zoneWanted() &&
+                         cleanOrganShot(eye.position(), thrown, s.distance, *s.animal, zoneWanted()));
+    hold("Fire", markOn && onTarget && (steady || patient) && !bolting && organOk);
 }
 
 void installAutoplay(Engine& e, bool quitWhenOver) {

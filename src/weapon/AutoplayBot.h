@@ -3,7 +3,9 @@
 // the virtual buttons of platform/input, and taps the objective panel's OK. It knows of an animal
 // only what the view shows: inside the camera's field of view, within sight distance and with a
 // clear line to one of its hit zones (ray casts; a tree, a wall or the ground hides it). With no
-// animal in sight it lowers the scope and turns to search. It fires only when the aiming ray runs
+// animal in sight it lowers the scope and turns to search. A predator running at the hunter comes
+// first: heard within earshot, it turns to it at once, and shoots it wherever the aim finds it. It
+// leads a moving animal, and lets one that bolts run until it stops. It fires only when the aiming ray runs
 // into the animal's zone first, so the rifle's fire rate, bolt and reload pace it as they pace a
 // player.
 #pragma once
@@ -24,6 +26,7 @@ class GunHanddle;
 class DamageManager;
 class AS_BulletHiter;
 class camRAy;
+class GamePlay_UI_Handler_B;
 
 class AutoplayBot : public Component {
   public:
@@ -35,6 +38,8 @@ class AutoplayBot : public Component {
     // brain for level 13, the heart for 14, the head otherwise); any zone of the animal does once
     // the aim has held long enough, except where the level asks for the organ.
     std::string preferredZone;
+    float chargerEarshot = 45;  // metres: a predator running at the hunter is heard this far
+    float fleeingSpeed = 2.5f;  // metres a second: an animal moving faster is let go until it stops
 
     // When the level is over (its result sent), the bot asks the game to quit.
     bool quitWhenOver = false;
@@ -61,11 +66,15 @@ class AutoplayBot : public Component {
         AS_BulletHiter* zone = nullptr;  // the zone aimed at
         vec3 point{0.0f};                // its centre, world space
         float distance = 0;
+        bool charging = false;  // a predator running at the hunter
     };
     bool dismissObjective();
     void watchResult();
     bool findParts();
     Sighting look() const;
+    SceneObject* charger(float earshot) const;
+    bool cleanOrganShot(const vec3& from, const vec3& dir, float distance, const SceneObject& animal,
+                        const std::string& organ) const;
     bool inView(const vec3& point) const;
     // The first thing a bullet from the eye toward `point` would strike is a hit zone of `animal`
     // that also reaches `zone` (when given) before anything else.
