@@ -97,8 +97,9 @@ class Animator : public Component {
     bool isInTransition() const;
     AnimationState* state(std::string_view name) const { return player_.state(name); }
 
-    // One frame of `seconds` of game time; the anim system calls it.
-    void update(float seconds);
+    // One frame of `seconds` of game time; the anim system calls it, with `pose` false when no
+    // camera would see the bones move (ClipPlayer::update).
+    void update(float seconds, bool pose = true);
 
     void onCreate() override;
     void onActivate() override;

@@ -131,7 +131,7 @@ void ClipPlayer::collectEvents(const AnimationState& s, float from, float to, bo
             pending_.push_back({e.op, e.arg, s.clip.get()});
 }
 
-void ClipPlayer::update(SceneObject& owner, float seconds) {
+void ClipPlayer::update(SceneObject& owner, float seconds, bool pose) {
     for (size_t i = 0; i < states_.size(); ++i) {
         AnimationState& s = *states_[i];
         if (!s.enabled) continue;
@@ -143,6 +143,7 @@ void ClipPlayer::update(SceneObject& owner, float seconds) {
                 s.fadeRate_ = 0;
                 if (s.targetWeight_ <= 0) {
                     stopState(s);
+                    pose = true;
                     continue;
                 }
             }
@@ -173,16 +174,18 @@ void ClipPlayer::update(SceneObject& owner, float seconds) {
             if (events && (prev < len || s.wrapMode == WrapMode::Once)) collectEvents(s, prev, len, true);
             s.time = len;
             if (s.wrapMode == WrapMode::Once) s.stopAtEnd_ = true;
+            pose = pose || prev < len || s.wrapMode == WrapMode::Once;  // the end pose, once
         } else if (next <= 0 && step < 0) {
             s.time = 0;
             if (s.wrapMode == WrapMode::Once) s.stopAtEnd_ = true;
+            pose = pose || prev > 0 || s.wrapMode == WrapMode::Once;
         } else {
             if (events) collectEvents(s, prev, next, false);
             s.time = next;
         }
     }
 
-    sampleAndApply();
+    if (pose) sampleAndApply();
 
     for (auto& s : states_)
         if (s->stopAtEnd_) stopState(*s);
