@@ -1,6 +1,5 @@
 #include "platform/core/codec.h"
 
-#include <future>
 #include <mutex>
 #include <unordered_map>
 
@@ -85,11 +84,9 @@ Json Codec<Ref<SceneObject>>::write(const Ref<SceneObject>& v) {
 // ---------------------------------------------------------------- assets
 
 struct AssetLibrary::Impl {
-    mutable std::mutex mutex;
+    mutable std::recursive_mutex mutex;
     std::unordered_map<std::string, Loader> loaders;
     std::unordered_map<std::string, std::shared_ptr<void>> cache;  // "kind|spec"
-    // Assets being made right now, by key: a second thread asking for one waits for it.
-    std::unordered_map<std::string, std::shared_future<std::shared_ptr<void>>> making;
     std::unordered_map<const void*, Json> specs;
     // Assets made by code: they cannot be loaded again, so clearing the cache keeps them.
     std::unordered_map<std::string, std::shared_ptr<void>> put;
@@ -128,41 +125,12 @@ std::shared_ptr<void> AssetLibrary::load(const std::string& kind, const Json& sp
     }
     const std::string key = kind + "|" + spec.dump();
     Impl& im = impl();
-    // The loader runs outside the lock, so loaders on several threads make different assets at
-    // once (and may load the assets they are made of); the same asset is made only once.
-    std::unique_lock lock(im.mutex);
+    std::lock_guard lock(im.mutex);
     if (auto it = im.cache.find(key); it != im.cache.end()) return it->second;
-    if (auto it = im.making.find(key); it != im.making.end()) {
-        std::shared_future<std::shared_ptr<void>> pending = it->second;
-        lock.unlock();
-        try {
-            return pending.get();
-        } catch (const std::exception&) {
-            // It failed for the other thread; failing here again names this caller's file and place.
-            return load(kind, specIn, ctx);
-        }
-    }
     auto l = im.loaders.find(kind);
     if (l == im.loaders.end()) ctx.fail("an asset kind that can be loaded; nothing loads \"" + kind + "\"");
-    const Loader loader = l->second;
-    std::promise<std::shared_ptr<void>> made;
-    im.making.emplace(key, made.get_future().share());
-    lock.unlock();
-    std::shared_ptr<void> a;
-    try {
-        a = loader(spec, ctx);
-        if (!a) ctx.fail("a " + kind + " that exists");
-    } catch (...) {
-        {
-            std::lock_guard relock(im.mutex);
-            im.making.erase(key);
-        }
-        made.set_exception(std::current_exception());
-        throw;
-    }
-    made.set_value(a);
-    lock.lock();
-    im.making.erase(key);
+    std::shared_ptr<void> a = l->second(spec, ctx);
+    if (!a) ctx.fail("a " + kind + " that exists");
     im.cache[key] = a;
     im.specs[a.get()] = spec.is_string() ? Json(kind + ":" + spec.get<std::string>()) : spec;
     return a;

@@ -7,12 +7,12 @@
 
 namespace ws {
 
-std::atomic<uint64_t> Transform::nextVersion_{1};
+uint64_t Transform::nextVersion_ = 1;
 
 void Transform::markDirty() {
     // Children depend on us, so they go stale too; a clean subtree stays clean until asked.
     // A dirty transform's subtree is dirty already (cleaning a child cleans its parents first).
-    version_ = nextVersion_.fetch_add(1, std::memory_order_relaxed);
+    version_ = nextVersion_++;
     if (dirty_) return;
     dirty_ = true;
     for (Transform* c : children_) c->markDirty();

@@ -3,7 +3,6 @@
 // Local values are stored; world values are derived and cached until something above changes.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -96,7 +95,7 @@ class Transform {
     mutable quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
     uint64_t version_ = 0;
-    static std::atomic<uint64_t> nextVersion_;  // scenes are built on worker threads too
+    static uint64_t nextVersion_;
 };
 
 }  // namespace ws

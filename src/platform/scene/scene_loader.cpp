@@ -4,7 +4,6 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/paths.h"
-#include "platform/scene/asset_prefetch.h"
 #include "platform/scene/scene_builder.h"
 
 namespace ws {
@@ -75,9 +74,7 @@ std::unique_ptr<Scene> SceneLoader::prepare(const std::string& name, const std::
     const std::string path = contentPath(file);
     Json j = readJsonFile(path);
     setProgress(0.1f);
-    // Making the assets is most of the load; building the objects from them the rest.
-    prefetchAssets(j, path, prefetchThreads(), [&](float f) { setProgress(0.1f + 0.4f * f); });
-    buildSceneFile(*scene, j, path, [&](float f) { setProgress(0.5f + 0.2f * f); });
+    buildSceneFile(*scene, j, path, [&](float f) { setProgress(0.1f + 0.6f * f); });
     scene->prepareSystems();
     return scene;
 }

@@ -1,9 +1,8 @@
 // The build list (content/build.json) and the scene loader.
 //
-// Loading is two-phase. Prepare (parse, make the assets on worker threads, build objects, build
-// the navmesh or read it back) runs on a worker thread for background loads and reports progress
-// from 0 to 0.9; activate swaps the scene in on the main thread at the end of a frame and runs the
-// lifecycle. A bad file is refused
+// Loading is two-phase. Prepare (parse, build objects, generate meshes, build the navmesh) runs
+// on a worker thread for background loads and reports progress from 0 to 0.9; activate swaps the
+// scene in on the main thread at the end of a frame and runs the lifecycle. A bad file is refused
 // with one message naming the file, the JSON pointer and what was expected; the current scene goes on.
 #pragma once
 
