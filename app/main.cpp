@@ -3,11 +3,13 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "ads/ad_rules.h"
 #include "game_types.h"
 #include "level/Game_Controller_GZ1.h"
 #include "menus/Guns_Selection_GZ1.h"
 #include "platform/core/registry.h"
 #include "platform/host/app_main.h"
+#include "platform/services/ad_service.h"
 #include "state/GlobalScripts.h"
 #include "weapon/AutoplayBot.h"
 
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
     game.beforeFirstScene = [&lo](ws::Engine& engine, ws::HostOptions& o) {
         // The bot joins every gameplay scene, with or without the driver.
         if (o.autoplay) ws::installAutoplay(engine);
+        ws::keepAdvertsOutOfHunts(ws::ads());
         if (lo.level < 0) return true;
         if (!o.scene.empty()) {
             std::fprintf(stderr, "wildscope: --level opens the gameplay scene; leave out --scene\n");

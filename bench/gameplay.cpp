@@ -5,6 +5,10 @@
 //   Gameplay/Offscreen     the same frame drawn at 1280 x 720 by Mesa (llvmpipe here), to the end
 //   Gameplay/Animals/N     the headless frame with N lions on the ground: the level's five and
 //                          more copies of them, spread over the ground, near and far, seen and not
+//   Draw/Null/<level>      one drawn frame at each quality level on the null device: the renderer's
+//                          own CPU share (culling, batching, shadow fitting, sorting, submission)
+//   Draw/Software/<level>  the same frame drawn to the end by llvmpipe with two threads
+// The Draw counters: draw calls, triangles and the width of the 3D picture of the frame.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -16,13 +20,17 @@
 #include "level/LevelsContoller_B.h"
 #include "level/TimerF.h"
 #include "platform/core/engine.h"
+#include "platform/core/paths.h"
 #include "platform/core/registry.h"
 #include "platform/host/app_main.h"
 #include "platform/host/platform_setup.h"
 #include "platform/host/screen.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/render_device.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/template.h"
+#include "platform/services/app_services.h"
 #include "state/GlobalScripts.h"
 
 namespace ws {
@@ -36,7 +44,10 @@ struct Level {
     Engine engine;
     std::unique_ptr<Screen> screen;
 
-    explicit Level(bool draw, int animals = 0) {
+    // draw: the window's GL device on an offscreen surface; nullDevice: the null device instead.
+    explicit Level(bool draw, int animals = 0, bool nullDevice = false) {
+        // Mesa reads its thread count when the first context is made; a caller's choice stands.
+        setenv("LP_NUM_THREADS", "2", 0);
         static const bool registered =
             (registerPlatformTypes(Registry::global()), registerGameTypes(Registry::global()), true);
         (void)registered;
@@ -47,6 +58,8 @@ struct Level {
         if (draw) {
             screen = std::make_unique<Screen>(engine, options, true);
             engine.addRenderHook([this] { screen->render(); });
+        } else if (nullDevice) {
+            engine.setService<RenderDevice>(std::shared_ptr<RenderDevice>(createNullRenderDevice()));
         }
         GlobalScripts::CurrLevelIndex = 12;
         Game_Controller_GZ1::Forest = true;
@@ -98,6 +111,46 @@ void Offscreen(benchmark::State& state) {
     }
 }
 BENCHMARK(Offscreen)->Name("Gameplay/Offscreen")->Unit(benchmark::kMillisecond)->Iterations(60);
+
+void report(benchmark::State& state, Engine& engine) {
+    const Renderer& r = *engine.scene().system<Renderer>();
+    state.counters["drawCalls"] = r.drawCalls();
+    state.counters["triangles"] = double(r.triangles());
+    state.counters["sceneWidth"] = r.sceneWidth();
+    state.SetLabel(app().quality.current().name);
+}
+
+// Only the drawing is timed: the game steps between the measured frames.
+void DrawNull(benchmark::State& state) {
+    Level level(false, 0, true);
+    app().quality.setLevel(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        level.engine.frame(kFrame);
+        state.ResumeTiming();
+        renderFrame(level.engine.scene(), 1280, 720);
+    }
+    report(state, level.engine);
+}
+
+void DrawSoftware(benchmark::State& state) {
+    Level level(true);
+    app().quality.setLevel(int(state.range(0)));
+    level.engine.frame(kFrame);
+    glFinish();
+    for (auto _ : state) {
+        level.screen->render();
+        glFinish();
+    }
+    report(state, level.engine);
+}
+
+// One benchmark a level of content/quality.json, lowest first.
+void qualityLevels(benchmark::internal::Benchmark* b) {
+    for (int i = 0; i < int(QualitySettings::load(contentPath("quality.json")).levels().size()); ++i) b->Arg(i);
+}
+BENCHMARK(DrawNull)->Name("Draw/Null")->Apply(qualityLevels)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawSoftware)->Name("Draw/Software")->Apply(qualityLevels)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void Animals(benchmark::State& state) {
     const int animals = static_cast<int>(state.range(0));

@@ -4,6 +4,7 @@
 
 #include "animals/DamageManager.h"
 #include "level/Game_Controller_GZ1.h"
+#include "level/TutorialHandler.h"
 #include "level/level_table.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -358,14 +359,8 @@ void GamePlay_UI_Handler_B::OnObjectiveOk() {
     GlobalScripts::GameStarted = true;
     GlobalScripts::timeOver = false;
     setActive(ObjectivePanel, false);
-    if (prefs().getInt(SavedKeys::Tutorial) != 0) return;
-    // The tutorial controller is found by its registered name: the HUD only starts it.
-    if (const TypeInfo* tutorial = Registry::global().find("TutorialHandler"))
-        for (SceneObject* o : scene().allObjects())
-            if (Component* c = o->getComponent(*tutorial)) {
-                c->startSequence("Tutorialss");
-                break;
-            }
+    if (prefs().getInt(SavedKeys::Tutorial) == 0 && TutorialHandler::instsnce)
+        TutorialHandler::instsnce->startSequence("Tutorialss");
 }
 
 void GamePlay_UI_Handler_B::OnTapPause() {

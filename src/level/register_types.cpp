@@ -5,6 +5,7 @@
 #include "level/Level_ManagerssB.h"
 #include "level/MissionController.h"
 #include "level/TimerF.h"
+#include "level/TutorialHandler.h"
 #include "platform/core/registry.h"
 
 namespace ws {
@@ -15,6 +16,7 @@ void registerLevelTypes(Registry& r) {
     r.add<LevelsContoller_B>("LevelsContoller_B");
     r.add<Level_ManagerssB>("Level_ManagerssB");
     r.add<MissionController>("MissionController");
+    r.add<TutorialHandler>("TutorialHandler");
 }
 
 }  // namespace ws

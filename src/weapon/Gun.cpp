@@ -107,6 +107,7 @@ void Gun::reflect(TypeBuilder<Gun>& t) {
         .field("followCamEndPosition", &Gun::followCamEndPosition)
         .field("fireGlow", &Gun::fireGlow)
         .field("time", &Gun::time)
+        .field("followedBullet", &Gun::followedBullet)
         .staticField("instance", &Gun::instance)
         .staticField("camDetachChk", &Gun::camDetachChk)
         .op("ZoomButton", &Gun::ZoomButton)
@@ -318,6 +319,10 @@ int Gun::killsStillNeeded() {
     return hud->kills[size_t(at)] - DamageManager::KilledAnimal;
 }
 
+bool Gun::follows(const SceneObject& b) {
+    return instance && instance->followedBullet.get() == &b;
+}
+
 void Gun::Shoot() {
     GameClock& clock = gameClock();
     if (!Active || !(clock.time > timefire + double(FireRate)) || gunState != Ready) return;
@@ -346,6 +351,8 @@ void Gun::Shoot() {
             if (follow::followChk && bullet && killsStillNeeded() == 1) {
                 bulletCameraStart();
             } else {
+                // A shot that cannot end the level is seen through the scope, at normal speed.
+                if (auto* flight = b.getComponent<AS_Bullet>()) flight->UseActionCamera = false;
                 pending_.push_back(bullet);
                 invoke("bulletOn", 0.01f);
             }
@@ -477,6 +484,7 @@ void Gun::firingStateMachine(Animation& anim) {
 // [SECTION] bullet camera
 
 void Gun::bulletCameraStart() {
+    followedBullet = bullet;
     if (followCam) {
         if (followInitialPosition)
             followCam->transform().setRotation(followInitialPosition->transform().rotation());

@@ -80,6 +80,9 @@ class Gun : public bulletRayHit {
     Ref<SceneObject> followCamEndPosition;
     Ref<ParticleSystem> fireGlow;
     Ref<TimeManagerB> time;
+    // The bullet the bullet camera rides: the one shot that can end the level. Only its
+    // look-aheads and strike slow time down; every other bullet flies at normal speed.
+    Ref<SceneObject> followedBullet;
 
     static Ref<Gun> instance;
     // Asks the follow camera to leave the bullet.
@@ -113,6 +116,8 @@ class Gun : public bulletRayHit {
 
     // Kills the level still needs (the HUD's table minus the kills so far); -1 without a HUD.
     static int killsStillNeeded();
+    // `bullet` is the one the bullet camera rides.
+    static bool follows(const SceneObject& bullet);
 
   private:
     void firingStateMachine(Animation& anim);

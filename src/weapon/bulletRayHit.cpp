@@ -33,12 +33,15 @@ void bulletRayHit::onBegin() {
     Gun::camDetachChk = false;
     hitted = false;
     lung_s = false;
+    // A new bullet may score although the last one is still on its way out (it goes 3 s after
+    // its strike, and only then does the reset clear the flag).
+    Bullet_hitted = false;
 }
 
-// The bullet is going: the bullet camera hands the view back and normal time returns.
+// The bullet camera's bullet is going: the camera hands the view back and normal time returns.
 void bulletRayHit::onRemove() {
     Gun* gun = Gun::instance.get();
-    if (!gun || !gun->followCam) return;
+    if (!gun || !gun->followCam || !Gun::follows(object())) return;
     gun->followCam->transform().setParent(nullptr, true);
     gun->CamReset();
     follow::followChk = false;
@@ -63,9 +66,9 @@ void bulletRayHit::HittingDetect() {
             if (name == "LungAnim") lung_s = true;
             if (name == "Heart") Heart_s = true;
             if (name == "Brain Prefeb") brain_s = true;
-            if (bulletDetector* hub = bulletDetector::instance.get())
+            if (bulletDetector* hub = bulletDetector::instance.get(); hub && Gun::follows(object()))
                 if (hub->time) hub->time->DoSlowotion(0.015f, 400.0f);
-        } else {
+        } else if (Gun::follows(object())) {
             Gun::camDetachChk = true;
             follow::followChk = false;
         }

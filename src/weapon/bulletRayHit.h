@@ -11,7 +11,8 @@ class bulletRayHit : public Component {
   public:
     bool hitted = false;  // the handler has run on this bullet
 
-    // The current shot has been scored; cleared by the bullet camera's reset.
+    // The current shot has been scored; cleared when a bullet begins and by the bullet camera's
+    // reset.
     static bool Bullet_hitted;
     // A shot of this level reached the lungs ("LungAnim"), the heart ("Heart") or the brain
     // ("Brain Prefeb"). lung_s is cleared when each bullet begins; Heart_s and brain_s when the

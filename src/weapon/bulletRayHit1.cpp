@@ -3,6 +3,7 @@
 #include "platform/kit/as_bullet_hiter.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
+#include "weapon/Gun.h"
 #include "weapon/TimeManagerB.h"
 #include "weapon/bulletDetector.h"
 #include "weapon/follow.h"
@@ -22,6 +23,7 @@ void bulletRayHit1::onPhysicsStep() {
 }
 
 void bulletRayHit1::RunningDetected() {
+    if (!Gun::follows(object())) return;  // only the bullet camera's bullet slows time
     auto hit = Physics::raycast(transform().position(), transform().forward(), 40.0f);
     if (!hit) return;
     if (hit->collider && hit->collider->object().getComponent<AS_BulletHiter>()) {

@@ -3,6 +3,7 @@
 #include "platform/kit/as_bullet_hiter.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
+#include "weapon/Gun.h"
 #include "weapon/TimeManagerB.h"
 #include "weapon/bulletDetector.h"
 #include "weapon/follow.h"
@@ -18,6 +19,9 @@ void bulletRayHit2::onPhysicsStep() {
 }
 
 void bulletRayHit2::HittingDetect() {
+    // The strike message, which the bullet sends to all of it, has this name too; either way
+    // only the bullet camera's bullet slows time.
+    if (!Gun::follows(object())) return;
     auto hit = Physics::raycast(transform().position(), transform().forward(), 10.0f);
     if (!hit) return;
     if (hit->collider && hit->collider->object().getComponent<AS_BulletHiter>()) {

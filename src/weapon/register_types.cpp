@@ -7,7 +7,9 @@
 #include "weapon/CameraFollowRotate.h"
 #include "weapon/Gun.h"
 #include "weapon/GunHanddle.h"
+#include "weapon/ListenerHandover.h"
 #include "weapon/RifleControls.h"
+#include "weapon/ThermalCamView.h"
 #include "weapon/TimeManagerB.h"
 #include "weapon/bulletDetector.h"
 #include "weapon/bulletRayHit.h"
@@ -15,6 +17,8 @@
 #include "weapon/bulletRayHit2.h"
 #include "weapon/bulletRotate.h"
 #include "weapon/camRAy.h"
+#include "weapon/camoff.h"
+#include "weapon/fireOn.h"
 #include "weapon/follow.h"
 
 namespace ws {
@@ -36,6 +40,10 @@ void registerWeaponTypes(Registry& r) {
     r.add<bulletRotate>("bulletRotate");
     r.add<CameraFollowRotate>("CameraFollowRotate");
     r.add<AutoplayBot>("AutoplayBot");
+    r.add<ThermalCamView>("ThermalCamView");
+    r.add<camoff>("camoff");
+    r.add<fireOn>("fireOn");
+    r.add<ListenerHandover>("ListenerHandover");
 }
 
 }  // namespace ws

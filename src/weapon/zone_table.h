@@ -29,8 +29,8 @@ inline const ZoneInfo* zoneByTag(const std::string& tag) {
     return nullptr;
 }
 
-// The tag of the last entry of an all-hits cast (the physics does not order them, and neither
-// does the game); "" when the ray crosses nothing.
+// The tag of the last entry of an all-hits cast: the first collider the ray leaves, so the
+// innermost zone of the first animal it meets, not the ground behind; "" when it crosses nothing.
 std::string lastHitTag(const vec3& from, const vec3& dir, float distance);
 
 }  // namespace ws

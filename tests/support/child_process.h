@@ -46,6 +46,9 @@ class ChildProcess {
         if (out_) fclose(out_);
     }
 
+    // Sends one line without waiting for its answer; false once the process no longer reads.
+    bool send(const std::string& line) { return fputs((line + "\n").c_str(), in_) >= 0 && fflush(in_) == 0; }
+    pid_t pid() const { return pid_; }
     // Sends one line and reads one line back.
     std::string ask(const std::string& line) {
         fputs((line + "\n").c_str(), in_);

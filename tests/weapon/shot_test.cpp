@@ -50,7 +50,7 @@ TEST_F(Shot, StrikeScoresOncePerBulletWithTheZonesLabelTextAndCoins) {
         prefs().setInt("Coins", 0);
         Gun& g = gun(*t);
         fireWhenReady(*t, g);
-        t->run(4.0);  // the look-aheads slow the last metres down
+        t->run(1.0);  // no kill, so no bullet camera: the shot flies at normal speed
         EXPECT_TRUE(t->object("HUD/hitText").activeSelf()) << z.tag;
         EXPECT_TRUE(t->object("HUD/hitText/L" + std::to_string(z.label)).activeSelf()) << z.tag;
         EXPECT_EQ(t->get<Text>("HUD/ScoreText").text, z.score);
@@ -75,7 +75,7 @@ TEST_F(Shot, ASecondStrikeOfTheSameBulletScoresNothing) {
     Gun& g = gun(*t);
     fireWhenReady(*t, g);
     g.bullet->getComponent<AS_Bullet>()->DestroyWhenHit = false;
-    t->run(8.0);
+    t->run(1.0);
     EXPECT_EQ(g.bullet->getComponent<AS_Bullet>()->hitCount(), 2);
     EXPECT_EQ(prefs().getInt("Coins"), 100);
 }

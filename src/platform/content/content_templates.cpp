@@ -172,30 +172,71 @@ Json quadrupedTemplate(const Json& file, ReadContext& ctx) {
         if (c.name == "death") deathClip = clips.back();
     }
     Json anim = {{"type", "Animation"}, {"playAutomatically", true}};
+    const std::string falls = p.get("deathClip", std::string());
     if (dead) {
         // The body is built standing, so the skinned mesh takes its bind pose from it, and the
-        // held end pose of the death clip lays it down before its first frame is drawn.
+        // held end pose of the death clip lays it down before its first frame is drawn. A body
+        // that falls instead plays the death clip, under the name its controllers know it by.
         const Clip* death = nullptr;
         for (const Clip& c : a->clips)
             if (c.name == "death") death = &c;
-        anim["clip"] = putClip(endPose(*death, "dead"), base + "dead", "dead", WrapMode::ClampForever);
-        anim["clips"] = {anim["clip"], deathClip};
+        const std::string held =
+            putClip(endPose(*death, "dead"), base + "dead", "dead", WrapMode::ClampForever);
+        if (falls.empty()) {
+            anim["clip"] = held;
+            anim["clips"] = {held, deathClip};
+        } else {
+            anim["clip"] = putClip(*death, base + falls, falls, WrapMode::ClampForever);
+            anim["clips"] = {anim["clip"], held};
+        }
     } else {
         anim["clip"] = clips[0];  // idle
         anim["clips"] = clips;
     }
-    addComponent(model, anim);
+    if (aggressive && !dead) {
+        // The charging model's state machine: it runs on the float "speed" (the agent's share of
+        // its top speed) and strikes on the trigger "Attack".
+        auto asset = [&](const char* clip) { return "animclip:" + base + clip; };
+        // The run clip is timed to the chase speed, so the feet keep pace with the ground.
+        const float chase = p.get("chaseSpeed", a->runSpeed);
+        Json controller = {
+            {"parameters", {{"speed", 0}}},
+            {"entry", "Idle"},
+            {"states",
+             {{{"name", "Idle"}, {"clip", asset("idle")}},
+              {{"name", "Run"}, {"clip", asset("run")}, {"speed", chase / std::max(a->runSpeed, 0.1f)}},
+              {{"name", "Attack"}, {"clip", asset("attack")}}}},
+            {"transitions",
+             {{{"from", "Idle"},
+               {"to", "Run"},
+               {"when", {{{"parameter", "speed"}, {"greater", 0.1}}}},
+               {"fade", 0.2}},
+              {{"from", "Run"},
+               {"to", "Idle"},
+               {"when", {{{"parameter", "speed"}, {"less", 0.1}}}},
+               {"fade", 0.2}},
+              {{"from", "*"}, {"to", "Attack"}, {"trigger", "Attack"}, {"fade", 0.1}},
+              {{"from", "Attack"}, {"to", "Idle"}, {"exitTime", 0.95}, {"fade", 0.2}}}}};
+        addComponent(model, {{"type", "Animator"}, {"controller", controller}});
+    } else {
+        addComponent(model, anim);
+    }
     addChild(model, std::move(bones[0]));
 
     Json root = node(rootName);
     addChild(root, std::move(model));
     if (aggressive && !dead) {
         const Bounds b = a->mesh.bounds();
+        // Closed until an attack opens it; lying across the animal's front, wide enough to take a
+        // hunter standing at the attack reach.
         Json attack = node("Attack", vec3(0, a->shoulderHeight * 0.5f, b.max.z + a->length * 0.15f));
-        addComponent(attack, {{"type", "BoxCollider"},
+        const float reach = std::max(a->length * 0.6f, 1.0f);
+        addComponent(attack, {{"type", "CapsuleCollider"},
+                              {"enabled", false},
                               {"isTrigger", true},
-                              {"size", vec(vec3(std::max(b.size().x * 2.0f, 1.5f), a->shoulderHeight,
-                                                std::max(a->length * 0.6f, 1.0f)))}});
+                              {"direction", 0},
+                              {"radius", reach * 0.5f},
+                              {"height", std::max(b.size().x * 2.0f, 1.5f) + reach}});
         addChild(root, std::move(attack));
     }
     return root;

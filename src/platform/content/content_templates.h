@@ -3,7 +3,10 @@
 //
 //   {"generate": "quadruped", "species": "stag"}          the live animal (see below)
 //       "dead": true        the dead body: same names, lying in the death clip's end pose, no zones
-//       "aggressive": true  adds the "Attack" trigger in front of the animal
+//       "deathClip": "Death"  the dead body falls: the death clip under that name, played at once
+//       "aggressive": true  the charging model: an Animator instead of the Animation (states
+//                           Idle, Run, Attack; float "speed", trigger "Attack"; "chaseSpeed" times
+//                           the run) and the "Attack" trigger in front, closed until an attack
 //   {"generate": "rifle", "rifle": 3}                     the first-person rifle
 //       "model": 2          the second finish (darker metal, a flip-up scope cover)
 //       "display": true     the shop's model: no animation
@@ -20,7 +23,7 @@
 //         HeadZone (Head), "Brain Prefeb" (Brain, under Head), Heart (Heart, under Chest),
 //         LungAnim (Lungs, under Chest); each organ's first child "Marker" is an inactive glowing
 //         sphere
-//     Attack               aggressive animals: a trigger box in front
+//     Attack               aggressive animals: a disabled trigger capsule across the front
 // A rifle, e.g. Rifle3: Body, Bolt, Scope, Magazine, Muzzle (where shots start), EyePoint (behind
 // the ocular lens); Animation with Idle, Shoot, Reload and Bolt on the root.
 #pragma once

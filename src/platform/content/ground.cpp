@@ -491,12 +491,21 @@ struct Builder {
             g.colliders.push_back({StaticCollider::Shape::Capsule, t.position + vec3(0, 2.0f * t.scale, 0), 0,
                                    vec3(0.35f * t.scale, 4.0f * t.scale, 0)});
         }
-        for (const Placement& b : g.brush)
-            props::brush(cellMesh(GroundGroup::GroundBrush, b.position),
-                         shapes::place(b.position, b.yaw, vec3(b.scale)), rng);
-        for (const Placement& b : g.grass)
-            props::grassTuft(cellMesh(GroundGroup::GroundBrush, b.position),
-                             shapes::place(b.position, b.yaw, vec3(b.scale)), rng);
+        // Bushes and tufts go into their cells in a shuffled order, so that drawing the first part
+        // of a cell's triangles (a lower quality level) leaves a thinner mix of both.
+        std::vector<std::pair<const Placement*, bool>> scattered;
+        for (const Placement& b : g.brush) scattered.push_back({&b, true});
+        for (const Placement& b : g.grass) scattered.push_back({&b, false});
+        noise::Rng order(noise::mix(seed, kGrass + 1));
+        for (size_t i = scattered.size(); i > 1; --i)
+            std::swap(scattered[i - 1], scattered[size_t(order.range(0, int(i)))]);
+        for (const auto& [b, bush] : scattered) {
+            const mat4 m = shapes::place(b->position, b->yaw, vec3(b->scale));
+            if (bush)
+                props::brush(cellMesh(GroundGroup::GroundBrush, b->position), m, rng);
+            else
+                props::grassTuft(cellMesh(GroundGroup::GroundBrush, b->position), m, rng);
+        }
         for (const Placement& s : g.stones) {
             const vec3 radii = vec3(0.6f, 0.45f, 0.5f) * s.scale;
             props::rock(cellMesh(GroundGroup::Stones, s.position), shapes::place(s.position, s.yaw), radii,

@@ -1,5 +1,6 @@
 #include "platform/content/props.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -214,18 +215,15 @@ void hide(MeshData& m, std::vector<StaticCollider>& cols, const vec3& base, floa
     // A small roof against the sun and rain.
     shapes::box(m, glm::translate(frame, vec3(0, height + 2.2f, 0)),
                 vec3(2 * half + 0.6f, 0.1f, 2 * half + 0.6f), grey(0.85f), kRightHalf);
-    // Ladder at the back (behind the hunter's view).
-    for (int s = -1; s <= 1; s += 2) {
-        mat4 rail = glm::translate(frame, vec3(s * 0.3f, height / 2, -half - 0.8f));
-        rail = glm::rotate(rail, glm::radians(-14.0f), kRight);
-        shapes::box(m, rail, vec3(0.08f, height + 0.3f, 0.08f), grey(0.8f), kLeftHalf);
-    }
-    for (int r = 1; r < static_cast<int>(height / 0.4f); ++r) {
-        const float y = r * 0.4f;
-        shapes::box(m,
-                    glm::translate(
-                        frame, vec3(0, y, -half - 0.8f - (height / 2 - y) * std::tan(glm::radians(14.0f)))),
-                    vec3(0.6f, 0.05f, 0.06f), grey(0.8f), kLeftHalf);
+    // Steps at the back (behind the hunter's view), so the hide is reached on foot: by the hunter,
+    // and by whatever charges him. Each step is a block down into the ground, a rise the navmesh
+    // and a character controller both climb, wide enough for an agent between the posts.
+    const int steps = std::max(2, static_cast<int>(std::ceil(height / 0.3f)));
+    const float rise = height / float(steps), run = 0.5f, width = 2.4f;
+    for (int k = 1; k < steps; ++k) {
+        const float top = rise * float(k);
+        solidBox(m, cols, base, yaw, {0, (top - 2.0f) / 2, -(half + 0.1f) - (float(steps - k) - 0.5f) * run},
+                 {width, top + 2.0f, run}, grey(0.8f), kLeftHalf);
     }
 }
 

@@ -158,8 +158,10 @@ class Builder {
             const float y = glm::mix(eye.y, target.y, t);
             return glm::length(c - (a + ab * t)) < radius && y < top;
         };
+        // Crowns: a conifer's tiers reach 3 m from the trunk, a broadleaf's blobs 5 m.
         for (const Placement& t : g_.trees)
-            if (crosses({t.position.x, t.position.z}, 3.0f * t.scale, t.position.y + 14.0f * t.scale))
+            if (crosses({t.position.x, t.position.z}, (t.variant == 0 ? 3.2f : 5.2f) * t.scale,
+                        t.position.y + 14.0f * t.scale))
                 return false;
         for (const Placement& b : g_.buildings)
             if (crosses({b.position.x, b.position.z}, 7.0f, b.position.y + 6.0f)) return false;

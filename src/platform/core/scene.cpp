@@ -76,13 +76,10 @@ void Scene::endBuild(const std::vector<SceneObject*>& builtRoots) {
 
 SceneObject* Scene::find(std::string_view path) const {
     const size_t slash = path.find('/');
-    const std::string_view first = path.substr(0, slash);
-    for (SceneObject* r : roots_) {
-        if (r->name != first || r->removalPending_) continue;
-        if (slash == std::string_view::npos) return r;
-        if (Transform* t = r->transform_.find(path.substr(slash + 1))) return &t->object();
-    }
-    return nullptr;
+    SceneObject* r = findAmong(roots_, path.substr(0, slash));
+    if (!r || slash == std::string_view::npos) return r;
+    Transform* t = r->transform_.find(path.substr(slash + 1));
+    return t ? &t->object() : nullptr;
 }
 
 std::vector<SceneObject*> Scene::allObjects() const {

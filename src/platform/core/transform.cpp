@@ -170,19 +170,63 @@ bool Transform::isChildOf(const Transform& other) const {
     return false;
 }
 
+namespace {
+// "Stag#1": the name and which of the same-named siblings, counted from 0; a plain name is #0.
+// A name that itself ends in '#' and digits is matched whole first.
+struct PathPart {
+    std::string_view name;
+    size_t index = 0;
+};
+PathPart splitPart(std::string_view part) {
+    const size_t hash = part.rfind('#');
+    if (hash == std::string_view::npos || hash + 1 == part.size()) return {part, 0};
+    size_t n = 0;
+    for (size_t i = hash + 1; i < part.size(); ++i) {
+        if (part[i] < '0' || part[i] > '9' || n > 100000000) return {part, 0};
+        n = n * 10 + size_t(part[i] - '0');
+    }
+    return {part.substr(0, hash), n};
+}
+
+std::string partAmong(const std::vector<SceneObject*>& siblings, const SceneObject& o) {
+    size_t index = 0;
+    for (SceneObject* s : siblings) {
+        if (s == &o) break;
+        if (!s->removalPending() && s->name == o.name) ++index;
+    }
+    return index == 0 ? o.name : o.name + "#" + std::to_string(index);
+}
+}  // namespace
+
+SceneObject* findAmong(const std::vector<SceneObject*>& siblings, std::string_view part) {
+    for (SceneObject* o : siblings)
+        if (!o->removalPending() && o->name == part) return o;
+    const PathPart p = splitPart(part);
+    if (p.name.size() == part.size()) return nullptr;
+    size_t seen = 0;
+    for (SceneObject* o : siblings)
+        if (!o->removalPending() && o->name == p.name && seen++ == p.index) return o;
+    return nullptr;
+}
+
+std::vector<SceneObject*> Transform::siblingObjects() const {
+    if (!parent_) return owner_->scene().roots();
+    std::vector<SceneObject*> out;
+    out.reserve(parent_->children_.size());
+    for (Transform* c : parent_->children_) out.push_back(c->owner_);
+    return out;
+}
+
 Transform* Transform::find(std::string_view path) const {
     const Transform* t = this;
+    std::vector<SceneObject*> children;
     while (!path.empty()) {
         const size_t slash = path.find('/');
-        const std::string_view part = path.substr(0, slash);
-        const Transform* next = nullptr;
-        for (Transform* c : t->children_)
-            if (c->owner_->name == part) {
-                next = c;
-                break;
-            }
+        children.clear();
+        for (Transform* c : t->children_) children.push_back(c->owner_);
+        SceneObject* next = findAmong(children, path.substr(0, slash));
         if (!next) return nullptr;
-        t = next;
+        t = &next->transform_;
         if (slash == std::string_view::npos) break;
         path.remove_prefix(slash + 1);
     }
@@ -190,8 +234,8 @@ Transform* Transform::find(std::string_view path) const {
 }
 
 std::string Transform::path() const {
-    std::string p = owner_->name;
-    for (const Transform* t = parent_; t; t = t->parent_) p = t->owner_->name + "/" + p;
+    std::string p = partAmong(siblingObjects(), *owner_);
+    for (const Transform* t = parent_; t; t = t->parent_) p = partAmong(t->siblingObjects(), *t->owner_) + "/" + p;
     return p;
 }
 

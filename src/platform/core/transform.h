@@ -35,9 +35,12 @@ class Transform {
     void setSiblingIndex(int index);
     Transform* root();
     bool isChildOf(const Transform& other) const;
-    // A child by names separated by '/', relative to this transform; nullptr when absent.
+    // A child by names separated by '/', relative to this transform; nullptr when absent. A name
+    // may end in '#' and an index to take a later one of several same-named siblings
+    // ("Animals/Stag#1" is the second "Stag"); the plain name is the first.
     Transform* find(std::string_view path) const;
-    // Names from the root, separated by '/'.
+    // Names from the root, separated by '/', each with its '#' index when an earlier sibling
+    // shares its name, so that find() reaches this object and no other.
     std::string path() const;
 
     // Local values, relative to the parent.
@@ -82,6 +85,8 @@ class Transform {
     uint64_t version() const { return version_; }
 
   private:
+    std::vector<SceneObject*> siblingObjects() const;  // the parent's children, or the scene's roots
+
     friend class Scene;
     void markDirty();
 
@@ -97,5 +102,8 @@ class Transform {
     uint64_t version_ = 0;
     static uint64_t nextVersion_;
 };
+
+// The sibling that one part of a path names ("Stag" or "Stag#1"), skipping those about to go.
+SceneObject* findAmong(const std::vector<SceneObject*>& siblings, std::string_view part);
 
 }  // namespace ws

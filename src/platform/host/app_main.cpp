@@ -19,6 +19,7 @@
 #include "platform/host/screen.h"
 #include "platform/host/screen_commands.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/services/app_services.h"
 
 namespace ws {
 
@@ -205,6 +206,8 @@ int appMain(int argc, char** argv, const GameHooks& game) {
     app.add_option("--data-dir", o.dataDir, "folder for saved progress and analytics");
     app.add_flag("--mute", o.mute, "no sound");
     app.add_flag("--gles", o.gles, "ask for an OpenGL ES 3.0 context");
+    app.add_option("--quality", o.quality,
+                   "graphics quality level by name or index (content/quality.json); default: from the device");
     app.add_flag("--autoplay", o.autoplay, "let the bot play the level");
     app.add_flag("--drive", o.drive, "take JSON commands on standard input, answer on standard output");
     if (game.addOptions) game.addOptions(app);
@@ -232,6 +235,18 @@ int appMain(int argc, char** argv, const GameHooks& game) {
                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     try {
         installPlatform(engine, o);
+        if (!o.quality.empty()) {
+            QualitySettings& q = engine.service<App>()->quality;
+            const int level = q.find(o.quality);
+            if (level < 0) {
+                std::string names;
+                for (const std::string& n : q.names()) names += (names.empty() ? "\"" : ", \"") + n + "\"";
+                std::fprintf(stderr, "wildscope: --quality: no level \"%s\" (the levels: %s)\n", o.quality.c_str(),
+                             names.c_str());
+                return 2;
+            }
+            q.setLevel(level);
+        }
         if (game.beforeFirstScene && !game.beforeFirstScene(engine, o)) return 2;
         SceneLoader& loader = SceneLoader::get();
         if (o.scene.empty()) {
@@ -244,7 +259,10 @@ int appMain(int argc, char** argv, const GameHooks& game) {
         std::fprintf(stderr, "wildscope: %s\n", e.what());
         return 2;
     }
-    return run(engine, o);
+    installTerminationHandlers();
+    const int status = run(engine, o);
+    flushSavedProgress(engine);
+    return status;
 }
 
 }  // namespace ws

@@ -25,6 +25,7 @@ struct HostOptions {
     int fps = 60;
     bool gles = false;
     bool mute = false;
+    std::string quality;  // a level of content/quality.json by name or index; empty: from the device
     bool drive = false;
     bool autoplay = false;
     long long seed = -1;  // -1: from the clock

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/codec.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/scene/scene_loader.h"
@@ -71,6 +72,41 @@ Component& componentOn(SceneObject& o, const std::string& type) {
                           "\" (it has: " + (have.empty() ? "none" : have) + ")");
     }
     return *c;
+}
+
+// The transform is no component, but reads and writes as one: positions in metres, rotations
+// as Euler angles in degrees, world or local.
+Json transformField(SceneObject& o, const Json& req, bool set) {
+    Transform& t = o.transform();
+    const std::string field = str(req, "field");
+    ReadContext ctx("set", "/value");
+    auto value = [&]<class T>(T current) {
+        if (!req.contains("value")) throw DriverError("missing \"value\"");
+        Codec<T>::read(req["value"], current, ctx);
+        return current;
+    };
+    if (field == "position") {
+        if (set) t.setPosition(value(t.position()));
+        return {{"value", Codec<vec3>::write(t.position())}};
+    }
+    if (field == "rotation") {
+        if (set) t.setRotation(value(t.rotation()));
+        return {{"value", Codec<quat>::write(t.rotation())}};
+    }
+    if (field == "localPosition") {
+        if (set) t.setLocalPosition(value(t.localPosition()));
+        return {{"value", Codec<vec3>::write(t.localPosition())}};
+    }
+    if (field == "localRotation") {
+        if (set) t.setLocalRotation(value(t.localRotation()));
+        return {{"value", Codec<quat>::write(t.localRotation())}};
+    }
+    if (field == "localScale") {
+        if (set) t.setLocalScale(value(t.localScale()));
+        return {{"value", Codec<vec3>::write(t.localScale())}};
+    }
+    throw DriverError("Transform has no field \"" + field +
+                      "\" (it has: position, rotation, localPosition, localRotation, localScale)");
 }
 
 Json describe(const SceneObject& o) {
@@ -186,6 +222,7 @@ Json Driver::dispatch(const Json& req) {
     }
     if (cmd == "get" || cmd == "set") {
         SceneObject& o = objectAt(e, str(req, "path"));
+        if (str(req, "component") == "Transform") return transformField(o, req, cmd == "set");
         Component& c = componentOn(o, str(req, "component"));
         const std::string fieldName = str(req, "field");
         const FieldInfo* f = c.type().findField(fieldName);

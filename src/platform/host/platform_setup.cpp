@@ -1,5 +1,6 @@
 #include "platform/host/platform_setup.h"
 
+#include <csignal>
 #include <filesystem>
 
 #include "platform/anim/register_types.h"
@@ -17,6 +18,7 @@
 #include "platform/services/app_services.h"
 #include "platform/services/register_types.h"
 #include "platform/store/data_dir.h"
+#include "platform/store/pref_store.h"
 #include "platform/store/register_types.h"
 #include "platform/ui/register_types.h"
 
@@ -53,9 +55,29 @@ void installPlatform(Engine& e, const HostOptions& o) {
     installKit(e);
 }
 
+namespace {
+volatile std::sig_atomic_t terminateSignal = 0;
+}  // namespace
+
+void installTerminationHandlers() {
+    // A system asking the game to end (logout, shutdown, Ctrl-C) ends it the orderly way, through
+    // the save flush, instead of killing it on the spot.
+    struct sigaction sa {};
+    sa.sa_handler = [](int) { terminateSignal = 1; };
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no SA_RESTART: a blocked read of the driver's input returns at once
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
 bool appQuitRequested() {
+    if (terminateSignal) return true;
     const App* a = Engine::exists() ? Engine::current().service<App>() : nullptr;
     return a && a->quitRequested();
+}
+
+void flushSavedProgress(Engine& e) {
+    if (PrefStore* p = e.service<PrefStore>()) p->flush();
 }
 
 }  // namespace ws

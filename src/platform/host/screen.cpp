@@ -6,11 +6,13 @@
 
 #include "platform/core/engine.h"
 #include "platform/host/app_main.h"
+#include "platform/host/platform_setup.h"
 #include "platform/input/input.h"
 #include "platform/render/draw_list_2d.h"
 #include "platform/render/gl_surface.h"
 #include "platform/render/render_device.h"
 #include "platform/render/renderer.h"
+#include "platform/services/app_services.h"
 #include "platform/ui/ui_system.h"
 
 namespace ws {
@@ -70,6 +72,8 @@ Screen::Screen(Engine& engine, const HostOptions& o, bool offscreen)
     surface_ = createGlSurface(def);
     device_ = createGlRenderDevice(surface_->gles());
     engine_.setService<RenderDevice>(device_);
+    // A level named on the command line stands; otherwise the device picks the starting level.
+    if (App* a = engine_.service<App>(); a && o.quality.empty()) a->quality.chooseForDevice(device_->software());
     if (o.fullscreen && !offscreen) toggleFullscreen();
 }
 
@@ -105,6 +109,18 @@ bool Screen::pumpEvents() {
         switch (ev.type) {
             case SDL_QUIT:
                 open = false;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+            case SDL_APP_TERMINATING:
+            case SDL_APP_LOWMEMORY:
+                flushSavedProgress(engine_);
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    ev.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                    ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    flushSavedProgress(engine_);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:

@@ -6,6 +6,8 @@
 #include "platform/core/engine.h"
 #include "platform/host/driver.h"
 #include "platform/input/input.h"
+#include "platform/render/renderer.h"
+#include "platform/services/app_services.h"
 #include "platform/ui/rect_transform.h"
 
 namespace ws {
@@ -59,6 +61,27 @@ void addScreenCommands(Driver& driver, Engine& engine, const std::function<void(
         in.pointer({0, PointerPhase::Up, at});
         frame();
         return Json{{"x", at.x}, {"y", at.y}};
+    });
+    // Sets the quality level when "level" (a name or an index) is given, as the settings slider
+    // does, and answers the level with the figures of the last drawn frame.
+    driver.addCommand("quality", [&engine](const Json& req) {
+        QualitySettings& q = app().quality;
+        if (req.contains("level")) {
+            const Json& l = req["level"];
+            const int i = l.is_number_integer() ? l.get<int>() : l.is_string() ? q.find(l.get<std::string>()) : -1;
+            if (i < 0 || i >= static_cast<int>(q.levels().size()))
+                throw std::runtime_error("\"level\" must name a quality level or be its index");
+            q.setLevel(i);
+        }
+        Json out{{"level", q.level()}, {"name", q.current().name}};
+        if (engine.hasScene())
+            if (const Renderer* r = engine.scene().system<Renderer>()) {
+                out["drawCalls"] = r->drawCalls();
+                out["triangles"] = r->triangles();
+                out["sceneWidth"] = r->sceneWidth();
+                out["sceneHeight"] = r->sceneHeight();
+            }
+        return out;
     });
 }
 

@@ -84,7 +84,7 @@ void Input::applyKey(Key k, bool down) {
     if (k == Key::Unknown || k == Key::Count || held_[index(k)] == down) return;  // key repeat
     std::vector<std::pair<std::string, bool>> buttons;
     for (const KeyBinding& b : kKeyMap)
-        if (b.key == k && b.axisValue == 0) buttons.emplace_back(b.name, getButton(b.name));
+        if (b.key == k && b.axisValue == 0) buttons.emplace_back(b.name, heldNow(b.name));
     held_[index(k)] = down;
     (down ? pressed_ : released_)[index(k)] = true;
     for (auto& [name, was] : buttons) noteButton(name, was);
@@ -97,6 +97,10 @@ const Touch* Input::touch(int finger) const {
 }
 
 bool Input::getButton(std::string_view name) const {
+    return heldNow(name) || getButtonDown(name);
+}
+
+bool Input::heldNow(std::string_view name) const {
     if (auto it = virtualHolders_.find(std::string(name)); it != virtualHolders_.end() && it->second > 0)
         return true;
     for (const KeyBinding& b : kKeyMap)
@@ -129,14 +133,14 @@ float Input::getAxis(std::string_view name) const {
 }
 
 void Input::noteButton(const std::string& name, bool wasHeld) {
-    const bool now = getButton(name);
+    const bool now = heldNow(name);
     if (now && !wasHeld) buttonsDown_.insert(name);
     if (!now && wasHeld) buttonsUp_.insert(name);
 }
 
 void Input::pressVirtualButton(std::string_view name) {
     std::string n(name);
-    const bool was = getButton(n);
+    const bool was = heldNow(n);
     ++virtualHolders_[n];
     noteButton(n, was);
 }
@@ -145,7 +149,7 @@ void Input::releaseVirtualButton(std::string_view name) {
     std::string n(name);
     auto it = virtualHolders_.find(n);
     if (it == virtualHolders_.end() || it->second == 0) return;
-    const bool was = getButton(n);
+    const bool was = heldNow(n);
     --it->second;
     noteButton(n, was);
 }

@@ -4,6 +4,10 @@
 // applied at the start of the next frame by beginFrame(), so a whole frame sees one consistent
 // state. The mouse is finger 0 on desktop.
 //
+// Presses latch: a key or button that went down during a frame reads as held for that frame even
+// when it came up again before the frame began (a tap quicker than a frame), so every reader, the
+// held ones too, sees it once.
+//
 // Virtual controls are named: buttons ("Fire", "Reload", ...) and axes ("Horizontal",
 // "Vertical", "Mouse X", "Mouse Y"). On-screen widgets press and release them (HoldButton,
 // Joystick in ui/), desktop keys drive them through kKeyMap, and the look drag drives "Mouse X" and
@@ -156,11 +160,12 @@ class Input {
     const std::vector<Touch>& touches() const { return touches_; }
     const Touch* touch(int finger) const;
 
-    bool keyHeld(Key k) const { return held_[index(k)]; }
+    bool keyHeld(Key k) const { return held_[index(k)] || pressed_[index(k)]; }
     bool keyPressed(Key k) const { return pressed_[index(k)]; }    // went down this frame
     bool keyReleased(Key k) const { return released_[index(k)]; }  // went up this frame
 
-    // A virtual button is held while any key bound to it or any on-screen control holding it is.
+    // A virtual button is held while any key bound to it or any on-screen control holding it is,
+    // and in the frame it went down.
     bool getButton(std::string_view name) const;
     bool getButtonDown(std::string_view name) const;  // became held this frame (taps included)
     bool getButtonUp(std::string_view name) const;    // stopped being held this frame
@@ -181,6 +186,7 @@ class Input {
     void applyKey(Key k, bool down);
     // Records a press or release of `name` when its held state differs from wasHeld.
     void noteButton(const std::string& name, bool wasHeld);
+    bool heldNow(std::string_view name) const;  // held at this moment, presses of the frame aside
 
     struct QueuedKey {
         Key key;

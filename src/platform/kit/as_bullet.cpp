@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
+#include "platform/kit/animal_behaviour.h"
 #include "platform/kit/as_action_camera.h"
 #include "platform/kit/as_bullet_hiter.h"
 #include "platform/physics/colliders.h"
@@ -13,7 +14,13 @@
 namespace ws {
 
 namespace {
-constexpr float kStandOff = 0.1f;  // metres
+// The bullet comes to rest this far short of the surface it struck, in metres: on the near side,
+// so that the strike handler's rays from there meet that surface, and no farther, so that they
+// meet nothing in between.
+constexpr float kStandOff = 0.001f;
+// How far past the first surface of a target the bullet's line is followed for the zone inside,
+// in metres: more than the largest animal is deep.
+constexpr float kThroughTarget = 12.0f;
 
 bool tagged(const SceneObject& o, const std::vector<std::string>& tags) {
     return std::find(tags.begin(), tags.end(), o.tag) != tags.end();
@@ -40,7 +47,10 @@ void AS_Bullet::reflect(TypeBuilder<AS_Bullet>& t) {
         .field("ParticleHit", &AS_Bullet::ParticleHit)
         .field("LookAheadDistance", &AS_Bullet::LookAheadDistance)
         .field("LayerMask", &AS_Bullet::LayerMask)
-        .field("preset", &AS_Bullet::preset);
+        .field("ReportAlarmRange", &AS_Bullet::ReportAlarmRange)
+        .field("StrikeAlarmRange", &AS_Bullet::StrikeAlarmRange)
+        .field("preset", &AS_Bullet::preset)
+        .field("UseActionCamera", &AS_Bullet::UseActionCamera);
 }
 
 // Enabling the component fires the bullet; the template keeps it disabled until then.
@@ -57,7 +67,8 @@ void AS_Bullet::onActivate() {
     body->setEnabled(true);
     body->setVelocity(transform().forward() * MuzzleVelocity);
     shootPosition_ = lastPosition_ = transform().position();
-    if (!preset)
+    AnimalBehaviour::raiseAlarm(shootPosition_, ReportAlarmRange);
+    if (!preset && UseActionCamera)
         if (auto* cam = scene().findComponent<AS_ActionCamera>()) preset = cam->presetForBullet();
     if (preset) preset->Shoot(object());
     scene().destroy(object(), float(LifeTime));
@@ -80,7 +91,7 @@ void AS_Bullet::onPhysicsStep() {
         std::sort(hits.begin(), hits.end(),
                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
         for (const RaycastHit& h : hits) {
-            if (!h.object || tagged(*h.object, IgnoreTag)) continue;
+            if (!h.object || tagged(*h.object, IgnoreTag) || alreadyStruck(*h.object)) continue;
             strike(h, flown / len);
             if (done_) return;
         }
@@ -106,24 +117,58 @@ void AS_Bullet::onPhysicsStep() {
     }
 }
 
-void AS_Bullet::strike(const RaycastHit& hit, const vec3& dir) {
+namespace {
+AS_BulletHiter* zoneOf(const RaycastHit& h) {
+    return h.collider ? h.collider->object().getComponent<AS_BulletHiter>() : nullptr;
+}
+}  // namespace
+
+// A target's zones nest (the brain inside the head, the heart and lungs inside the body): the
+// bullet that meets the outer zone strikes the innermost one its line passes through, that is the
+// first zone of the same target that the line leaves.
+RaycastHit AS_Bullet::innermostZone(const RaycastHit& outer, const vec3& dir) const {
+    const AS_BulletHiter* first = zoneOf(outer);
+    const auto through = Physics::raycastAll(outer.point - dir * kStandOff, dir, kThroughTarget, LayerMask);
+    for (auto it = through.rbegin(); it != through.rend(); ++it) {
+        if (!it->object || tagged(*it->object, IgnoreTag)) continue;
+        const AS_BulletHiter* z = zoneOf(*it);
+        if (!z || z->RootObject.get() != first->RootObject.get()) break;
+        RaycastHit h = *it;
+        h.distance = outer.distance + (h.distance - kStandOff);
+        return h;
+    }
+    return outer;
+}
+
+void AS_Bullet::strike(const RaycastHit& at, const vec3& dir) {
+    const RaycastHit hit = zoneOf(at) ? innermostZone(at, dir) : at;
     SceneObject& struck = *hit.object;
+    struck_.emplace_back(at.object);
+    struck_.emplace_back(&struck);
     if (auto* rb = struck.getComponent<RigidBody>()) rb->addForce(dir * float(HitForce));
-    AS_BulletHiter* zone = hit.collider ? hit.collider->object().getComponent<AS_BulletHiter>() : nullptr;
+    AS_BulletHiter* zone = zoneOf(hit);
     ++hitCount_;
+    AnimalBehaviour::raiseAlarm(hit.point, StrikeAlarmRange);
     if (zone) {
         spawnEffect(scene(), zone->ParticleHit, hit);
         if (preset) preset->TargetHited(object(), *zone, hit.point);
-        // A little short of the surface: the strike handlers look along the bullet for what it
-        // struck, and a long ray cast from on (or within a few centimetres of) a surface misses it.
         transform().setPosition(hit.point - dir * kStandOff);
+        // The strike message comes before the zone's damage: a killing hit takes the animal
+        // away, and the strike handler has to see the zone and note the organ before the death
+        // asks whether the shot won the level.
+        object().sendMessageUpwards(DoHitMethodName);
         zone->OnHit(hit, *this);
         struck.sendMessageUpwards(DamageMethodName, float(Damage));
-        object().sendMessageUpwards(DoHitMethodName);
     } else {
         spawnEffect(scene(), ParticleHit, hit);
     }
     if (DestroyWhenHit || hitCount_ >= HitCountMax || tagged(struck, DestroyerTag)) finish();
+}
+
+bool AS_Bullet::alreadyStruck(const SceneObject& o) const {
+    for (const Ref<SceneObject>& r : struck_)
+        if (r.get() == &o) return true;
+    return false;
 }
 
 void AS_Bullet::finish() {

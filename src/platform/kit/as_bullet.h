@@ -1,8 +1,11 @@
 // The bullet's flight. Disabled in the bullet template; enabling it fires the bullet: a rigid body
 // of mass 1 leaves along the bullet's forward at MuzzleVelocity and keeps pointing along its
 // velocity. Every physics step it looks along the stretch just flown and takes what it struck,
-// nearest first; it looks further ahead too, so the action camera hears of a target before the
-// strike. The bullet goes LifeTime seconds of game time after it was fired.
+// nearest first; a target's zone is struck at the innermost zone on the bullet's line (the heart
+// rather than the body around it). At a target it sends its strike message, then hands the hit to
+// the zone, then sends the damage. It looks further ahead too, so the action camera hears of a
+// target before the strike. The bullet goes LifeTime seconds of game time after it was fired. The
+// report and every strike alarm the animals around them.
 #pragma once
 
 #include <memory>
@@ -38,9 +41,15 @@ class AS_Bullet : public Component {
     std::shared_ptr<Template> ParticleHit;           // strike effect on what is not a hit zone
     float LookAheadDistance = 200.0f;                // metres searched ahead for a target
     uint32_t LayerMask = kDefaultRaycastLayers;
+    // Animals within these many metres of the muzzle hear the report, and within these of a
+    // strike the impact, and bolt (AnimalBehaviour::raiseAlarm).
+    float ReportAlarmRange = 40.0f;
+    float StrikeAlarmRange = 20.0f;
 
-    // The preset this bullet reports to; the scene's action camera hands one out when it fires.
+    // The preset this bullet reports to; the scene's action camera hands one out when it fires,
+    // unless UseActionCamera is off.
     Ref<ActionCameraPreset> preset;
+    bool UseActionCamera = true;
 
     static void reflect(TypeBuilder<AS_Bullet>& t);
     void onActivate() override;
@@ -52,7 +61,9 @@ class AS_Bullet : public Component {
     int hitCount() const { return hitCount_; }
 
   private:
-    void strike(const RaycastHit& hit, const vec3& dir);
+    RaycastHit innermostZone(const RaycastHit& outer, const vec3& dir) const;
+    void strike(const RaycastHit& at, const vec3& dir);
+    bool alreadyStruck(const SceneObject& o) const;
     void finish();
     vec3 shootPosition_{0.0f};
     vec3 lastPosition_{0.0f};
@@ -61,6 +72,7 @@ class AS_Bullet : public Component {
     bool detected_ = false;  // first detection reported
     bool targetReported_ = false;
     int hitCount_ = 0;
+    std::vector<Ref<SceneObject>> struck_;  // each is struck once, the zone passed through included
 };
 
 }  // namespace ws

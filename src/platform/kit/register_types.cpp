@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
+#include "platform/kit/animal_behaviour.h"
 #include "platform/kit/as_action_camera.h"
 #include "platform/kit/as_bullet.h"
 #include "platform/kit/as_bullet_hiter.h"
@@ -16,6 +17,7 @@ void registerKitTypes(Registry& r) {
     r.add<AS_Bullet>("AS_Bullet");
     r.add<ActionCameraPreset>("ActionCameraPreset");
     r.add<AS_ActionCamera>("AS_ActionCamera");
+    r.add<AnimalBehaviour>("AnimalBehaviour");
 }
 
 void installKit(Engine& /*e*/) {}

@@ -799,7 +799,13 @@ void NavWorld::lateFrame(float seconds) {
                 w.crowd->requestMoveTarget(a.crowdIndex_, ref, &target.x);
             }
         }
-        const bool halted = a.isStopped || !a.hasDestination_ || Impl::remainingOf(*ag) <= a.stoppingDistance;
+        // Short of the destination the crowd does not slow down by itself: the agent brakes in time
+        // to come to rest a little inside its stopping distance (a sixth of it), so that whoever
+        // waits for it to arrive "within the stopping distance" sees it there, slopes and all.
+        const float v = dtVlen(ag->vel);
+        const float braking = a.stoppingDistance > 0 && a.acceleration > 0 ? v * v / (2 * a.acceleration) : 0;
+        const bool halted = a.isStopped || !a.hasDestination_ ||
+                            Impl::remainingOf(*ag) <= a.stoppingDistance * (5.0f / 6.0f) + braking;
         const dtCrowdAgentParams p = Impl::paramsOf(a, halted);
         w.crowd->updateAgentParameters(a.crowdIndex_, &p);
     }

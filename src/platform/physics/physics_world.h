@@ -69,7 +69,11 @@ class PhysicsWorld : public SceneSystem {
     std::optional<RaycastHit> raycast(const vec3& origin, const vec3& direction,
                                       float maxDistance = kMaxRayDistance,
                                       uint32_t layerMask = kDefaultRaycastLayers);
-    // One hit for every collider the ray crosses, in no promised order.
+    // One hit for every collider the ray crosses, ordered by where the ray's line leaves each one,
+    // the farthest first. The last entry is so the first collider the ray leaves: of colliders
+    // nested one in another it is the innermost that the ray crosses (an organ inside the body
+    // around it), and whatever lies behind (the ground, a tree) comes before. A surface (a mesh,
+    // a height field) is left where it is met.
     std::vector<RaycastHit> raycastAll(const vec3& origin, const vec3& direction,
                                        float maxDistance = kMaxRayDistance,
                                        uint32_t layerMask = kDefaultRaycastLayers);

@@ -549,14 +549,18 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     };
 
     // Keeps the nearest hit of each collider: a mesh or a height field may be crossed many times.
+    // A solid's hit also keeps where the ray leaves it (castRay hands that over in `exitFraction`);
+    // a surface is left where it is met.
     struct AllRay : btCollisionWorld::RayResultCallback {
         RayFilter filter;
         struct Hit {
             const btCollisionObject* o;
             float fraction;
+            float exit;
             btVector3 normal;
         };
         std::vector<Hit> hits;
+        float exitFraction = -1;
         explicit AllRay(uint32_t mask) : filter{mask} {}
         bool needsCollision(btBroadphaseProxy* p) const override { return filter.pass(p); }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -564,12 +568,15 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             const btVector3 n =
                 normalInWorldSpace ? r.m_hitNormalLocal
                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            const float f = float(r.m_hitFraction);
+            const float exit = exitFraction >= 0 ? exitFraction : f;
+            exitFraction = -1;
             for (Hit& h : hits)
                 if (h.o == r.m_collisionObject) {
-                    if (r.m_hitFraction < h.fraction) h = {h.o, float(r.m_hitFraction), n};
+                    if (f < h.fraction) h = {h.o, f, std::max(h.exit, exit), n};
                     return m_closestHitFraction;
                 }
-            hits.push_back({r.m_collisionObject, float(r.m_hitFraction), n});
+            hits.push_back({r.m_collisionObject, f, exit, n});
             return m_closestHitFraction;
         }
     };
@@ -607,6 +614,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             btVector3 from, to, unit;
             float length;
             btCollisionWorld::RayResultCallback* cb;
+            AllRay* all;
             bool process(const btBroadphaseProxy* proxy) override {
                 if (!cb->needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
                 auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -619,6 +627,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 } else if (h && h->distance / length < cb->m_closestHitFraction) {
                     btVector3 normal = o->getWorldTransform().getBasis() * bt(h->normal);
                     btCollisionWorld::LocalRayResult r(o, nullptr, normal, h->distance / length);
+                    if (all) all->exitFraction = h->exit / length;
                     cb->addSingleResult(r, true);
                 }
                 return true;
@@ -629,6 +638,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         c.length = float((to - from).length());
         c.unit = (to - from) / c.length;
         c.cb = &cb;
+        c.all = dynamic_cast<AllRay*>(&cb);
         for (int i = 0; i < 3; ++i) {
             c.m_rayDirectionInverse[i] = c.unit[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / c.unit[i];
             c.m_signs[i] = c.m_rayDirectionInverse[i] < 0;
@@ -919,6 +929,10 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const vec3& origin, const vec3&
     const btVector3 from = bt(origin), to = bt(origin + unit * maxDistance);
     Impl::AllRay cb(layerMask);
     impl_->castRay(from, to, cb);
+    // The last collider left comes first, so the list ends with the first one the ray leaves.
+    std::sort(cb.hits.begin(), cb.hits.end(), [](const Impl::AllRay::Hit& a, const Impl::AllRay::Hit& b) {
+        return a.exit != b.exit ? a.exit > b.exit : a.fraction > b.fraction;
+    });
     out.reserve(cb.hits.size());
     for (auto& h : cb.hits) out.push_back(Impl::hitOf(h.o, origin, unit, h.fraction * maxDistance, h.normal));
     return out;

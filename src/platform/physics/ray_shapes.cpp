@@ -17,9 +17,9 @@ using dvec = glm::dvec3;
 // surface lands a rounding error to either side.
 constexpr double kOnSurface = 1e-4;
 
-std::optional<RayShapeHit> found(double t, const dvec& normal, float maxDistance) {
+std::optional<RayShapeHit> found(double t, double exit, const dvec& normal, float maxDistance) {
     if (t < -kOnSurface || t > double(maxDistance)) return std::nullopt;
-    return RayShapeHit{float(std::max(t, 0.0)), vec3(glm::normalize(normal))};
+    return RayShapeHit{float(std::max(t, 0.0)), float(std::max(exit, 0.0)), vec3(glm::normalize(normal))};
 }
 
 // Where the ray enters the sphere of `radius` round `centre`; below -kOnSurface when it starts
@@ -58,7 +58,7 @@ std::optional<RayShapeHit> rayBox(const vec3& origin, const vec3& direction, con
     if (enter > leave || leave < 0) return std::nullopt;
     dvec n(0.0);
     n[axis] = d[axis] > 0 ? -1 : 1;
-    return found(enter, n, maxDistance);
+    return found(enter, leave, n, maxDistance);
 }
 
 std::optional<RayShapeHit> raySphere(const vec3& origin, const vec3& direction, float radius,
@@ -66,21 +66,21 @@ std::optional<RayShapeHit> raySphere(const vec3& origin, const vec3& direction, 
     const dvec o(origin), d(direction);
     const double t = enterSphere(o, d, dvec(0.0), radius);
     if (!std::isfinite(t)) return std::nullopt;
-    return found(t, o + t * d, maxDistance);
+    const double b = glm::dot(o, d);
+    const dvec nearest = o - b * d;
+    const double exit = -b + std::sqrt(std::max(0.0, double(radius) * radius - glm::dot(nearest, nearest)));
+    return found(t, exit, o + t * d, maxDistance);
 }
 
-std::optional<RayShapeHit> rayCapsule(const vec3& origin, const vec3& direction, int axis, float halfHeight,
-                                      float radius, float maxDistance) {
-    const dvec o(origin), d(direction);
-    const double h = halfHeight, r = radius;
+namespace {
+// Where the ray enters the capsule; infinite when it misses or starts inside.
+double enterCapsule(const dvec& o, const dvec& d, int axis, double h, double r, dvec& normal) {
     dvec along(0.0);
     along[axis] = 1;
-    // Starting inside: no hit.
     const dvec toAxis = o - std::clamp(o[axis], -h, h) * along;
-    if (glm::dot(toAxis, toAxis) < (r - kOnSurface) * (r - kOnSurface)) return std::nullopt;
+    if (glm::dot(toAxis, toAxis) < (r - kOnSurface) * (r - kOnSurface)) return INFINITY;
 
     double best = INFINITY;
-    dvec normal(0.0);
     // The side, between the end caps.
     const dvec op = o - o[axis] * along, dp = d - d[axis] * along;
     const double a = glm::dot(dp, dp);
@@ -105,8 +105,22 @@ std::optional<RayShapeHit> rayCapsule(const vec3& origin, const vec3& direction,
             normal = o + t * d - end * along;
         }
     }
-    if (!std::isfinite(best)) return std::nullopt;
-    return found(best, normal, maxDistance);
+    return best;
+}
+}  // namespace
+
+std::optional<RayShapeHit> rayCapsule(const vec3& origin, const vec3& direction, int axis, float halfHeight,
+                                      float radius, float maxDistance) {
+    const dvec o(origin), d(direction);
+    const double h = halfHeight, r = radius;
+    dvec normal(0.0);
+    const double t = enterCapsule(o, d, axis, h, r, normal);
+    if (!std::isfinite(t)) return std::nullopt;
+    // Where it leaves: the entry of the same line run backwards from well past the capsule.
+    const double back = std::max(t, 0.0) + 2 * (h + r) + 1;
+    dvec unused(0.0);
+    const double rev = enterCapsule(o + back * d, -d, axis, h, r, unused);
+    return found(t, std::isfinite(rev) ? back - rev : t, normal, maxDistance);
 }
 
 }  // namespace ws

@@ -5,7 +5,7 @@
 // needs neither error.
 //
 // A ray that starts inside a shape does not hit it; one that starts on its surface and enters
-// hits it at distance 0.
+// hits it at distance 0. Each hit also tells where the ray's line leaves the shape again.
 #pragma once
 
 #include <optional>
@@ -16,6 +16,7 @@ namespace ws {
 
 struct RayShapeHit {
     float distance = 0;             // metres along the ray
+    float exit = 0;                 // metres along the ray's line where it leaves the shape (may lie past the ray's end)
     vec3 normal{0.0f, 1.0f, 0.0f};  // of the surface entered, shape space
 };
 

@@ -59,10 +59,9 @@ mat4 Camera::viewMatrix() const {
     return glm::inverse(glm::translate(mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()));
 }
 
-mat4 Camera::projectionMatrix() const {
+mat4 Camera::projectionMatrix(float far) const {
     const float fov = glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f));
-    return glm::perspectiveLH_NO(fov, aspect(), std::max(nearClip, 1e-4f),
-                                 std::max(farClip, nearClip + 1e-3f));
+    return glm::perspectiveLH_NO(fov, aspect(), std::max(nearClip, 1e-4f), std::max(far, nearClip + 1e-3f));
 }
 
 vec3 Camera::worldToScreenPoint(const vec3& world) const {

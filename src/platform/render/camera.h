@@ -55,7 +55,9 @@ class Camera : public Component {
     float aspect() const;
 
     mat4 viewMatrix() const;
-    mat4 projectionMatrix() const;
+    mat4 projectionMatrix() const { return projectionMatrix(farClip); }
+    // The projection with the far plane at `far` metres (a quality level's draw distance).
+    mat4 projectionMatrix(float far) const;
 
     vec3 worldToScreenPoint(const vec3& world) const;
     vec3 screenToWorldPoint(const vec3& screen) const;

@@ -33,6 +33,12 @@ std::shared_ptr<Material> Material::fromJson(const Json& j, ReadContext& ctx) {
             Codec<BlendMode>::read(v, m->blend, ctx);
         else if (k == "alphaCutoff")
             Codec<float>::read(v, m->alphaCutoff, ctx);
+        else if (k == "sheen")
+            Codec<float>::read(v, m->sheen, ctx);
+        else if (k == "vegetation")
+            Codec<bool>::read(v, m->vegetation, ctx);
+        else if (k == "castsShadows")
+            Codec<bool>::read(v, m->castsShadows, ctx);
         else if (k == "horizonColour")
             Codec<Colour>::read(v, m->horizonColour, ctx);
         else if (k == "groundColour")
@@ -46,7 +52,7 @@ std::shared_ptr<Material> Material::fromJson(const Json& j, ReadContext& ctx) {
         } else {
             ctx.fail(
                 "a material property (shader, colour, emission, texture, tiling, offset, blend, "
-                "alphaCutoff, horizonColour, groundColour, textures); \"" +
+                "alphaCutoff, sheen, vegetation, castsShadows, horizonColour, groundColour, textures); \"" +
                 k + "\" is not one");
         }
     }

@@ -5,7 +5,7 @@
 // File form, inline or in content/materials/<name>.json:
 //   { "shader": "lit", "colour": "#88aa55", "texture": {"gen": "checker"}, "tiling": [4, 4],
 //     "textures": {"_Cube": {"gen": "solid", "cube": true}}, "emission": "#000000",
-//     "blend": "opaque", "alphaCutoff": 0.5,
+//     "blend": "opaque", "alphaCutoff": 0.5, "sheen": 0.4, "vegetation": false, "castsShadows": true,
 //     "horizonColour": "#...", "groundColour": "#..." }   (sky gradients)
 #pragma once
 
@@ -43,6 +43,9 @@ class Material {
     vec2 offset{0.0f, 0.0f};
     BlendMode blend = BlendMode::Opaque;
     float alphaCutoff = 0.0f;  // fragments with less alpha are dropped (foliage cards)
+    float sheen = 0.0f;        // lit: light caught at the silhouette, for fur (0 to 1)
+    bool vegetation = false;   // scattered grass and brush, thinned by the quality level
+    bool castsShadows = true;  // lit opaque surfaces shade what lies behind them from the sun
     Colour horizonColour{0.75f, 0.82f, 0.9f, 1};
     Colour groundColour{0.35f, 0.33f, 0.3f, 1};
     // Further textures by property name, "_Cube" the one the sky and the lens read.

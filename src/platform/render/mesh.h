@@ -42,6 +42,7 @@ class Mesh {
     explicit Mesh(MeshData d) : data(std::move(d)), bounds(data.bounds()) {}
     MeshData data;
     Bounds bounds;
+    int64_t triangleCount() const { return int64_t(data.indices.size() / 3); }
     mutable std::shared_ptr<void> gpu;
 };
 

@@ -30,6 +30,7 @@ void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& t) {
         .field("boxSize", &ParticleSystem::boxSize)
         .field("space", &ParticleSystem::space)
         .field("additive", &ParticleSystem::additive)
+        .field("weather", &ParticleSystem::weather)
         .field("texture", &ParticleSystem::texture)
         .op("Play", &ParticleSystem::play)
         .op("Stop", &ParticleSystem::stop)
@@ -119,7 +120,7 @@ void ParticleSystem::emit(int count) {
                 break;
             }
         }
-        Particle p{pos, dir * speed, 0, std::max(lifetime, 1e-3f)};
+        Particle p{pos, dir * speed, 0, std::max(lifetime, 1e-3f), random01()};
         if (space == SimulationSpace::World) {
             p.position = transform().transformPoint(p.position);
             p.velocity = transform().transformDirection(p.velocity);
@@ -128,15 +129,16 @@ void ParticleSystem::emit(int count) {
     }
 }
 
-void ParticleSystem::buildQuads(std::vector<ParticleVertex>& out) const {
+void ParticleSystem::buildQuads(std::vector<ParticleVertex>& out, float share, float sizeScale) const {
     const bool local = space == SimulationSpace::Local;
     const mat4& m = transform().localToWorld();
     static const vec2 corners[4] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
     for (const Particle& p : particles_) {
+        if (p.pick >= share) continue;
         const float t = p.age / p.life;
         const vec3 world = local ? vec3(m * vec4(p.position, 1.0f)) : p.position;
         const vec4 c = Colour::lerp(startColour, endColour, t).rgba();
-        const float s = size + (endSize - size) * t;
+        const float s = (size + (endSize - size) * t) * sizeScale;
         for (const vec2& corner : corners) out.push_back({world, s, corner, c});
     }
 }

@@ -54,6 +54,9 @@ class ParticleSystem : public Component {
     vec3 boxSize{1, 1, 1};                           // box: metres, particles leave along forward
     SimulationSpace space = SimulationSpace::Local;  // world: emitted particles stay behind
     bool additive = false;                           // glows add light instead of covering
+    // Rain, sand and snow around the viewer: a narrow field of view (the scope) does not draw the
+    // drops any bigger on screen than the 60 degree view does.
+    bool weather = false;
     std::shared_ptr<Texture> texture;
 
     static void reflect(TypeBuilder<ParticleSystem>& t);
@@ -69,14 +72,16 @@ class ParticleSystem : public Component {
 
     // Advances the simulation by `seconds` of game time (onFrame does this every frame).
     void simulate(float seconds);
-    // Appends four vertices a live particle, in world space.
-    void buildQuads(std::vector<ParticleVertex>& out) const;
+    // Appends four vertices a live particle, in world space: a steady `share` of them (0 to 1, each
+    // particle in or out for its whole life), `sizeScale` times their size.
+    void buildQuads(std::vector<ParticleVertex>& out, float share = 1.0f, float sizeScale = 1.0f) const;
 
   private:
     friend class Renderer;
     struct Particle {
         vec3 position, velocity;  // in the simulation space
         float age, life;
+        float pick;  // 0 to 1: drawn while the share of particles drawn is above it
     };
     void emit(int count);
     float random01() { return std::uniform_real_distribution<float>(0, 1)(rng_); }

@@ -33,6 +33,12 @@ struct ViewParams {
     Colour ambient{0.35f, 0.35f, 0.38f};
     Colour fogColour{0.5f, 0.5f, 0.5f};
     float fogDensity = 0.0f;  // 0: no fog
+    bool sun = false;         // the sky shows the light's disc
+    // Sun shadows: world to shadow-map texture space (xyz in 0..1), valid when `shadows`.
+    bool shadows = false;
+    mat4 shadowMatrix{1.0f};
+    float shadowTexel = 0.0f;         // one texel of the map, in its texture space
+    float shadowNormalOffset = 0.0f;  // metres a receiver is pushed out along its normal
 };
 
 struct MeshDraw {
@@ -42,6 +48,8 @@ struct MeshDraw {
     // Skinned meshes: bone world matrix x bind pose for each bone (model is then ignored).
     const mat4* bones = nullptr;
     int boneCount = 0;
+    // Draws only the first indices (a thinned-out share of scattered vegetation); -1: all.
+    int indexCount = -1;
 };
 
 // One particle is four of these, sharing a centre, with corners (-0.5..0.5) in `corner`.
@@ -72,8 +80,17 @@ class RenderDevice {
     virtual ~RenderDevice() = default;
     virtual bool drawsPixels() const = 0;
 
-    // Starts a frame on the default target of `width` x `height` pixels; resets the counter.
+    // Starts a frame on the default target of `width` x `height` pixels; resets the counters.
     virtual void beginFrame(int width, int height) = 0;
+    // Between the two calls the cameras draw to a picture of `scale` x the frame's size, with
+    // `msaa` samples a pixel (0: one), which endScene scales up onto the default target. Viewports
+    // stay in the frame's pixels. Scale 1 without samples draws straight to the target.
+    virtual void beginScene(float scale, int msaa) = 0;
+    virtual void endScene() = 0;
+    // Between the two calls meshes are drawn into the sun's shadow map of `resolution` texels a
+    // side, seen through `lightViewProj`; the map then shades lit draws whose view has `shadows`.
+    virtual void beginShadows(const mat4& lightViewProj, int resolution) = 0;
+    virtual void endShadows() = 0;
     // The part of the target that following draws cover, in pixels from the bottom-left.
     virtual void setViewport(int x, int y, int width, int height) = 0;
     // Clears the viewport: the colour when given, the depth when asked.
@@ -98,11 +115,18 @@ class RenderDevice {
     // The pixels of the default target, RGBA8, top row first; false when the device has none.
     virtual bool readPixels(int width, int height, std::vector<uint8_t>& rgba) = 0;
 
-    // Draw calls since beginFrame.
+    // Figures since beginFrame: draw calls, mesh triangles, the scene picture's size in pixels.
     int drawCalls() const { return drawCalls_; }
+    int64_t triangles() const { return triangles_; }
+    int sceneWidth() const { return sceneW_; }
+    int sceneHeight() const { return sceneH_; }
+    // A renderer that runs on the CPU (Mesa's llvmpipe and the like).
+    virtual bool software() const { return false; }
 
   protected:
     int drawCalls_ = 0;
+    int64_t triangles_ = 0;
+    int sceneW_ = 0, sceneH_ = 0;
 };
 
 // Needs a current GL context (see gl_surface.h); `gles` picks the shader dialect. Throws

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -94,6 +96,10 @@ enum Uniform {
     uStrength,
     uTint,
     uIntensity,
+    uSheen,
+    uShadowMatrix,
+    uShadowParams,
+    uSun,
     kUniformCount
 };
 const char* const kUniformNames[kUniformCount] = {
@@ -101,13 +107,17 @@ const char* const kUniformNames[kUniformCount] = {
     "uEmission",      "uAlphaCutoff", "uLightDir",     "uLightColour", "uAmbient", "uCameraPos",
     "uFogColour",     "uFogDensity",  "uInvViewProj",  "uHorizon",     "uGround",  "uUseCube",
     "uCameraRight",   "uCameraUp",    "uScreenSize",   "uAlphaOnly",   "uTexel",   "uClip",
-    "uFocusDistance", "uStrength",    "uTint",         "uIntensity"};
+    "uFocusDistance", "uStrength",    "uTint",         "uIntensity",   "uSheen",   "uShadowMatrix",
+    "uShadowParams",  "uSun"};
 
 struct Program {
     GLuint name = 0;
     std::array<GLint, kUniformCount> loc{};
     uint64_t viewVersion = 0;  // the view uniforms last written
 };
+
+// The sun's shadow map stays bound here; units 0 and 1 are the materials', 2 is for uploads.
+constexpr int kShadowUnit = 3;
 
 GLuint compile(GLenum stage, const std::string& text, const char* name) {
     GLuint s = glCreateShader(stage);
@@ -151,6 +161,7 @@ Program link(const ShaderSource& src, bool gles) {
         if (GLint l = glGetUniformLocation(p.name, s); l >= 0) glUniform1i(l, 0);
     for (const char* s : {"uCube", "uDepth"})
         if (GLint l = glGetUniformLocation(p.name, s); l >= 0) glUniform1i(l, 1);
+    if (GLint l = glGetUniformLocation(p.name, "uShadowMap"); l >= 0) glUniform1i(l, kShadowUnit);
     return p;
 }
 
@@ -193,6 +204,13 @@ class GlRenderDevice final : public RenderDevice {
         glGenVertexArrays(1, &emptyVao_);
         white_ = makeTexture(GL_TEXTURE_2D, 255);
         black_ = makeTexture(GL_TEXTURE_CUBE_MAP, 0);
+        noShadow_ = makeShadowMap(1);
+        bindShadowMap(noShadow_);
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string name = renderer ? renderer : "";
+        for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software"})
+            software_ = software_ || name.find(cpu) != std::string::npos;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
         setupParticles();
         setupTrail();
         setupOverlay();
@@ -205,8 +223,10 @@ class GlRenderDevice final : public RenderDevice {
     ~GlRenderDevice() override {
         emptyBin();
         for (auto& p : programs_) glDeleteProgram(p.name);
-        GLuint textures[] = {white_, black_};
-        glDeleteTextures(2, textures);
+        GLuint textures[] = {white_, black_, noShadow_};
+        glDeleteTextures(3, textures);
+        freeShadows();
+        freeScene();
         for (DynamicBuffer* d : {&particles_, &trail_, &overlay_}) {
             glDeleteVertexArrays(1, &d->vao);
             glDeleteBuffers(1, &d->vbo);
@@ -217,21 +237,103 @@ class GlRenderDevice final : public RenderDevice {
     }
 
     bool drawsPixels() const override { return true; }
+    bool software() const override { return software_; }
 
     void beginFrame(int width, int height) override {
         emptyBin();
         drawCalls_ = 0;
+        triangles_ = 0;
         frameW_ = width;
         frameH_ = height;
+        sceneW_ = width;
+        sceneH_ = height;
+        sceneFbo_ = 0;
+        sceneScale_ = 1;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         setViewport(0, 0, width, height);
         lastMaterial_ = nullptr;
         lastProgram_ = -1;
     }
 
+    void beginScene(float scale, int msaa) override {
+        scale = std::clamp(scale, 0.1f, 1.0f);
+        msaa = std::min(msaa, maxSamples_);
+        sceneW_ = std::max(1, int(frameW_ * scale + 0.5f));
+        sceneH_ = std::max(1, int(frameH_ * scale + 0.5f));
+        if (sceneW_ == frameW_ && sceneH_ == frameH_ && msaa <= 1) return;
+        ensureScene(sceneW_, sceneH_, msaa > 1 ? msaa : 0);
+        sceneFbo_ = scene_.fbo;
+        sceneScale_ = float(sceneW_) / float(frameW_);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        setViewport(0, 0, frameW_, frameH_);
+    }
+
+    void endScene() override {
+        if (!sceneFbo_) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+        const bool scaled = sceneW_ != frameW_ || sceneH_ != frameH_;
+        if (scene_.samples > 0 && scaled) {
+            // Samples resolve at the picture's own size before it is scaled.
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.resolveFbo);
+            glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, sceneW_, sceneH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.resolveFbo);
+        }
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT,
+                          scaled ? GL_LINEAR : GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        sceneFbo_ = 0;
+        sceneScale_ = 1;
+        setViewport(0, 0, frameW_, frameH_);
+    }
+
+    void beginShadows(const mat4& lightViewProj, int resolution) override {
+        resolution = std::clamp(resolution, 16, 8192);
+        if (resolution != shadowSize_) {
+            freeShadows();
+            shadowSize_ = resolution;
+            shadowMap_ = makeShadowMap(resolution);
+            glGenFramebuffers(1, &shadowFbo_);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+            const GLenum none = GL_NONE;
+            glDrawBuffers(1, &none);
+            glReadBuffer(GL_NONE);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+                throw std::runtime_error("the shadow map cannot be made");
+        }
+        bindShadowMap(noShadow_);  // never sampled while it is drawn into
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, shadowSize_, shadowSize_);
+        setDepthWrite(true);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        shadowViewProj_ = lightViewProj;
+        inShadows_ = true;
+        ++viewVersion_;
+        lastMaterial_ = nullptr;
+    }
+
+    void endShadows() override {
+        if (!inShadows_) return;
+        inShadows_ = false;
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glViewport(vp_[0], vp_[1], vp_[2], vp_[3]);
+        bindShadowMap(shadowMap_);
+        ++viewVersion_;
+        lastMaterial_ = nullptr;
+    }
+
     void setViewport(int x, int y, int w, int h) override {
-        vp_ = {x, y, w, h};
-        if (!inEffects_) glViewport(x, y, w, h);
+        if (sceneFbo_ && sceneScale_ != 1.0f) {
+            auto at = [&](int v) { return int(std::lround(v * sceneScale_)); };
+            vp_ = {at(x), at(y), std::max(1, at(x + w) - at(x)), std::max(1, at(y + h) - at(y))};
+        } else {
+            vp_ = {x, y, w, h};
+        }
+        if (!inEffects_) glViewport(vp_[0], vp_[1], vp_[2], vp_[3]);
     }
 
     void clear(const Colour* colour, bool depth) override {
@@ -268,7 +370,8 @@ class GlRenderDevice final : public RenderDevice {
         ShaderProgram which = ShaderProgram::Lit;
         switch (m.shader) {
             case ShaderKind::Lit:
-                which = d.bones ? ShaderProgram::LitSkinned : ShaderProgram::Lit;
+                which = inShadows_ ? (d.bones ? ShaderProgram::ShadowSkinned : ShaderProgram::Shadow)
+                                   : (d.bones ? ShaderProgram::LitSkinned : ShaderProgram::Lit);
                 break;
             case ShaderKind::Unlit:
                 which = ShaderProgram::Unlit;
@@ -279,11 +382,13 @@ class GlRenderDevice final : public RenderDevice {
             case ShaderKind::Sky:
                 return;  // a sky material on a mesh draws nothing
         }
+        if (inShadows_ && m.shader != ShaderKind::Lit) return;
         Program& p = use(which);
         if (lastMaterial_ != &m || lastProgram_ != static_cast<int>(which)) {
             setColour4(p.loc[uColour], m.colour);
             setColour3(p.loc[uEmission], m.emission);
             if (p.loc[uAlphaCutoff] >= 0) glUniform1f(p.loc[uAlphaCutoff], m.alphaCutoff);
+            if (p.loc[uSheen] >= 0) glUniform1f(p.loc[uSheen], m.sheen);
             if (p.loc[uTiling] >= 0)
                 glUniform4f(p.loc[uTiling], m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
             bindTexture(0, m.mainTexture.get(), GL_TEXTURE_2D);
@@ -291,9 +396,9 @@ class GlRenderDevice final : public RenderDevice {
             lastMaterial_ = &m;
             lastProgram_ = static_cast<int>(which);
         }
-        setBlend(m.blend);
-        setDepthWrite(!m.transparent());
-        setCull(true);
+        setBlend(inShadows_ ? BlendMode::Opaque : m.blend);
+        setDepthWrite(inShadows_ || !m.transparent());
+        setCull(!inShadows_);  // cards and open shells cast from both sides
         if (d.bones) {
             const mat4 identity(1.0f);
             setMat4(p.loc[uModel], identity);
@@ -315,9 +420,13 @@ class GlRenderDevice final : public RenderDevice {
             }
         }
         const GlMesh& g = meshOf(*d.mesh);
+        const GLsizei count =
+            d.indexCount >= 0 ? std::min<GLsizei>(g.indexCount, GLsizei(d.indexCount / 3 * 3)) : g.indexCount;
+        if (count <= 0) return;
         glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
+        triangles_ += count / 3;
     }
 
     void drawSky(const Material& sky) override {
@@ -328,6 +437,7 @@ class GlRenderDevice final : public RenderDevice {
         setColour4(p.loc[uGround], sky.groundColour);
         const Texture* cube = sky.texture("_Cube");
         glUniform1f(p.loc[uUseCube], cube ? 1.0f : 0.0f);
+        if (p.loc[uSun] >= 0) glUniform4f(p.loc[uSun], view_.sun ? 1.0f : 0.0f, 0.99985f, 0, 0);
         bindTexture(1, cube, GL_TEXTURE_CUBE_MAP);
         lastMaterial_ = nullptr;
         setBlend(BlendMode::Opaque);
@@ -419,7 +529,7 @@ class GlRenderDevice final : public RenderDevice {
         ensureTargets(vp_[2], vp_[3]);
         glBindFramebuffer(GL_FRAMEBUFFER, target_[0].fbo);
         if (keepContents) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
             glBlitFramebuffer(vp_[0], vp_[1], vp_[0] + vp_[2], vp_[1] + vp_[3], 0, 0, vp_[2], vp_[3],
                               GL_COLOR_BUFFER_BIT, GL_NEAREST);
             glBindFramebuffer(GL_FRAMEBUFFER, target_[0].fbo);
@@ -444,7 +554,7 @@ class GlRenderDevice final : public RenderDevice {
             const EffectPass& e = passes[i];
             const bool last = i + 1 == passes.size();
             if (last) {
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
                 glViewport(vp_[0], vp_[1], vp_[2], vp_[3]);
             } else {
                 glBindFramebuffer(GL_FRAMEBUFFER, target_[1 - source].fbo);
@@ -471,7 +581,7 @@ class GlRenderDevice final : public RenderDevice {
         }
         boundTextures_ = {};  // the passes bound textures behind the cache's back
         glEnable(GL_DEPTH_TEST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
         glViewport(vp_[0], vp_[1], vp_[2], vp_[3]);
     }
 
@@ -500,7 +610,11 @@ class GlRenderDevice final : public RenderDevice {
         }
         if (p.viewVersion != viewVersion_) {
             p.viewVersion = viewVersion_;
-            setMat4(p.loc[uViewProj], viewProj_);
+            setMat4(p.loc[uViewProj], inShadows_ ? shadowViewProj_ : viewProj_);
+            setMat4(p.loc[uShadowMatrix], view_.shadowMatrix);
+            if (p.loc[uShadowParams] >= 0)
+                glUniform4f(p.loc[uShadowParams], view_.shadows && shadowMap_ ? 1.0f : 0.0f, view_.shadowTexel,
+                            view_.shadowNormalOffset, 0.0f);
             if (p.loc[uCameraPos] >= 0) glUniform3fv(p.loc[uCameraPos], 1, &view_.cameraPosition.x);
             if (p.loc[uLightDir] >= 0) glUniform3fv(p.loc[uLightDir], 1, &view_.lightDirection.x);
             setColour3(p.loc[uLightColour], view_.lightColour);
@@ -552,6 +666,80 @@ class GlRenderDevice final : public RenderDevice {
         glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         return t;
+    }
+
+    // A depth texture read through comparisons, filtered so each lookup blends four of them.
+    GLuint makeShadowMap(int size) {
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        glActiveTexture(GL_TEXTURE0 + 2);
+        glBindTexture(GL_TEXTURE_2D, t);
+        const GLuint far = 0xffffffffu;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     size == 1 ? &far : nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        return t;
+    }
+    void bindShadowMap(GLuint t) {
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, t);
+    }
+    void freeShadows() {
+        if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+        if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+        shadowFbo_ = shadowMap_ = 0;
+        shadowSize_ = 0;
+    }
+
+    struct SceneTarget {
+        GLuint fbo = 0, colour = 0, depth = 0, resolveFbo = 0, resolveColour = 0;
+        int width = 0, height = 0, samples = 0;
+    };
+    void ensureScene(int w, int h, int samples) {
+        if (scene_.fbo && scene_.width == w && scene_.height == h && scene_.samples == samples) return;
+        freeScene();
+        scene_.width = w;
+        scene_.height = h;
+        scene_.samples = samples;
+        auto buffer = [&](GLenum format) {
+            GLuint rb = 0;
+            glGenRenderbuffers(1, &rb);
+            glBindRenderbuffer(GL_RENDERBUFFER, rb);
+            if (samples > 0)
+                glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+            else
+                glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+            return rb;
+        };
+        glGenFramebuffers(1, &scene_.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+        scene_.colour = buffer(GL_RGBA8);
+        scene_.depth = buffer(GL_DEPTH_COMPONENT24);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_.colour);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            throw std::runtime_error("the scene picture cannot be made");
+        if (samples > 0) {
+            glGenFramebuffers(1, &scene_.resolveFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, scene_.resolveFbo);
+            glGenRenderbuffers(1, &scene_.resolveColour);
+            glBindRenderbuffer(GL_RENDERBUFFER, scene_.resolveColour);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_.resolveColour);
+        }
+    }
+    void freeScene() {
+        if (scene_.fbo) glDeleteFramebuffers(1, &scene_.fbo);
+        if (scene_.resolveFbo) glDeleteFramebuffers(1, &scene_.resolveFbo);
+        GLuint rbs[] = {scene_.colour, scene_.depth, scene_.resolveColour};
+        for (GLuint rb : rbs)
+            if (rb) glDeleteRenderbuffers(1, &rb);
+        scene_ = {};
     }
 
     void bindTexture(int unit, const Texture* t, GLenum target) {
@@ -761,7 +949,16 @@ class GlRenderDevice final : public RenderDevice {
     std::shared_ptr<GarbageBin> bin_;
     std::array<Program, static_cast<size_t>(ShaderProgram::Count)> programs_;
     GLuint currentProgram_ = 0;
-    GLuint emptyVao_ = 0, white_ = 0, black_ = 0;
+    GLuint emptyVao_ = 0, white_ = 0, black_ = 0, noShadow_ = 0;
+    GLuint shadowFbo_ = 0, shadowMap_ = 0;
+    int shadowSize_ = 0;
+    mat4 shadowViewProj_{1.0f};
+    bool inShadows_ = false;
+    SceneTarget scene_;
+    GLuint sceneFbo_ = 0;  // where the cameras draw: the scene picture, or 0 for the default target
+    float sceneScale_ = 1;
+    GLint maxSamples_ = 0;
+    bool software_ = false;
     DynamicBuffer particles_, trail_, overlay_;
     size_t particleQuads_ = 0;
     std::array<GLuint, 2> boundTextures_{};

@@ -16,6 +16,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/trail_renderer.h"
+#include "platform/services/app_services.h"
 
 namespace ws {
 
@@ -38,6 +39,7 @@ struct Renderer::DrawItem {
     const mat4* model;
     const SkinnedMeshRenderer* skinned;
     float distance;  // metres from the camera, for sorting see-through things
+    int indexCount;  // -1: the whole mesh
 };
 
 Renderer::Renderer(Scene& /*scene*/) {}
@@ -176,7 +178,20 @@ struct Frustum {
 
 const mat4 kIdentity(1.0f);
 
+// The field of view whose shadows and weather drops are the reference for narrower ones.
+const float kTanHalfReference = 0.57735f;  // tan(30 degrees)
+// Metres to which grass and brush are drawn at that field of view.
+const float kVegetationReach = 140.0f;
+
 }  // namespace
+
+int Renderer::drawnIndices(const Mesh* mesh, const Material* mat) const {
+    if (!mat->vegetation || quality_.vegetationDensity >= 1.0f) return -1;
+    // Scattered meshes list their pieces in random order, so the first share of the triangles is
+    // a share of the pieces spread over the whole ground.
+    const float share = std::clamp(quality_.vegetationDensity, 0.0f, 1.0f);
+    return int(double(mesh->triangleCount()) * share) * 3;
+}
 
 void Renderer::render(RenderDevice& device, int width, int height) {
     device_ = &device;
@@ -195,17 +210,23 @@ void Renderer::render(RenderDevice& device, int width, int height) {
     } else {
         base.lightDirection = glm::normalize(base.lightDirection);
     }
+    base.sun = !lights_.empty();
     base.ambient = settings_.ambientLight;
     base.fogColour = settings_.fogColour;
-    base.fogDensity = settings_.fog ? std::max(settings_.fogDensity, 0.0f) : 0.0f;
+    base.fogDensity = settings_.fog && quality_.fog ? std::max(settings_.fogDensity, 0.0f) : 0.0f;
 
     std::vector<Camera*> order = cameras_;
     std::sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) {
         return a->depth != b->depth ? a->depth < b->depth : a->rosterIndex_ < b->rosterIndex_;
     });
+    device.beginScene(quality_.renderScale, quality_.msaa);
+    sceneW_ = device.sceneWidth();
+    sceneH_ = device.sceneHeight();
     for (Camera* cam : order) drawCamera(device, *cam, base);
+    device.endScene();
     if (overlay_) device.drawOverlay(*overlay_);
     drawCalls_ = device.drawCalls();
+    triangles_ = device.triangles();
     reportLeftView();
 }
 
@@ -214,11 +235,31 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
     const glm::ivec4 rect = cam.pixelRect();
     device.setViewport(rect.x, rect.y, rect.z, rect.w);
 
+    ViewParams v = base;
+    v.view = cam.viewMatrix();
+    const float far = std::min(cam.farClip, std::max(quality_.drawDistance, cam.nearClip + 1.0f));
+    v.projection = cam.projectionMatrix(far);
+    const Transform& ct = cam.transform();
+    v.cameraPosition = ct.position();
+    v.cameraRight = ct.right();
+    v.cameraUp = ct.up();
+    v.nearClip = cam.nearClip;
+    v.farClip = far;
+    const bool clearsScreen = cam.clearMode == ClearMode::Skybox || cam.clearMode == ClearMode::Colour;
+    // Cameras drawn over the world (the rifle in the hands) are not shaded by it.
+    shadowsDrawn_ = false;
+    if (clearsScreen && quality_.shadows && !lights_.empty()) drawShadows(device, cam, v);
+    if (clearsScreen && shadowsDrawn_) {
+        v.shadows = true;
+        v.shadowMatrix = shadowMatrix_;
+        v.shadowTexel = shadowTexel_;
+        v.shadowNormalOffset = shadowOffset_;
+    }
+
     std::vector<EffectPass> passes;
     for (ImageEffect* e : cam.object().getComponents<ImageEffect>())
         if (e->isActiveAndEnabled()) passes.push_back(e->pass());
-    if (!passes.empty())
-        device.beginEffects(cam.clearMode == ClearMode::DepthOnly || cam.clearMode == ClearMode::Nothing);
+    if (!passes.empty()) device.beginEffects(!clearsScreen);
 
     switch (cam.clearMode) {
         case ClearMode::Skybox:
@@ -232,15 +273,6 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
             break;
     }
 
-    ViewParams v = base;
-    v.view = cam.viewMatrix();
-    v.projection = cam.projectionMatrix();
-    const Transform& ct = cam.transform();
-    v.cameraPosition = ct.position();
-    v.cameraRight = ct.right();
-    v.cameraUp = ct.up();
-    v.nearClip = cam.nearClip;
-    v.farClip = cam.farClip;
     device.setView(v);
     const Frustum frustum(v.projection * v.view);
     const uint32_t mask = static_cast<uint32_t>(cam.cullingMask);
@@ -248,11 +280,18 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
 
     opaque_.clear();
     transparent_.clear();
+    // Grass and brush end where they would be a few pixels high (farther through a narrow view).
+    const float tanHalfView = std::tan(glm::radians(std::clamp(cam.fieldOfView, 0.01f, 179.0f)) * 0.5f);
+    const float vegetationReach = kVegetationReach * std::max(1.0f, kTanHalfReference / tanHalfView);
     auto add = [&](const Mesh* mesh, const Material* mat, const mat4* model, const SkinnedMeshRenderer* sk,
                    const Bounds& b) {
         if (!mat) return;
+        if (mat->vegetation &&
+            glm::length(glm::max(glm::max(b.min - v.cameraPosition, v.cameraPosition - b.max), vec3(0))) >
+                vegetationReach)
+            return;
         const float d = glm::distance(b.centre(), v.cameraPosition);
-        (mat->transparent() ? transparent_ : opaque_).push_back({mesh, mat, model, sk, d});
+        (mat->transparent() ? transparent_ : opaque_).push_back({mesh, mat, model, sk, d, drawnIndices(mesh, mat)});
     };
     for (const auto& batch : batches_) {
         if (!inMask(batch->layer) || !frustum.overlaps(batch->mesh->bounds)) continue;
@@ -281,6 +320,7 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
         d.mesh = it.mesh;
         d.material = it.material;
         d.model = *it.model;
+        d.indexCount = it.indexCount;
         if (it.skinned && !it.skinned->bones.empty()) {
             it.skinned->skinMatrices(skinScratch_);
             d.bones = skinScratch_.data();
@@ -292,10 +332,11 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
     if (cam.clearMode == ClearMode::Skybox && settings_.skybox) device.drawSky(*settings_.skybox);
     for (const DrawItem& it : transparent_) draw(it);
 
+    const float share = std::clamp(quality_.particleDensity, 0.0f, 1.0f);
     for (ParticleSystem* p : particles_) {
         if (!inMask(p->object().layer) || p->particleCount() == 0) continue;
         particleScratch_.clear();
-        p->buildQuads(particleScratch_);
+        p->buildQuads(particleScratch_, share, p->weather ? std::min(1.0f, tanHalfView / kTanHalfReference) : 1.0f);
         device.drawParticles(particleScratch_, p->texture.get(), p->additive);
     }
     for (TrailRenderer* t : trails_) {
@@ -306,6 +347,91 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
     }
 
     if (!passes.empty()) device.endEffects(passes);
+}
+
+void Renderer::drawShadows(RenderDevice& device, const Camera& cam, ViewParams& v) {
+    // The shaded stretch of the view: the quality level's distance at 60 degrees, farther as the
+    // view narrows so that the scope's few metres across still get the map's texels.
+    const float tanHalf = std::tan(glm::radians(std::clamp(cam.fieldOfView, 0.01f, 179.0f)) * 0.5f);
+    const float reach =
+        std::min(v.farClip, quality_.shadowDistance * std::max(1.0f, kTanHalfReference / tanHalf));
+    const float aspect = cam.aspect();
+    const Transform& ct = cam.transform();
+    const vec3 fwd = ct.forward(), right = ct.right(), up = ct.up();
+    vec3 corners[8];
+    for (int i = 0; i < 8; ++i) {
+        const float d = i < 4 ? v.nearClip : reach;
+        const float sx = (i & 1) ? 1.0f : -1.0f, sy = (i & 2) ? 1.0f : -1.0f;
+        corners[i] = v.cameraPosition + fwd * d + right * (sx * d * tanHalf * aspect) + up * (sy * d * tanHalf);
+    }
+    const vec3 light = v.lightDirection;
+    // The map's up follows the view across the sun's direction, so a long narrow view fills it.
+    vec3 mapUp = fwd - light * glm::dot(fwd, light);
+    if (glm::length(mapUp) < 1e-3f) mapUp = up - light * glm::dot(up, light);
+    mapUp = glm::normalize(mapUp);
+    const mat4 lightView = glm::lookAtLH(vec3(0), light, mapUp);
+    vec3 lo(1e30f), hi(-1e30f);
+    for (const vec3& c : corners) {
+        const vec3 p = vec3(lightView * vec4(c, 1.0f));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const int res = std::max(16, quality_.shadowResolution);
+    // Whole texels, so the shadows' edges do not crawl as the view pans.
+    const float texel = std::max(std::max(hi.x - lo.x, hi.y - lo.y), 0.01f) / float(res);
+    lo.x = std::floor(lo.x / texel) * texel;
+    lo.y = std::floor(lo.y / texel) * texel;
+    hi.x = lo.x + texel * float(res);
+    hi.y = lo.y + texel * float(res);
+    lo.z -= 300.0f;  // casters between the sun and the view: cliffs, trees, the hide's roof
+    const mat4 lightViewProj = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z) * lightView;
+    const Frustum lightFrustum(lightViewProj);
+    const uint32_t mask = static_cast<uint32_t>(cam.cullingMask);
+    auto inMask = [mask](int layer) { return layer >= 0 && layer < 32 && (mask >> layer) & 1u; };
+    auto casts = [](const Material* m) {
+        return m && m->shader == ShaderKind::Lit && !m->transparent() && m->castsShadows;
+    };
+
+    device.beginShadows(lightViewProj, res);
+    MeshDraw d;
+    for (const auto& batch : batches_) {
+        if (!inMask(batch->layer) || !casts(batch->material.get()) || !lightFrustum.overlaps(batch->mesh->bounds))
+            continue;
+        d = {};
+        d.mesh = batch->mesh.get();
+        d.material = batch->material.get();
+        d.indexCount = drawnIndices(d.mesh, d.material);
+        device.drawMesh(d);
+    }
+    for (RenderComponent* r : renderers_) {
+        if (r->batch_ >= 0 || !inMask(r->object().layer)) continue;
+        Bounds wb;
+        if (!r->worldBounds(wb) || !lightFrustum.overlaps(wb)) continue;
+        const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
+        const Mesh* mesh = skinned ? skinned->mesh.get() : static_cast<const MeshRenderer*>(r)->mesh.get();
+        for (const auto& mat : r->materials) {
+            if (!casts(mat.get())) continue;
+            d = {};
+            d.mesh = mesh;
+            d.material = mat.get();
+            d.model = r->transform().localToWorld();
+            d.indexCount = drawnIndices(mesh, mat.get());
+            if (skinned && !skinned->bones.empty()) {
+                skinned->skinMatrices(skinScratch_);
+                d.bones = skinScratch_.data();
+                d.boneCount = static_cast<int>(skinScratch_.size());
+            }
+            device.drawMesh(d);
+            break;  // one depth draw covers the mesh whatever its other materials
+        }
+    }
+    device.endShadows();
+
+    const mat4 toTexture = glm::translate(mat4(1.0f), vec3(0.5f)) * glm::scale(mat4(1.0f), vec3(0.5f));
+    shadowsDrawn_ = true;
+    shadowMatrix_ = toTexture * lightViewProj;
+    shadowTexel_ = 1.0f / float(res);
+    shadowOffset_ = texel * 1.5f;
 }
 
 // ---------------------------------------------------------------- [SECTION] Visibility
@@ -344,7 +470,9 @@ void Renderer::screenshot(const std::string& path) {
 void renderFrame(Scene& scene, int width, int height) {
     RenderDevice* device = scene.engine().service<RenderDevice>();
     Renderer* r = scene.system<Renderer>();
-    if (device && r) r->render(*device, width, height);
+    if (!device || !r) return;
+    if (const App* app = scene.engine().service<App>()) r->setQuality(app->quality.current());
+    r->render(*device, width, height);
 }
 
 }  // namespace ws

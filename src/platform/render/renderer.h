@@ -2,6 +2,10 @@
 // image effects, then the overlay (the widgets' DrawList2D) on top. Static scenery is merged into
 // batches at its first draw; renderers that leave every camera's view get onLeaveView.
 //
+// Every camera that clears the screen first draws the sun's shadow map, fitted to the part of its
+// view the quality level shades (farther along a narrow field of view, so the scope still sees
+// shadows); cameras drawn over another's picture are not shaded.
+//
 // The host calls renderFrame after each engine frame, then takes a screenshot if asked, then
 // presents the surface.
 #pragma once
@@ -13,6 +17,7 @@
 #include "platform/core/scene.h"
 #include "platform/render/render_device.h"
 #include "platform/render/render_settings.h"
+#include "platform/services/quality_settings.h"
 
 namespace ws {
 
@@ -32,6 +37,11 @@ class Renderer : public SceneSystem {
     ~Renderer() override;
 
     RenderSettings& settings() { return settings_; }
+    // The quality level the frames are drawn at: render scale, samples, shadows, draw distance,
+    // vegetation and particle shares, fog. renderFrame takes it from the App's quality table before
+    // every frame, so a change of level shows on the next frame.
+    void setQuality(const QualityLevel& q) { quality_ = q; }
+    const QualityLevel& quality() const { return quality_; }
     // Cameras active and enabled, in no particular order.
     const std::vector<Camera*>& cameras() const { return cameras_; }
     // Drawn last, over the whole frame; null for none. The list must live until the next frame.
@@ -45,6 +55,10 @@ class Renderer : public SceneSystem {
 
     // Figures of the last frame.
     int drawCalls() const { return drawCalls_; }
+    int64_t triangles() const { return triangles_; }
+    // The size of the 3D picture before it is scaled to the screen.
+    int sceneWidth() const { return sceneW_; }
+    int sceneHeight() const { return sceneH_; }
     size_t staticBatchCount() const { return batches_.size(); }
 
     // Components report themselves while active and enabled.
@@ -61,6 +75,9 @@ class Renderer : public SceneSystem {
     static void roster(std::vector<T*>& list, T& c, bool on);
     void updateBatches();
     void drawCamera(RenderDevice& device, Camera& cam, const ViewParams& base);
+    // Fits the sun's view to the camera's and draws the opaque lit things it sees into the map.
+    void drawShadows(RenderDevice& device, const Camera& cam, ViewParams& v);
+    int drawnIndices(const Mesh* mesh, const Material* mat) const;
     void reportLeftView();
 
     RenderSettings settings_;
@@ -79,9 +96,17 @@ class Renderer : public SceneSystem {
     int width_ = 0, height_ = 0;
     uint64_t frame_ = 0;
     int drawCalls_ = 0;
+    int64_t triangles_ = 0;
+    int sceneW_ = 0, sceneH_ = 0;
+    QualityLevel quality_;
+    // The shadow map of the camera being drawn.
+    bool shadowsDrawn_ = false;
+    mat4 shadowMatrix_{1.0f};
+    float shadowTexel_ = 0, shadowOffset_ = 0;
 };
 
-// The render hook: draws the scene through the engine's RenderDevice service (nothing without one).
+// The render hook: draws the scene through the engine's RenderDevice service (nothing without one),
+// at the quality level of the engine's App service when there is one.
 void renderFrame(Scene& scene, int width, int height);
 
 // Writes RGBA8 pixels, top row first, as a PNG; false when the file cannot be written.

@@ -51,26 +51,80 @@ void main() {
 }
 )";
 
+// Lighting in linear space: colours are stored as sRGB and converted on read; the sun (with its
+// shadow) and a sky-over-ground hemisphere light the surface, a soft shoulder keeps highlights
+// from clipping, and the result goes back to sRGB before the fog, so the fog is the colour set.
 const char* kLitFragment = R"(
 uniform mediump vec4 uColour;
 uniform mediump vec3 uEmission;
 uniform mediump float uAlphaCutoff;
+uniform mediump float uSheen;    // fur: light caught at the silhouette
 uniform sampler2D uMainTex;
 uniform mediump vec3 uLightDir;  // the way the light travels
 uniform mediump vec3 uLightColour;
-uniform mediump vec3 uAmbient;
+uniform mediump vec3 uAmbient;   // sRGB, what a vertical face receives
+uniform highp sampler2DShadow uShadowMap;
+uniform highp mat4 uShadowMatrix;  // world to shadow-map texture space
+uniform highp vec4 uShadowParams;  // x: on, y: texel size (uv), z: normal offset (metres)
 )" FOG_FRAGMENT R"(
 in highp vec3 vWorld;
 in mediump vec3 vNormal;
 in highp vec2 vUv;
 in mediump vec4 vColour;
 layout(location = 0) out mediump vec4 oColour;
+mediump vec3 toLinear(mediump vec3 c) { return c * c * (c * 0.2 + 0.8); }
+mediump vec3 toSrgb(mediump vec3 c) { return pow(c, vec3(1.0 / 2.2)); }
+mediump vec3 toneMap(mediump vec3 c) {
+    // Linear up to the knee, then an exponential shoulder that reaches white.
+    const mediump float knee = 0.6;
+    mediump vec3 over = max(c - knee, 0.0);
+    return min(c, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+}
+highp float sunShadow(highp vec3 world, mediump vec3 n) {
+    if (uShadowParams.x < 0.5) return 1.0;
+    highp vec4 p = uShadowMatrix * vec4(world + n * uShadowParams.z, 1.0);
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Four filtered taps on a rotated square: a soft edge at the cost of one sample each.
+    highp float t = uShadowParams.y;
+    highp float s = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -1.4) * t, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(1.4, -0.6) * t, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.6, 1.4) * t, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-1.4, 0.6) * t, p.z));
+    return s * 0.25;
+}
 void main() {
     mediump vec4 base = texture(uMainTex, vUv) * uColour * vColour;
     if (base.a < uAlphaCutoff) discard;
-    mediump float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
-    mediump vec3 c = base.rgb * (uAmbient + uLightColour * diffuse) + uEmission;
-    oColour = vec4(applyFog(c, vWorld), base.a);
+    mediump vec3 n = normalize(vNormal);
+    mediump vec3 albedo = toLinear(base.rgb);
+    mediump vec3 ambient = toLinear(uAmbient);
+    mediump vec3 hemi = mix(ambient * vec3(0.75, 0.72, 0.68), ambient * vec3(1.2, 1.24, 1.3), n.y * 0.5 + 0.5);
+    mediump float diffuse = max(dot(n, -uLightDir), 0.0);
+    if (diffuse > 0.0) diffuse *= sunShadow(vWorld, n);
+    mediump vec3 light = hemi + uLightColour * diffuse;
+    if (uSheen > 0.0) {
+        mediump vec3 view = normalize(uCameraPos - vWorld);
+        mediump float rim = pow(1.0 - max(dot(n, view), 0.0), 3.0);
+        light += (uLightColour * 0.5 + hemi) * rim * uSheen;
+    }
+    mediump vec3 c = toneMap(albedo * light + toLinear(uEmission));
+    oColour = vec4(applyFog(toSrgb(c), vWorld), base.a);
+}
+)";
+
+// Depth from the sun for the shadow map; see-through cut-outs (foliage cards) cut the shadow too.
+const char* kShadowFragment = R"(
+uniform mediump vec4 uColour;
+uniform mediump float uAlphaCutoff;
+uniform sampler2D uMainTex;
+in highp vec3 vWorld;
+in mediump vec3 vNormal;
+in highp vec2 vUv;
+in mediump vec4 vColour;
+layout(location = 0) out mediump vec4 oColour;
+void main() {
+    if (uAlphaCutoff > 0.0 && texture(uMainTex, vUv).a * uColour.a < uAlphaCutoff) discard;
+    oColour = vec4(1.0);
 }
 )";
 
@@ -124,6 +178,8 @@ void main() {
 }
 )";
 
+// The sky: the material's gradient or cube map, then haze toward the horizon in the fog colour
+// and, when a sun lights the scene, its disc and glow.
 const char* kSkyFragment = R"(
 uniform highp mat4 uInvViewProj;
 uniform highp vec3 uCameraPos;
@@ -132,6 +188,11 @@ uniform mediump vec4 uHorizon;
 uniform mediump vec4 uGround;
 uniform mediump float uUseCube;
 uniform samplerCube uCube;
+uniform mediump vec3 uLightDir;
+uniform mediump vec3 uLightColour;
+uniform mediump vec4 uSun;        // x: a sun is shown, y: disc size (cosine of its radius)
+uniform mediump vec3 uFogColour;
+uniform highp float uFogDensity;
 in highp vec2 vUv;
 layout(location = 0) out mediump vec4 oColour;
 void main() {
@@ -140,7 +201,19 @@ void main() {
     mediump vec3 gradient = dir.y >= 0.0 ? mix(uHorizon.rgb, uColour.rgb, sqrt(dir.y))
                                          : mix(uHorizon.rgb, uGround.rgb, sqrt(-dir.y));
     mediump vec3 cube = texture(uCube, dir).rgb * uColour.rgb;
-    oColour = vec4(mix(gradient, cube, uUseCube), 1.0);
+    mediump vec3 c = mix(gradient, cube, uUseCube);
+    if (uFogDensity > 0.0) {
+        mediump float haze = exp(-max(dir.y, 0.0) * 9.0) * clamp(uFogDensity * 120.0, 0.0, 0.85);
+        c = mix(c, uFogColour, haze);
+    }
+    if (uSun.x > 0.5) {
+        highp float toward = dot(dir, -uLightDir);
+        mediump vec3 sun = min(uLightColour, vec3(1.0));
+        c += sun * (pow(max(toward, 0.0), 24.0) * 0.28 + pow(max(toward, 0.0), 400.0) * 0.35);
+        mediump float disc = smoothstep(uSun.y - 0.00004, uSun.y + 0.00004, toward);
+        c = mix(c, vec3(1.0, 0.98, 0.9) * max(sun, vec3(0.9)), disc);
+    }
+    oColour = vec4(min(c, vec3(1.0)), 1.0);
 }
 )";
 
@@ -280,6 +353,8 @@ void main() {
 const ShaderSource kSources[] = {
     {"lit", "", kLitVertex, kLitFragment},
     {"lit_skinned", "#define SKINNED 1\n", kLitVertex, kLitFragment},
+    {"shadow", "", kLitVertex, kShadowFragment},
+    {"shadow_skinned", "#define SKINNED 1\n", kLitVertex, kShadowFragment},
     {"unlit", "", kLitVertex, kUnlitFragment},
     {"sky", "", kFullScreenVertex, kSkyFragment},
     {"lens", "", kLitVertex, kLensFragment},
@@ -300,7 +375,8 @@ const ShaderSource& shaderSource(ShaderProgram p) {
 std::string shaderText(const ShaderSource& s, bool fragment, bool gles) {
     std::string t = gles ? "#version 300 es\n" : "#version 330 core\n";
     t += "precision mediump float;\nprecision highp int;\n";
-    if (fragment) t += "precision highp sampler2D;\nprecision mediump samplerCube;\n";
+    if (fragment)
+        t += "precision highp sampler2D;\nprecision mediump samplerCube;\nprecision highp sampler2DShadow;\n";
     t += s.defines;
     t += fragment ? s.fragment : s.vertex;
     return t;

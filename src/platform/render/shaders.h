@@ -11,6 +11,8 @@ namespace ws {
 enum class ShaderProgram {
     Lit,
     LitSkinned,
+    Shadow,
+    ShadowSkinned,
     Unlit,
     Sky,
     Lens,

@@ -1,19 +1,13 @@
 #include "platform/services/app_services.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <SDL.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "platform/core/engine.h"
 #include "platform/core/paths.h"
-
-extern char** environ;
 
 namespace ws {
 
@@ -39,22 +33,27 @@ bool App::openAddress(const std::string& url) {
     }
     opened_.push_back(url);
     if (!launch_) return true;
-
-    // The opener inherits stdout, which carries the automation driver's answers: send it elsewhere.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        std::fprintf(stderr, "app: cannot start xdg-open for %s: %s\n", url.c_str(), std::strerror(rc));
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        std::fprintf(stderr, "app: cannot open %s: %s\n", url.c_str(), SDL_GetError());
         return false;
     }
-    // Reap the opener when it ends so it does not linger as a zombie.
-    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
     return true;
+}
+
+void App::setQualityLevel(int index) {
+    quality.setLevel(index);
+    // A copy: an observer may stop observing from inside its call.
+    const auto observers = qualityObservers_;
+    for (const auto& [token, observer] : observers) observer(quality.current());
+}
+
+int App::observeQuality(QualityObserver observer) {
+    qualityObservers_.emplace_back(++lastToken_, std::move(observer));
+    return lastToken_;
+}
+
+void App::stopObservingQuality(int token) {
+    std::erase_if(qualityObservers_, [token](const auto& o) { return o.first == token; });
 }
 
 App& app() {

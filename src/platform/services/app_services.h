@@ -1,6 +1,7 @@
 // Application services the game calls: opening a web address, quitting, the quality level.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,9 @@ class App {
   public:
     explicit App(QualitySettings quality) : quality(std::move(quality)) {}
 
-    // Opens an http:// or https:// address in the desktop's browser (xdg-open, started without a
-    // shell, its output kept off our stdout). Anything else is refused. True when the address was
-    // accepted and, when launching is on, the opener started.
+    // Opens an http:// or https:// address through SDL's address opener (the system browser; no
+    // shell). Anything else is refused. True when the address was accepted and, when launching is
+    // on, the opener took it.
     bool openAddress(const std::string& url);
     // Addresses accepted this run, oldest first, for tests and the automation driver.
     const std::vector<std::string>& openedAddresses() const { return opened_; }
@@ -25,12 +26,22 @@ class App {
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // Selects a level of the quality table (clamped to it) and tells every observer at once, so
+    // the renderer applies the level, costly changes included, before the next frame.
+    void setQualityLevel(int index);
+    using QualityObserver = std::function<void(const QualityLevel&)>;
+    // Called with the new level after every setQualityLevel; the token removes it again.
+    int observeQuality(QualityObserver observer);
+    void stopObservingQuality(int token);
+
     QualitySettings quality;
 
   private:
     std::vector<std::string> opened_;
     bool launch_ = true;
     bool quitRequested_ = false;
+    std::vector<std::pair<int, QualityObserver>> qualityObservers_;
+    int lastToken_ = 0;
 };
 
 // True for http:// and https:// addresses (scheme in any case) with something after the scheme

@@ -1,6 +1,7 @@
 #include "platform/services/quality_settings.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace ws {
 
@@ -23,15 +24,17 @@ QualitySettings QualitySettings::load(const std::string& file) {
     if (!j.is_object())
         ctx.fail(std::string("an object with \"levels\" and \"default\", got ") + jsonKind(j));
     QualitySettings q;
-    std::string defaultName;
+    std::string defaultName, hardwareName;
     for (auto it = j.begin(); it != j.end(); ++it) {
         ReadContext::Scope s(ctx, it.key());
         if (it.key() == "levels")
             Codec<std::vector<QualityLevel>>::read(it.value(), q.levels_, ctx);
         else if (it.key() == "default")
             Codec<std::string>::read(it.value(), defaultName, ctx);
+        else if (it.key() == "hardwareDefault")
+            Codec<std::string>::read(it.value(), hardwareName, ctx);
         else
-            ctx.fail("\"levels\" or \"default\"; \"" + it.key() + "\" is neither");
+            ctx.fail("\"levels\", \"default\" or \"hardwareDefault\"; \"" + it.key() + "\" is none of them");
     }
     if (q.levels_.empty()) {
         ReadContext::Scope s(ctx, "levels");
@@ -40,15 +43,55 @@ QualitySettings QualitySettings::load(const std::string& file) {
     for (size_t i = 0; i < q.levels_.size(); ++i) {
         ReadContext::Scope s(ctx, "levels");
         ReadContext::Scope n(ctx, i);
-        ReadContext::Scope f(ctx, "name");
-        if (q.levels_[i].name.empty()) ctx.fail("a name for the level");
-        if (q.levels_[i].name == defaultName) q.current_ = static_cast<int>(i);
+        const QualityLevel& l = q.levels_[i];
+        auto check = [&](bool ok, const char* field, const char* want) {
+            if (ok) return;
+            ReadContext::Scope f(ctx, field);
+            ctx.fail(want);
+        };
+        check(!l.name.empty(), "name", "a name for the level");
+        check(l.renderScale >= 0.25f && l.renderScale <= 1.0f, "renderScale", "a render scale from 0.25 to 1");
+        check(l.msaa >= 0 && l.msaa <= 16, "msaa", "0 to 16 samples");
+        check(l.shadowResolution >= 64 && l.shadowResolution <= 8192, "shadowResolution",
+              "64 to 8192 texels");
+        check(l.shadowDistance > 0, "shadowDistance", "a distance above 0");
+        check(l.drawDistance >= 10, "drawDistance", "a draw distance of at least 10 metres");
+        check(l.vegetationDensity >= 0 && l.vegetationDensity <= 1, "vegetationDensity", "a share from 0 to 1");
+        check(l.particleDensity >= 0 && l.particleDensity <= 1, "particleDensity", "a share from 0 to 1");
+        if (l.name == defaultName) q.current_ = static_cast<int>(i);
+        if (l.name == hardwareName) q.hardware_ = static_cast<int>(i);
     }
     if (q.levels_[static_cast<size_t>(q.current_)].name != defaultName) {
         ReadContext::Scope s(ctx, "default");
         ctx.fail("the name of one of the levels, got \"" + defaultName + "\"");
     }
+    if (!hardwareName.empty() && q.hardware_ < 0) {
+        ReadContext::Scope s(ctx, "hardwareDefault");
+        ctx.fail("the name of one of the levels, got \"" + hardwareName + "\"");
+    }
+    if (q.hardware_ < 0) q.hardware_ = q.current_;
     return q;
+}
+
+int QualitySettings::find(const std::string& nameOrIndex) const {
+    auto fold = [](std::string t) {
+        std::string out;
+        for (char c : t)
+            if (std::isalnum(static_cast<unsigned char>(c))) out += char(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    for (size_t i = 0; i < levels_.size(); ++i)
+        if (fold(levels_[i].name) == fold(nameOrIndex)) return static_cast<int>(i);
+    if (!nameOrIndex.empty() && nameOrIndex.find_first_not_of("0123456789") == std::string::npos &&
+        nameOrIndex.size() < 4) {
+        const int i = std::stoi(nameOrIndex);
+        if (i < static_cast<int>(levels_.size())) return i;
+    }
+    return -1;
+}
+
+void QualitySettings::chooseForDevice(bool software) {
+    if (!software) current_ = hardware_;
 }
 
 std::vector<std::string> QualitySettings::names() const {

@@ -1,7 +1,9 @@
 // Graphics quality levels, read from content/quality.json.
 //
-// The renderer reads current() every frame, so a change of level applies at once. The level is not
-// saved: every run starts at the table's default.
+// The renderer reads current() every frame, so a change of level applies at once: setLevel is the
+// one way to change it while the game runs (the settings slider). The level is not saved: a run
+// starts at the table's "default", or at its "hardwareDefault" once the host sees a GPU that is
+// not a software renderer, unless the command line named a level (--quality).
 #pragma once
 
 #include <string>
@@ -36,11 +38,18 @@ class QualitySettings {
     int level() const { return current_; }
     // Out-of-range indexes are clamped to the table, so a slider past either end picks the end.
     void setLevel(int index);
+    // The index of the level named (letters and digits compared, case ignored: "very-low" is
+    // "Very Low") or of that index; -1 when there is none.
+    int find(const std::string& nameOrIndex) const;
+    // Picks the starting level for the device: the hardware default on a GPU, the default on a
+    // software renderer.
+    void chooseForDevice(bool software);
     const QualityLevel& current() const { return levels_[static_cast<size_t>(current_)]; }
 
   private:
     std::vector<QualityLevel> levels_;
     int current_ = 0;
+    int hardware_ = -1;
 };
 
 }  // namespace ws

@@ -26,6 +26,11 @@ void MemoryPrefStore::setString(const std::string& key, const std::string& value
     values_[key] = value;
 }
 
+bool MemoryPrefStore::holdsString(const std::string& key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<std::string>(it->second);
+}
+
 bool MemoryPrefStore::hasKey(const std::string& key) const {
     return values_.count(key) != 0;
 }

@@ -36,14 +36,17 @@ class MemoryPrefStore : public PrefStore {
     void setString(const std::string& key, const std::string& value) override;
     bool hasKey(const std::string& key) const override;
     void flush() override {}
+    bool holdsString(const std::string& key) const;
 
   private:
     std::unordered_map<std::string, std::variant<int, std::string>> values_;
 };
 
-// The store in `dataDir`/prefs.db. A corrupt or unreadable file is moved aside (its new name goes
-// to stderr) and a fresh store starts; a folder that cannot be written is reported once on stderr
-// and the values live on in memory. Never throws.
+// The store in `dataDir`/prefs.db. A file SQLite finds corrupt or not a database is moved aside
+// (its new name goes to stderr) and a fresh store starts. A file another program holds locked is
+// waited for; one that can be read but not written is loaded and left alone. Where the folder or
+// the file cannot be written, that is said once on stderr and the values live on in memory. Never
+// throws.
 std::shared_ptr<PrefStore> openPrefStore(const std::string& dataDir);
 
 // The running engine's store. When none was installed (tests of single components) an empty

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/input/input.h"
+#include "platform/ui/active_switch.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -21,6 +22,8 @@
 namespace ws {
 
 void registerUiTypes(Registry& r) {
+    r.add<ActiveSwitch>("ActiveSwitch");
+    r.add<CoveringPanel>("CoveringPanel");
     r.add<Canvas>("Canvas");
     r.add<RectTransform>("RectTransform");
     r.add<Graphic>("Graphic");

@@ -214,6 +214,7 @@ std::shared_ptr<Sprite> makeSprite(const Json& spec, ReadContext& ctx) {
     std::set<std::string> allowed = kShared;
     if (name == "rounded") allowed = {"gen", "radius", "border", "fill"};
     if (name == "ring") allowed.insert("thickness");
+    if (name == "arrow") allowed.insert("angle");
     if (spec.is_object())
         for (auto it = spec.begin(); it != spec.end(); ++it)
             if (!allowed.count(it.key())) {
@@ -229,7 +230,13 @@ std::shared_ptr<Sprite> makeSprite(const Json& spec, ReadContext& ctx) {
         s->texture = blankTexture(4, 4);
         return s;
     }
-    const Shape shape = iconShape(name, number(spec, "thickness", 0.2f, 0.01f, 1, ctx));
+    Shape shape = iconShape(name, number(spec, "thickness", 0.2f, 0.01f, 1, ctx));
+    if (name == "arrow") {
+        // Degrees anticlockwise from pointing right, so a hint's arrow can point at its control.
+        const float a = glm::radians(number(spec, "angle", 0, -360, 360, ctx));
+        const float c = std::cos(a), sn = std::sin(a);
+        shape = [base = shape, c, sn](vec2 p) { return base({c * p.x + sn * p.y, -sn * p.x + c * p.y}); };
+    }
     if (!shape) {
         if (spec.is_object()) {
             ReadContext::Scope sc(ctx, "gen");

@@ -116,7 +116,7 @@ TEST_F(AnimalTemplates, SizesOnTheCopiesArePlausibleAndTheDeadLieOnTheGround) {
         dead[s] =
             copy("animals/" + s + "_dead").transform().child(0)->object().getComponent<SkinnedMeshRenderer>();
     }
-    scene().step(3);
+    scene().step(60 * 3);  // long enough for a body that falls to lie down
     std::map<std::string, Bounds> standing;
     for (const std::string& s : speciesNames()) {
         SCOPED_TRACE(s);

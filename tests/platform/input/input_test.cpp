@@ -29,14 +29,36 @@ TEST(Input, KeyMapDrivesButtonsAndAxes) {
     EXPECT_TRUE(in.keyReleased(Key::Space));
 }
 
-TEST(Input, TapWithinOneFrameStillCountsAsAPress) {
-    Input in;
-    in.key(Key::R, true);
-    in.key(Key::R, false);
-    in.beginFrame();
-    EXPECT_FALSE(in.getButton("Reload"));
-    EXPECT_TRUE(in.getButtonDown("Reload"));
-    EXPECT_TRUE(in.getButtonUp("Reload"));
+// A press and release between two frames, by key or by an on-screen control, reads as held for
+// the one frame, so readers of the held state (fire) see it as surely as readers of presses.
+TEST(Input, TapWithinOneFrameReadsAsOnePressForEveryReader) {
+    struct Case {
+        const char* button;
+        Key key;  // Unknown: an on-screen control
+    } cases[] = {{"Fire", Key::Space}, {"Reload", Key::R}, {"Fire", Key::Unknown}, {"ZoomIn", Key::Unknown}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Input in;
+        if (c.key != Key::Unknown) {
+            in.key(c.key, true);
+            in.key(c.key, false);
+            in.beginFrame();
+        } else {
+            // The control sees the finger go down and up as the frame's input is applied.
+            in.beginFrame();
+            in.pressVirtualButton(c.button);
+            in.releaseVirtualButton(c.button);
+        }
+        EXPECT_TRUE(in.getButton(c.button));
+        EXPECT_TRUE(in.getButtonDown(c.button));
+        EXPECT_TRUE(in.getButtonUp(c.button));
+        if (c.key != Key::Unknown) {
+            EXPECT_TRUE(in.keyHeld(c.key));
+        }
+        in.beginFrame();
+        EXPECT_FALSE(in.getButton(c.button)) << "one frame only";
+        EXPECT_FALSE(in.getButtonDown(c.button));
+    }
 }
 
 TEST(Input, VirtualButtonHeldWhileAnyHolderHolds) {

@@ -51,7 +51,8 @@ TEST_F(Flight, StrikesNearestFirstWithBothMessages) {
     b.MuzzleVelocity = 3000;  // both zones inside one step's stretch
     b.setEnabled(true);
     t.step(3);
-    EXPECT_EQ(Listener::heard, (std::vector<std::string>{"Near damage 25", "hit", "Far damage 25", "hit"}));
+    // The strike message goes before the damage, so a handler sees the zone a killing hit takes away.
+    EXPECT_EQ(Listener::heard, (std::vector<std::string>{"hit", "Near damage 25", "hit", "Far damage 25"}));
     EXPECT_EQ(b.hitCount(), 2);
 }
 
@@ -75,12 +76,33 @@ TEST_F(Flight, StrikeEndsTheBulletThreeSecondsLater) {
     b.LifeTime = 10;
     b.setEnabled(true);
     t.run(0.1);
-    EXPECT_EQ(Listener::heard, (std::vector<std::string>{"Near damage 25", "hit"}))
+    EXPECT_EQ(Listener::heard, (std::vector<std::string>{"hit", "Near damage 25"}))
         << "done at the first strike";
     t.run(2.8);
     EXPECT_TRUE(t.scene().find("Bullet"));
     t.run(0.2);
     EXPECT_FALSE(t.scene().find("Bullet"));
+}
+
+// An animal's zones nest: the bullet that meets the body strikes the heart its line passes through.
+TEST_F(Flight, StrikesTheInnermostZoneOfATargetOnItsLine) {
+    const char* scene = R"({"objects": [
+      {"name": "Animal", "position": [0, 0, 20], "children": [
+        {"name": "Body", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
+            {"type": "AS_BulletHiter"}, {"type": "Listener"}]},
+        {"name": "Heart", "position": [0, 0, 0.3], "components": [{"type": "SphereCollider", "isTrigger": true,
+            "radius": 0.2}, {"type": "AS_BulletHiter"}, {"type": "Listener"}]}]},
+      {"name": "Ground", "position": [0, 0, 40], "components": [{"type": "BoxCollider", "size": [10, 10, 1]}]},
+      {"name": "Bullet", "components": [{"type": "AS_Bullet", "enabled": false, "Damage": 25},
+          {"type": "Listener"}]}]})";
+    for (auto [height, struck] : {std::pair{0.0f, "Heart"}, std::pair{0.5f, "Body"}}) {
+        Listener::heard.clear();
+        TestScene t(scene, installPhysics);
+        t.object("Bullet").transform().setPosition({0, height, 0});
+        t.get<AS_Bullet>("Bullet").setEnabled(true);
+        t.run(0.1);
+        EXPECT_EQ(Listener::heard, (std::vector<std::string>{"hit", std::string(struck) + " damage 25"}));
+    }
 }
 
 }  // namespace

@@ -114,6 +114,37 @@ TEST_F(RayScene, RaycastAllReturnsEveryColliderOnceWithItsOwnDistance) {
         << "the free function uses the default layers";
 }
 
+// All hits come ordered by where the ray leaves each collider, farthest first: the list ends
+// with the innermost collider of the first nest the ray crosses, never the wall behind it.
+TEST(PhysicsRays, RaycastAllEndsWithTheFirstColliderTheRayLeaves) {
+    PhysicsScene s;
+    s.box("Body", {0, 0, 10}, vec3(2));
+    s.object("Heart", {0, 0, 10.2f}).addComponent<SphereCollider>().radius = 0.3f;
+    auto& lung = s.object("Lung", {0, -0.6f, 10}).addComponent<CapsuleCollider>();
+    lung.radius = 0.2f;
+    lung.height = 1.2f;
+    lung.direction = 0;  // along X
+    s.box("Wall", {0, 0, 30}, vec3(10, 10, 1));
+    s.start();
+    struct Case {
+        vec3 from;
+        const char* last;
+        size_t count;
+    } cases[] = {
+        {{0, 0, 0}, "Heart", 3},     // body, heart, wall
+        {{0, 0.8f, 0}, "Body", 2},   // over the heart: body, wall
+        {{0, -0.6f, 0}, "Lung", 3},  // body, lung, wall
+        {{0, 0, 9.5f}, "Heart", 2},  // from inside the body, which it does not hit
+        {{0, 0, 20}, "Wall", 1},
+    };
+    for (const Case& c : cases) {
+        const auto hits = s.world().raycastAll(c.from, {0, 0, 1}, 2000, kAllLayers);
+        ASSERT_EQ(hits.size(), c.count) << c.last;
+        EXPECT_EQ(hits.back().object->name, c.last);
+        EXPECT_EQ(hits.front().object->name, "Wall") << c.last;
+    }
+}
+
 TEST(PhysicsZones, ReportOneEntryPerEnteringCollider) {
     PhysicsScene s;
     BoxCollider& zone = s.box("Zone", {0, 0, 0}, vec3(4));

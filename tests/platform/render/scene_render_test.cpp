@@ -48,6 +48,50 @@ TEST(Skinning, MeshFollowsItsBone) {
     EXPECT_GT(s.at(int(moved.x), RenderedScene::kHeight - 1 - int(moved.y)).r, 200);
 }
 
+// A post on a floor, the sun low on the right (its light travels toward -X): the floor left of the
+// post lies in its shadow, the floor as far to its right does not, nor the floor past the shadow's end.
+TEST(Shadows, FallOnTheSideAwayFromTheSun) {
+    RenderedScene s(R"({"objects": [
+        {"name": "Camera", "position": [0, 6, -6], "rotation": [45, 0, 0], "components": [{"type": "Camera",
+            "fieldOfView": 60, "clearMode": "colour", "backgroundColour": "#000000"}]},
+        {"name": "Sun", "rotation": [35, -90, 0], "components": [{"type": "Light", "colour": "#ffffff"}]},
+        {"name": "Floor", "components": [{"type": "MeshRenderer", "mesh": {"gen": "box", "size": [20, 0.2, 20]},
+            "materials": [{"shader": "lit", "colour": "#c0c0c0"}]}]},
+        {"name": "Post", "position": [0, 1.5, 0], "components": [{"type": "MeshRenderer",
+            "mesh": {"gen": "box", "size": [0.6, 3, 0.6]}, "materials": [{"shader": "lit", "colour": "#c0c0c0"}]}]}]})");
+    s.draw();
+    const Camera& cam = s.scene->get<Camera>("Camera");
+    auto floorAt = [&](float x) {
+        const vec3 p = cam.worldToScreenPoint({x, 0.1f, 0});
+        return s.at(int(p.x), RenderedScene::kHeight - 1 - int(p.y));
+    };
+    const Rgb away = floorAt(-2.5f), toward = floorAt(2.5f);
+    EXPECT_LT(away.r + 40, toward.r) << "away " << away.r << ", toward " << toward.r;
+    EXPECT_TRUE(near(floorAt(-6.5f), toward, 8));
+}
+
+// One drop of weather 2 m ahead: through a 5 degree view it covers no more of the screen than
+// through a 60 degree one; a blood puff, not weather, is magnified as everything else.
+TEST(Particles, WeatherDropsAreNotMagnifiedByANarrowView) {
+    auto covered = [](bool weather, float fov) {
+        RenderedScene s(R"({"objects": [
+            {"name": "Camera", "components": [{"type": "Camera", "fieldOfView": )" +
+                            std::to_string(fov) + R"(, "clearMode": "colour", "backgroundColour": "#000000"}]},
+            {"name": "Drop", "position": [0, 0, 2], "components": [{"type": "ParticleSystem", "burst": 1,
+                "emissionRate": 0, "lifetime": 100, "speed": 0, "radius": 0, "size": 0.05, "endSize": 0.05,
+                "weather": )" + (weather ? std::string("true") : std::string("false")) + R"(}]}]})");
+        s.draw();
+        int n = 0;
+        for (int y = 0; y < RenderedScene::kHeight; ++y)
+            for (int x = 0; x < RenderedScene::kWidth; ++x) n += s.at(x, y).r > 40 ? 1 : 0;
+        return n;
+    };
+    const int wide = covered(true, 60), narrow = covered(true, 5);
+    EXPECT_GT(wide, 0);
+    EXPECT_LE(narrow, wide * 3 / 2 + 2);
+    EXPECT_GT(covered(false, 5), wide * 20);
+}
+
 TEST(Particles, BurstLivesForItsLifetimeAndFalls) {
     RenderedScene s(R"({"objects": [{"name": "Dust", "components": [{"type": "ParticleSystem", "burst": 30,
         "emissionRate": 0, "lifetime": 1, "speed": 0, "gravity": 1, "space": "world"}]}]})",

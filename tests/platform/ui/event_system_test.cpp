@@ -156,6 +156,7 @@ TEST_F(UiTest, HiddenHoldButtonLetsGo) {
     down(0, {640, 360});
     step();
     fire.setActive(false);
+    step();  // the frame it went down in still reads the press
     EXPECT_FALSE(input().getButton("Fire"));
 }
 

@@ -1,0 +1,19 @@
+#include "ads/GameId.h"
+
+#include <cstdio>
+
+#include "platform/store/pref_store.h"
+#include "state/SavedKeys.h"
+
+namespace ws {
+
+void GameId::reflect(TypeBuilder<GameId>& t) {
+    t.field("gameid", &GameId::gameid);
+}
+
+void GameId::onCreate() {
+    std::fprintf(stderr, "GameId: %s\n", gameid.c_str());
+    prefs().setString(SavedKeys::GameId, gameid);
+}
+
+}  // namespace ws

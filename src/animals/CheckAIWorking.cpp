@@ -1,0 +1,13 @@
+#include "animals/CheckAIWorking.h"
+
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/kit/animal_behaviour.h"
+
+namespace ws {
+
+void CheckAIWorking::onFrame() {
+    if (!object().getComponent<AnimalBehaviour>()) scene().destroy(object());
+}
+
+}  // namespace ws

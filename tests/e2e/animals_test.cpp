@@ -1,0 +1,203 @@
+// Living animals in the real gameplay scene, through the real executable: a hunter who walks at a
+// lion is charged and killed and the level fails; a shot beside a grazing deer sends it off, and it
+// comes back into the hunter's view.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/core/json.h"
+#include "support/child_process.h"
+
+namespace ws::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct V3 {
+    float x, y, z;
+};
+V3 v3(const Json& j) {
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+float flatDistance(V3 a, V3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+float yawTo(V3 from, V3 to) {
+    return float(std::atan2(to.x - from.x, to.z - from.z) * 180 / M_PI);
+}
+
+class LivingAnimals : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("ws_e2e_animals_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::unique_ptr<ChildProcess> start(int level, int seed) {
+        auto g = std::make_unique<ChildProcess>(
+            std::vector<std::string>{WS_EXE, "--headless", "--mute", "--drive", "--seed",
+                                     std::to_string(seed), "--data-dir", dir_.string()});
+        ask(*g,
+            {{"cmd", "static"}, {"class", "GlobalScripts"}, {"field", "CurrLevelIndex"}, {"value", level}});
+        for (const char* f : {"Forest", "Snow", "Desert"})
+            ask(*g, {{"cmd", "static"},
+                     {"class", "Game_Controller_GZ1"},
+                     {"field", f},
+                     {"value", f == std::string("Forest")}});
+        ask(*g, {{"cmd", "load"}, {"scene", "Game_Play_B"}});
+        ask(*g, {{"cmd", "step"}, {"frames", 2}});
+        ask(*g, {{"cmd", "tap"}, {"path", "Canvas/ObjectivePanel/Card/OK"}});
+        return g;
+    }
+    Json ask(ChildProcess& p, const Json& request) {
+        Json a = Json::parse(p.ask(request.dump()));
+        EXPECT_TRUE(a.value("ok", false)) << request.dump() << " -> " << a.dump();
+        return a;
+    }
+    Json get(ChildProcess& p, const std::string& path, const char* component, const char* field) {
+        return ask(p, {{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
+    }
+    void set(ChildProcess& p, const std::string& path, const char* component, const char* field,
+             const Json& v) {
+        ask(p, {{"cmd", "set"}, {"path", path}, {"component", component}, {"field", field}, {"value", v}});
+    }
+    void step(ChildProcess& p, double seconds) { ask(p, {{"cmd", "step"}, {"seconds", seconds}}); }
+    bool shown(ChildProcess& p, const std::string& path) {
+        return ask(p, {{"cmd", "find"}, {"path", path}})["objects"][0]["activeInHierarchy"].get<bool>();
+    }
+    int failures(ChildProcess& p) {
+        int n = 0;
+        const Json events = ask(p, {{"cmd", "events"}})["events"];
+        for (const Json& e : events) n += e["name"].get<std::string>().rfind("Forest_Levels_Fail", 0) == 0;
+        return n;
+    }
+    fs::path dir_;
+};
+
+// The movement stick at the lower left of a 1280 x 720 screen, pushed fully forward.
+constexpr float kStickX = 150, kStickY = 720 - 150;
+
+TEST_F(LivingAnimals, AHunterWhoWalksAtALionIsChargedKilledAndTheLevelFails) {
+    auto game = start(6, 2);
+    ChildProcess& g = *game;
+    const V3 lion = v3(get(g, "Lion", "Transform", "position"));
+    const V3 hide = v3(get(g, "Player", "Transform", "position"));
+    // Down on the ground 45 m short of the lion, on the side of the hide, facing it.
+    const float d = flatDistance(lion, hide);
+    const V3 from{lion.x + (hide.x - lion.x) / d * 45, lion.y + 20, lion.z + (hide.z - lion.z) / d * 45};
+    set(g, "Player", "Transform", "position", {from.x, from.y, from.z});
+    step(g, 3);
+    set(g, "Player", "FPSController", "rotationX", yawTo(from, lion));
+    ask(g, {{"cmd", "touch"}, {"phase", "down"}, {"x", kStickX}, {"y", kStickY}, {"finger", 0}});
+    ask(g, {{"cmd", "touch"}, {"phase", "move"}, {"x", kStickX}, {"y", kStickY - 120}, {"finger", 0}});
+
+    bool charged = false, died = false;
+    float lowest = 100;
+    for (int t = 0; t < 120 && !died; ++t) {
+        step(g, 0.5);
+        const Json lions = ask(g, {{"cmd", "find"}, {"name", "Lion"}, {"all", true}})["objects"];
+        for (const Json& o : lions)
+            for (const Json& c : o["components"]) charged = charged || c == "PrisonDogcontroller";
+        lowest = std::min(lowest, get(g, "Player", "DamageCharacter", "currentHealth").get<float>());
+        died = get(g, "Player", "DamageCharacter", "PlayerDied").get<bool>();
+    }
+    ASSERT_TRUE(charged) << "no lion turned on the hunter";
+    ASSERT_TRUE(died) << "the hunter's health went down to " << lowest;
+    EXPECT_LE(get(g, "Player", "DamageCharacter", "currentHealth").get<float>(), 0.0f);
+    EXPECT_EQ(ask(g, {{"cmd", "clock"}})["timeScale"], 0.0);
+    EXPECT_TRUE(shown(g, "Canvas/FailedPanel"));
+    EXPECT_FALSE(shown(g, "Canvas/HealthBar"));
+    EXPECT_EQ(failures(g), 1);
+    step(g, 5);
+    EXPECT_EQ(failures(g), 1) << "one death, one failure";
+
+    // The failure panel's buttons work with the clock stopped: Restart starts the level afresh.
+    ask(g, {{"cmd", "touch"}, {"phase", "up"}, {"x", kStickX}, {"y", kStickY - 120}, {"finger", 0}});
+    ask(g, {{"cmd", "tap"}, {"path", "Canvas/FailedPanel/Card/Restart"}});
+    step(g, 10);
+    EXPECT_EQ(ask(g, {{"cmd", "clock"}})["timeScale"], 1.0);
+    EXPECT_EQ(get(g, "Player", "DamageCharacter", "currentHealth"), 100.0);
+    EXPECT_FALSE(shown(g, "Canvas/FailedPanel"));
+}
+
+TEST_F(LivingAnimals, AShotBesideAGrazingDeerSendsItOffAndItComesBackIntoView) {
+    auto game = start(2, 3);
+    ChildProcess& g = *game;
+    step(g, 2);
+    ASSERT_EQ(get(g, "Deer", "AnimalBehaviour", "state"), "Graze");
+    const V3 deer = v3(get(g, "Deer", "Transform", "position"));
+    const V3 eye = v3(get(g, "Player/FPSCamera", "Transform", "position"));
+    // Aim at the ground six metres beside it and fire.
+    const V3 mark{deer.x + 6, deer.y, deer.z};
+    const float pitch = float(std::atan2(mark.y - eye.y, flatDistance(mark, eye)) * 180 / M_PI);
+    set(g, "Player", "FPSController", "rotationX", yawTo(eye, mark));
+    set(g, "Player", "FPSController", "rotationY", pitch);
+    step(g, 0.1);
+    ask(g, {{"cmd", "touch"}, {"phase", "down"}, {"x", 1280 - 130}, {"y", 720 - 140}, {"finger", 1}});
+    ask(g, {{"cmd", "step"}, {"frames", 3}});
+    ask(g, {{"cmd", "touch"}, {"phase", "up"}, {"x", 1280 - 130}, {"y", 720 - 140}, {"finger", 1}});
+
+    step(g, 1);
+    EXPECT_EQ(get(g, "Deer", "AnimalBehaviour", "state"), "Flee");
+    float farthest = 0;
+    bool back = false;
+    for (int t = 0; t < 90 && !back; ++t) {
+        step(g, 1);
+        const V3 now = v3(get(g, "Deer", "Transform", "position"));
+        farthest = std::max(farthest, flatDistance(now, deer));
+        // In view: within 20 degrees of where the hunter looks (the scope shows 30 each way), calm.
+        const float off = std::abs(std::remainder(yawTo(eye, now) - yawTo(eye, mark), 360.0f));
+        const Json state = get(g, "Deer", "AnimalBehaviour", "state");
+        back = farthest > 20 && off < 20 && (state == "Graze" || state == "Walk") &&
+               flatDistance(now, deer) < 55;
+    }
+    EXPECT_GT(farthest, 20.0f) << "it never ran";
+    EXPECT_TRUE(back) << "it ran " << farthest << " m and did not come back into view";
+}
+
+}  // namespace
+}  // namespace ws::test
+
+namespace ws::test {
+namespace {
+
+// The infrared overlay of level 13 zooms with the scope, and one listener hears throughout.
+TEST_F(LivingAnimals, TheThermalOverlayShowsTheScopesZoomAtOnceAndOneListenerHears) {
+    auto game = start(13, 1);
+    ChildProcess& g = *game;
+    auto hearing = [&] {
+        int n = 0;
+        const Json ears = ask(g, {{"cmd", "find"}, {"component", "AudioListener"}, {"all", true}})["objects"];
+        for (const Json& o : ears)
+            n += o["activeInHierarchy"].get<bool>() &&
+                 get(g, o["path"], "AudioListener", "enabled").get<bool>();
+        return n;
+    };
+    EXPECT_EQ(hearing(), 1);
+    std::string rifle;
+    const Json rifles = ask(g, {{"cmd", "find"}, {"component", "Gun"}, {"all", true}})["objects"];
+    for (const Json& r : rifles)
+        if (r["activeInHierarchy"].get<bool>()) rifle = r["path"];
+    ASSERT_FALSE(rifle.empty());
+    for (int k = 0; k < 2; ++k)
+        ask(g, {{"cmd", "call"}, {"path", rifle}, {"component", "Gun"}, {"op", "ZoomToggle"}});
+    step(g, 2);
+    const float zoomed = get(g, "Player/FPSCamera", "Camera", "fieldOfView").get<float>();
+    ASSERT_LT(zoomed, 30.0f) << "the scope is in";
+
+    ask(g, {{"cmd", "tap"}, {"path", "Canvas/InfraredBtn"}});
+    ask(g, {{"cmd", "step"}, {"frames", 1}});
+    EXPECT_TRUE(get(g, "Player/FPSCamera/AnimalCamera", "Camera", "enabled").get<bool>());
+    EXPECT_FLOAT_EQ(get(g, "Player/FPSCamera/AnimalCamera", "Camera", "fieldOfView").get<float>(),
+                    get(g, "Player/FPSCamera", "Camera", "fieldOfView").get<float>());
+    EXPECT_EQ(hearing(), 1);
+}
+
+}  // namespace
+}  // namespace ws::test
