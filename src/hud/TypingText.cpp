@@ -1,6 +1,8 @@
 #include "hud/TypingText.h"
 
-#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "hud/GamePlay_UI_Handler_B.h"
 #include "level/LevelsContoller_B.h"
@@ -22,8 +24,15 @@ namespace {
 // The shortest decimal that reads back as the same float: 120 reads "120", 90.5 "90.5".
 std::string plainNumber(float v) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    if (std::nearbyint(v) == v && std::fabs(v) < 1e9f) {
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+        return buf;
+    }
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    return buf;
 }
 
 // The words around the kill count and the limit of each hunt level, spaces as the game has them.

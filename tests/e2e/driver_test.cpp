@@ -96,6 +96,10 @@ TEST_F(Driver, FingersOnTheScreenMoveWidgets) {
     EXPECT_EQ(ask(game, R"({"cmd": "get", )" + slider + "}")["value"], 10.0);
     Json tap = ask(game, R"({"cmd": "tap", "path": "Canvas/Panel/Button"})");
     EXPECT_TRUE(tap["ok"]) << tap.dump();
+    // A test that taps through a browser asks where the tap would land: the same pixel.
+    Json where = ask(game, R"({"cmd": "where", "path": "Canvas/Panel/Button"})");
+    EXPECT_EQ(where["x"], tap["x"]) << where.dump();
+    EXPECT_EQ(where["y"], tap["y"]) << where.dump();
     EXPECT_FALSE(ask(game, R"({"cmd": "tap", "path": "Props/Crate"})")["ok"]) << "not a widget";
     const std::string shot = (dir_ / "shot.png").string();
     Json pic = ask(game, R"({"cmd": "screenshot", "file": ")" + shot + R"("})");

@@ -157,8 +157,12 @@ Json quadrupedTemplate(const Json& file, ReadContext& ctx) {
     Json boneRefs = Json::array();
     for (size_t i = 0; i < k.bones.size(); ++i)
         boneRefs.push_back("@" + rootName + "/Model/" + k.path(int(i)));
+    Json lods = Json::array();
+    for (size_t i = 1; i <= a->lods.size(); ++i)
+        lods.push_back({{"gen", "quadruped"}, {"species", species}, {"seed", seed}, {"lod", i}});
     addComponent(model, {{"type", "SkinnedMeshRenderer"},
                          {"mesh", {{"gen", "quadruped"}, {"species", species}, {"seed", seed}}},
+                         {"lods", lods},
                          {"materials", {"material:animals/" + species}},
                          {"bones", boneRefs}});
     const std::string base = "animals/" + species + "/";
@@ -409,7 +413,8 @@ Json effectNode(const std::string& effect, ReadContext& ctx) {
                    {"emissionRate", rate},
                    {"maxParticles", static_cast<int>(rate * lifetime * 1.2f) + 16},
                    {"shape", "box"},
-                   {"boxSize", vec(local)}});
+                   {"boxSize", vec(local)},
+                   {"weather", true}});
         // Above the camera by half the area's height, so drops fall past the eye.
         addComponent(root, {{"type", "FollowCamera"}, {"offset", vec(vec3(0, area.y * 0.5f, 0))}});
     } else {

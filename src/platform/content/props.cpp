@@ -197,8 +197,8 @@ void hide(MeshData& m, std::vector<StaticCollider>& cols, const vec3& base, floa
     const vec4 wood = grey(0.9f);
     for (int sx = -1; sx <= 1; sx += 2)
         for (int sz = -1; sz <= 1; sz += 2)
-            solidBox(m, cols, base, yaw, {sx * (half - 0.1f), (height + 1.1f) / 2 - 0.3f, sz * (half - 0.1f)},
-                     {post, height + 1.7f, post}, grey(0.8f), kLeftHalf);
+            solidBox(m, cols, base, yaw, {sx * (half - 0.1f), (height + 2.75f) / 2 - 0.3f, sz * (half - 0.1f)},
+                     {post, height + 3.35f, post}, grey(0.8f), kLeftHalf);
     // The platform; its collider is what the hunter stands on.
     solidBox(m, cols, base, yaw, {0, height - 0.08f, 0}, {2 * half + 0.2f, 0.16f, 2 * half + 0.2f}, wood,
              kLeftHalf);
@@ -212,9 +212,10 @@ void hide(MeshData& m, std::vector<StaticCollider>& cols, const vec3& base, floa
     }
     shapes::box(m, glm::translate(frame, vec3(0, height + 0.9f, half)), vec3(2 * half, 0.1f, 0.08f), wood,
                 kLeftHalf);
-    // A small roof against the sun and rain.
-    shapes::box(m, glm::translate(frame, vec3(0, height + 2.2f, 0)),
-                vec3(2 * half + 0.6f, 0.1f, 2 * half + 0.6f), grey(0.85f), kRightHalf);
+    // A small roof against the sun and rain, high and set back so that the hunter's view at rest
+    // shows the ground, not the roof.
+    shapes::box(m, glm::translate(frame, vec3(0, height + 2.8f, -0.3f)),
+                vec3(2 * half + 0.4f, 0.1f, 2 * half + 0.2f), grey(0.85f), kRightHalf);
     // Steps at the back (behind the hunter's view), so the hide is reached on foot: by the hunter,
     // and by whatever charges him. Each step is a block down into the ground, a rise the navmesh
     // and a character controller both climb, wide enough for an agent between the posts.

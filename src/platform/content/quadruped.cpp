@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/content/implicit_surface.h"
 #include "platform/content/noise.h"
 #include "platform/content/shapes.h"
 
@@ -61,6 +62,7 @@ struct Species {
     float horn = 0;
     std::string hornKind;
     bool snoutDisc = false;
+    float hump = 0;  // a rise over the shoulders, metres
 };
 
 vec4 colourOr(const Params& p, const char* key, const vec4& fallback) {
@@ -135,6 +137,7 @@ Species readSpecies(const Params& p) {
         if (s.hornKind != "nose" && s.hornKind != "curved") h.fail("kind", "\"nose\" or \"curved\"");
     }
     if (f.has("snout")) s.snoutDisc = f.at("snout").get("disc", true);
+    if (f.has("hump")) s.hump = f.at("hump").need<float>("size");
     return s;
 }
 
@@ -196,113 +199,331 @@ Skeleton skeleton(const Species& s, const Layout& l) {
 
 // ---- [SECTION] mesh
 
+// The body is one surface: rounded parts along the bones (torso, neck, head and muzzle, legs,
+// tail, mane ruff, trunk, hump) blended where they meet, meshed from their field. What is too thin
+// for the grid (ears, antlers, horns, tusks, the ridge of a mane) is built from shapes on top.
+struct Part {
+    enum class Kind { Cone, Ellipsoid } kind = Kind::Cone;
+    vec3 a{0}, b{0};
+    float ra = 0, rb = 0;
+    mat4 toLocal{1.0f};  // ellipsoid: model space to its own
+    vec3 radii{1};
+    int bone = 0, bone2 = -1;  // with bone2 the weight runs from bone to bone2 along z (the torso)
+    enum class Role { Coat, Legs, Head, Mane, Tail } role = Role::Coat;
+    float blend = 0;  // metres over which it blends into the parts before it
+
+    float distance(const vec3& p, float minRadius) const {
+        if (kind == Kind::Cone) return implicit::roundCone(p, a, b, std::max(ra, minRadius), std::max(rb, minRadius));
+        return implicit::ellipsoid(vec3(toLocal * vec4(p, 1.0f)), glm::max(radii, vec3(minRadius)));
+    }
+    void grow(Bounds& box) const {
+        if (kind == Kind::Cone) {
+            const float r = std::max(ra, rb);
+            for (const vec3& q : {a, b}) {
+                box.grow(q - vec3(r));
+                box.grow(q + vec3(r));
+            }
+        } else {
+            const vec3 c = vec3(glm::inverse(toLocal) * vec4(0, 0, 0, 1));
+            const float r = std::max(radii.x, std::max(radii.y, radii.z));
+            box.grow(c - vec3(r));
+            box.grow(c + vec3(r));
+        }
+    }
+};
+
 struct MeshBuilder {
     const Species& s;
     const Layout& l;
     MeshData m;
     uint32_t seed;
+    std::vector<Part> parts;
 
     void bind(size_t first, int bone) { shapes::bindRange(m, first, bone); }
 
-    vec4 coat(const vec3& p, const vec4& base, bool belly) const {
+    vec4 coat(const vec3& p, const vec4& base, bool belly, Part::Role role = Part::Role::Coat) const {
         // Darker back, lighter belly, and a little mottling so the coat is not flat at range.
         const float below = belly ? glm::clamp((l.cy - p.y) / (s.depth * 0.5f), 0.0f, 1.0f) : 0.0f;
         vec4 c = glm::mix(base, s.belly, glm::smoothstep(0.3f, 0.9f, below));
-        c *= 0.92f + 0.08f * noise::perlin(p.x * 6, p.z * 6 + p.y * 4, seed);
+        c *= 0.9f + 0.1f * noise::perlin(p.x * 6, p.z * 6 + p.y * 4, seed);
         if (s.stripes > 0) {
+            // Bands across the body that sweep back over the rump, rings round the legs, and bands
+            // across the neck and the face.
             const float freq = static_cast<float>(s.stripes) * kPi / (s.length + s.neckLength);
-            const float band = std::sin(p.z * freq + p.y * freq * 0.5f + 0.7f * std::sin(p.y * 9));
-            if (band > 0.25f) c = s.stripe;
+            float phase;
+            if (role == Part::Role::Legs)
+                phase = p.y * freq * 1.6f;
+            else if (role == Part::Role::Head || p.z > s.length * 0.42f)
+                phase = glm::dot(p - l.neckBase, l.neckDir) * freq * 1.3f;
+            else
+                phase = p.z * freq + std::max(0.0f, -p.z - s.length * 0.15f) * (p.y - l.cy) * freq * 1.2f;
+            const float band = std::sin(phase + 0.5f * noise::perlin(p.x * 3, p.y * 3 + p.z * 2, seed));
+            const float dark = glm::smoothstep(0.05f, 0.35f, band) * (below > 0.85f ? 0.0f : 1.0f);
+            c = glm::mix(c, s.stripe, dark);
         }
         c.a = 1;
         return c;
     }
-    void recolour(size_t first, const vec4& base, bool belly = true) {
-        for (size_t i = first; i < m.positions.size(); ++i) m.colours[i] = coat(m.positions[i], base, belly);
-    }
 
-    void torso() {
-        const size_t first = m.positions.size();
-        shapes::ellipsoid(m, glm::translate(mat4(1.0f), vec3(0, l.cy, 0)),
-                          vec3(s.width / 2, s.depth / 2, s.length / 2), 16, 10, s.body);
-        recolour(first, s.body);
-        // The torso bends between the hips and the chest.
-        m.boneIndices.resize(first, glm::u8vec4(0));
-        m.boneWeights.resize(first, vec4(1, 0, 0, 0));
-        for (size_t i = first; i < m.positions.size(); ++i) {
-            const float t = glm::smoothstep(-s.length * 0.25f, s.length * 0.25f, m.positions[i].z);
-            m.boneIndices.push_back(glm::u8vec4(kHips, kChest, 0, 0));
-            m.boneWeights.push_back(vec4(1 - t, t, 0, 0));
+    // ---- the parts of the skin
+    void bodyParts() {
+        Part torso;
+        torso.kind = Part::Kind::Ellipsoid;
+        torso.toLocal = glm::translate(mat4(1.0f), -vec3(0, l.cy, 0));
+        torso.radii = vec3(s.width / 2, s.depth / 2, s.length / 2);
+        torso.bone = kHips;
+        torso.bone2 = kChest;
+        parts.push_back(torso);
+        // Chest and haunches fill the barrel out where the legs join.
+        for (int end = -1; end <= 1; end += 2) {
+            Part p;
+            p.kind = Part::Kind::Ellipsoid;
+            p.toLocal = glm::translate(mat4(1.0f), -vec3(0, l.cy + s.depth * 0.05f, end * s.length * 0.3f));
+            p.radii = vec3(s.width * 0.48f, s.depth * 0.5f, s.length * 0.24f);
+            p.bone = end < 0 ? kHips : kChest;
+            p.blend = s.depth * 0.25f;
+            parts.push_back(p);
         }
-    }
-
-    void neck() {
-        const size_t first = m.positions.size();
-        const vec3 start = l.neckBase - l.neckDir * (s.neckThickness * 0.6f);
-        shapes::tube(m, mat4(1.0f), {start, (start + l.headPos) * 0.5f, l.headPos},
-                     {s.neckThickness, s.neckThickness * 0.85f, s.neckThickness * 0.7f}, 10, s.body);
-        recolour(first, s.body);
-        bind(first, kNeck);
-        if (s.maneSize > 0) {
-            const size_t mane = m.positions.size();
-            if (s.maneKind == "ruff") {
-                // A big round ruff framing the head: the lion's silhouette.
-                const vec3 c = glm::mix(l.neckBase, l.headPos, 0.55f);
-                shapes::ellipsoid(m, glm::translate(mat4(1.0f), c),
-                                  vec3(s.maneSize * 0.95f, s.maneSize * 1.1f, s.maneSize * 0.9f), 12, 8,
-                                  s.mane);
-            } else {
-                // A stiff ridge along the top of the neck.
-                mat4 t =
-                    glm::translate(mat4(1.0f), (l.neckBase + l.headPos) * 0.5f +
-                                                   vec3(0, s.neckThickness * 0.8f, -s.neckThickness * 0.3f));
-                t = glm::rotate(t, -glm::radians(s.neckAngle), kRight);
-                shapes::box(m, t, vec3(0.05f, s.maneSize, s.neckLength * 1.05f), s.mane);
+        if (s.hump > 0) {
+            Part h;
+            h.kind = Part::Kind::Ellipsoid;
+            h.toLocal = glm::translate(mat4(1.0f), -vec3(0, s.shoulder - s.hump * 0.4f, s.length * 0.22f));
+            h.radii = vec3(s.width * 0.3f, s.hump, s.length * 0.2f);
+            h.bone = kChest;
+            h.blend = s.hump * 0.8f;
+            parts.push_back(h);
+        }
+        // Neck from inside the chest to the back of the skull.
+        Part neck;
+        neck.a = l.neckBase - l.neckDir * (s.neckThickness * 0.6f);
+        neck.b = l.headPos;
+        neck.ra = s.neckThickness;
+        neck.rb = s.neckThickness * 0.72f;
+        neck.bone = kNeck;
+        neck.blend = s.neckThickness * 0.6f;
+        parts.push_back(neck);
+        if (s.maneSize > 0 && s.maneKind == "ruff") {
+            // A big round ruff framing the head: the lion's silhouette.
+            Part mane;
+            mane.kind = Part::Kind::Ellipsoid;
+            mane.toLocal = glm::translate(mat4(1.0f), -glm::mix(l.neckBase, l.headPos, 0.4f));
+            mane.radii = vec3(s.maneSize * 0.95f, s.maneSize * 1.1f, s.maneSize * 0.75f);
+            mane.bone = kNeck;
+            mane.role = Part::Role::Mane;
+            mane.blend = s.maneSize * 0.3f;
+            parts.push_back(mane);
+        }
+        // Skull and muzzle, in the head's frame.
+        const mat4& h = l.headFrame;
+        const float hl = s.headLength, hh = s.headHeight, hw = s.headWidth;
+        auto inHead = [&](const vec3& q) { return vec3(h * vec4(q, 1.0f)); };
+        Part skull;
+        skull.kind = Part::Kind::Ellipsoid;
+        skull.toLocal = glm::inverse(glm::translate(h, vec3(0, 0, hl * 0.3f)));
+        skull.radii = vec3(hw / 2, hh / 2, hl * 0.38f);
+        skull.bone = kHead;
+        skull.role = Part::Role::Head;
+        skull.blend = hh * 0.3f;
+        parts.push_back(skull);
+        Part muzzle;
+        muzzle.a = inHead({0, -hh * 0.1f, hl * 0.45f});
+        muzzle.b = inHead({0, -hh * 0.18f, hl * 0.45f + s.snout});
+        muzzle.ra = hh * 0.38f * s.snoutWidth / 0.6f;
+        muzzle.rb = hh * 0.26f * s.snoutWidth / 0.6f;
+        muzzle.bone = kHead;
+        muzzle.role = Part::Role::Head;
+        muzzle.blend = hh * 0.25f;
+        parts.push_back(muzzle);
+        if (s.trunk > 0) {
+            const float len = s.trunk, r = hh * 0.2f;
+            const vec3 pts[5] = {{0, -hh * 0.05f, hl * 0.6f},
+                                 {0, -hh * 0.35f, hl * 0.72f + len * 0.1f},
+                                 {0, -len * 0.5f, hl * 0.8f + len * 0.08f},
+                                 {0, -len * 0.85f, hl * 0.75f},
+                                 {0, -len, hl * 0.82f}};
+            const float radii[5] = {r, r * 0.85f, r * 0.6f, r * 0.45f, r * 0.35f};
+            for (int i = 0; i < 4; ++i) {
+                Part t;
+                t.a = inHead(pts[i]);
+                t.b = inHead(pts[i + 1]);
+                t.ra = radii[i];
+                t.rb = radii[i + 1];
+                t.bone = kHead;
+                t.role = Part::Role::Head;
+                t.blend = r * 0.3f;
+                parts.push_back(t);
             }
-            bind(mane, kNeck);
+        }
+        // Legs: a thigh that tapers to the knee or hock, a shank down to the hoof or paw.
+        const float lx = s.width * 0.3f, fz = s.length * 0.32f;
+        for (int leg = 0; leg < 4; ++leg) {
+            const bool front = leg < 2;
+            const vec3 top(leg % 2 == 0 ? -lx : lx, l.legTop + s.depth * 0.1f, front ? fz : -fz);
+            const vec3 knee = top - vec3(0, l.upper + s.depth * 0.1f, front ? 0.0f : s.leg * 0.6f);
+            const vec3 foot(top.x, s.leg * 0.6f, top.z + s.leg * 0.2f);
+            const float thigh = s.leg * (front ? 1.3f : 1.7f);
+            Part up;
+            up.a = top + vec3(0, s.depth * 0.1f, 0);
+            up.b = knee;
+            up.ra = thigh;
+            up.rb = s.leg;
+            up.bone = kLegFLU + leg * 2;
+            up.role = Part::Role::Legs;
+            up.blend = thigh * 0.8f;
+            parts.push_back(up);
+            Part low;
+            low.a = knee;
+            low.b = foot;
+            low.ra = s.leg;
+            low.rb = s.leg * 0.8f;
+            low.bone = kLegFLU + leg * 2 + 1;
+            low.role = Part::Role::Legs;
+            low.blend = s.leg * 0.4f;
+            parts.push_back(low);
+        }
+        const vec3 base(0, l.cy + s.depth * 0.25f, -s.length * 0.48f);
+        const float len = s.tailLength;
+        const vec3 tip(0, -len * s.tailHang, -len * (0.4f + 0.6f * (1 - s.tailHang)));
+        Part tail;
+        tail.a = base;
+        tail.b = base + tip;
+        tail.ra = s.tailThickness;
+        tail.rb = s.tailThickness * 0.55f;
+        tail.bone = kTail;
+        tail.role = Part::Role::Tail;
+        tail.blend = s.tailThickness * 1.5f;
+        parts.push_back(tail);
+        if (s.tailTuft) {
+            Part tuft;
+            tuft.kind = Part::Kind::Ellipsoid;
+            tuft.toLocal = glm::translate(mat4(1.0f), -(base + tip * 1.05f));
+            tuft.radii = vec3(s.tailThickness * 1.6f, s.tailThickness * 2.8f, s.tailThickness * 1.6f);
+            tuft.bone = kTail;
+            tuft.role = Part::Role::Mane;
+            tuft.blend = s.tailThickness;
+            parts.push_back(tuft);
         }
     }
 
-    void head() {
+    float field(const vec3& p, float minRadius) const {
+        float d = parts[0].distance(p, minRadius);
+        for (size_t i = 1; i < parts.size(); ++i)
+            d = implicit::smoothUnion(d, parts[i].distance(p, minRadius), parts[i].blend);
+        return d;
+    }
+
+    // The skin at a grid of `cell` metres, coloured and weighted from the parts nearest each vertex.
+    void skin(float cell) {
+        const float minRadius = cell * 0.6f;  // coarse grids keep thin legs and tails
+        Bounds box{vec3(1e30f), vec3(-1e30f)};
+        for (const Part& p : parts) p.grow(box);
+        MeshData body = implicit::mesh([&](const vec3& p) { return field(p, minRadius); }, box, cell);
+        const size_t first = m.positions.size();
+        const mat4& h = l.headFrame;
+        const float hh = s.headHeight, hl = s.headLength, hw = s.headWidth;
+        const vec3 noseTip = vec3(h * vec4(0, -hh * 0.14f, hl * 0.45f + s.snout + hh * 0.2f, 1));
+        const vec3 eyes[2] = {vec3(h * vec4(-hw * 0.45f, hh * 0.12f, hl * 0.42f, 1)),
+                              vec3(h * vec4(hw * 0.45f, hh * 0.12f, hl * 0.42f, 1))};
+        std::vector<float> d(parts.size());
+        for (size_t v = 0; v < body.positions.size(); ++v) {
+            const vec3& p = body.positions[v];
+            size_t nearest = 0;
+            for (size_t i = 0; i < parts.size(); ++i) {
+                d[i] = parts[i].distance(p, minRadius);
+                if (d[i] < d[nearest]) nearest = i;
+            }
+            // Weights fade over a few centimetres past the nearest part, so joints bend smoothly.
+            float w[kBoneCount] = {};
+            const float reach = std::max(cell * 2.0f, s.depth * 0.12f);
+            for (size_t i = 0; i < parts.size(); ++i) {
+                const float x = 1.0f - (d[i] - d[nearest]) / reach;
+                if (x <= 0) continue;
+                const float wi = x * x;
+                const Part& part = parts[i];
+                if (part.bone2 >= 0) {
+                    const float t = glm::smoothstep(-s.length * 0.25f, s.length * 0.25f, p.z);
+                    w[part.bone] += wi * (1 - t);
+                    w[part.bone2] += wi * t;
+                } else {
+                    w[part.bone] += wi;
+                }
+            }
+            glm::u8vec4 bi(0);
+            vec4 bw(0);
+            for (int slot = 0; slot < 4; ++slot) {
+                int best = -1;
+                for (int b = 0; b < kBoneCount; ++b)
+                    if (w[b] > 0 && (best < 0 || w[b] > w[best])) best = b;
+                if (best < 0) break;
+                bi[slot] = uint8_t(best);
+                bw[slot] = w[best];
+                w[best] = 0;
+            }
+            const float sum = bw.x + bw.y + bw.z + bw.w;
+            bw = sum > 0 ? bw / sum : vec4(1, 0, 0, 0);
+            const Part::Role role = parts[nearest].role;
+            vec4 c;
+            switch (role) {
+                case Part::Role::Legs:
+                    c = coat(p, glm::mix(s.body, s.legs, glm::smoothstep(l.legTop, l.legTop * 0.5f, p.y)), false,
+                             role);
+                    if (p.y < s.leg * 1.4f) c = s.hooves;
+                    break;
+                case Part::Role::Head:
+                    c = coat(p, s.head, false, role);
+                    if (glm::distance(p, noseTip) < hh * (s.snoutDisc ? 0.32f : 0.2f) * s.snoutWidth / 0.6f)
+                        c = s.nose;
+                    break;
+                case Part::Role::Mane:
+                    c = s.mane * (0.85f + 0.15f * noise::perlin(p.x * 14, p.y * 14 + p.z * 9, seed));
+                    break;
+                default:
+                    c = coat(p, s.body, true, role);
+                    break;
+            }
+            for (const vec3& e : eyes)
+                if (glm::distance(p, e) < hh * 0.1f) c = vec4(0.03f, 0.03f, 0.03f, 1);
+            c.a = 1;
+            m.positions.push_back(p);
+            m.normals.push_back(body.normals[v]);
+            m.uvs.push_back(vec2(0));
+            m.colours.push_back(c);
+            m.boneIndices.push_back(bi);
+            m.boneWeights.push_back(bw);
+        }
+        for (uint32_t i : body.indices) m.indices.push_back(uint32_t(first) + i);
+    }
+
+    // ---- pieces on top of the skin
+    void pieces() {
+        const size_t neckFirst = m.positions.size();
+        if (s.maneSize > 0 && s.maneKind == "ridge") {
+            // A stiff ridge along the top of the neck.
+            mat4 t = glm::translate(mat4(1.0f), (l.neckBase + l.headPos) * 0.5f +
+                                                    vec3(0, s.neckThickness * 0.75f, -s.neckThickness * 0.3f));
+            t = glm::rotate(t, -glm::radians(s.neckAngle), kRight);
+            shapes::box(m, t, vec3(0.05f, s.maneSize, s.neckLength * 1.05f), s.mane);
+        }
+        bind(neckFirst, kNeck);
         const size_t first = m.positions.size();
         const mat4& h = l.headFrame;
         const float hl = s.headLength, hh = s.headHeight, hw = s.headWidth;
-        shapes::ellipsoid(m, glm::translate(h, vec3(0, 0, hl * 0.3f)), vec3(hw / 2, hh / 2, hl * 0.38f), 12,
-                          8, s.head);
-        const vec3 snoutStart(0, -hh * 0.1f, hl * 0.45f), snoutEnd(0, -hh * 0.18f, hl * 0.45f + s.snout);
-        shapes::tube(m, h, {snoutStart, snoutEnd},
-                     {hh * 0.38f * s.snoutWidth / 0.6f, hh * 0.26f * s.snoutWidth / 0.6f}, 10, s.head);
-        recolour(first, s.head);
-        const size_t dark = m.positions.size();
-        // Nose tip and eyes in the dark colour.
-        if (s.snoutDisc)
-            shapes::cylinder(m, glm::rotate(glm::translate(h, snoutEnd), glm::radians(90.0f), kRight),
-                             hh * 0.27f * s.snoutWidth / 0.6f, hh * 0.27f * s.snoutWidth / 0.6f, 0.02f, 10,
-                             s.nose);
-        else
-            shapes::ellipsoid(m, glm::translate(h, snoutEnd + vec3(0, hh * 0.06f, 0)), vec3(hh * 0.14f), 6, 4,
-                              s.nose);
-        for (int side = -1; side <= 1; side += 2)
-            shapes::ellipsoid(m, glm::translate(h, vec3(side * hw * 0.42f, hh * 0.12f, hl * 0.42f)),
-                              vec3(hh * 0.07f), 6, 4, vec4(0.03f, 0.03f, 0.03f, 1));
-        // Ears.
         for (int side = -1; side <= 1; side += 2) {
             if (s.earShape == "flap") {  // elephant: big flat ears against the sides of the head
                 mat4 e = glm::rotate(glm::translate(h, vec3(side * hw * 0.55f, 0, hl * 0.05f)),
                                      glm::radians(side * 15.0f), kUp);
-                shapes::ellipsoid(m, e, vec3(0.05f, s.ear, s.ear * 0.8f), 10, 6, s.head * 0.9f);
+                shapes::ellipsoid(m, e, vec3(0.05f, s.ear, s.ear * 0.8f), 12, 8, s.head * 0.9f);
             } else if (s.earShape == "round") {
                 shapes::ellipsoid(m, glm::translate(h, vec3(side * hw * 0.38f, hh * 0.5f, hl * 0.05f)),
                                   vec3(s.ear * 0.5f, s.ear * 0.5f, s.ear * 0.2f), 8, 5, s.head * 0.9f);
             } else {
                 const vec3 base(side * hw * 0.32f, hh * 0.38f, hl * 0.1f);
-                shapes::tube(m, h, {base, base + vec3(side * s.ear * 0.35f, s.ear, -s.ear * 0.1f)},
-                             {s.ear * 0.28f, 0}, 6, s.head * 0.9f);
+                shapes::tube(m, h, {base, base + vec3(side * s.ear * 0.3f, s.ear * 0.55f, -s.ear * 0.08f),
+                                    base + vec3(side * s.ear * 0.35f, s.ear, -s.ear * 0.1f)},
+                             {s.ear * 0.22f, s.ear * 0.24f, 0}, 6, s.head * 0.9f);
             }
         }
-        for (size_t i = dark; i < m.positions.size(); ++i) m.colours[i].a = 1;
         if (s.antlerSpan > 0) antlers();
-        if (s.trunk > 0) trunk();
         if (s.tusks > 0) tusks();
         if (s.horn > 0) horns();
         bind(first, kHead);
@@ -327,18 +548,6 @@ struct MeshBuilder {
                              {r * 0.55f, 0.0f}, 5, s.feature);
             }
         }
-    }
-
-    void trunk() {
-        const float hh = s.headHeight, hl = s.headLength, len = s.trunk;
-        const float r = hh * 0.2f;
-        shapes::tube(m, l.headFrame,
-                     {{0, -hh * 0.05f, hl * 0.6f},
-                      {0, -hh * 0.35f, hl * 0.72f + len * 0.1f},
-                      {0, -len * 0.5f, hl * 0.8f + len * 0.08f},
-                      {0, -len * 0.85f, hl * 0.75f},
-                      {0, -len, hl * 0.82f}},
-                     {r, r * 0.85f, r * 0.6f, r * 0.45f, r * 0.35f}, 10, s.head);
     }
 
     void tusks() {
@@ -376,43 +585,6 @@ struct MeshBuilder {
         }
     }
 
-    void legs() {
-        const float lx = s.width * 0.3f, fz = s.length * 0.32f;
-        for (int leg = 0; leg < 4; ++leg) {
-            const bool front = leg < 2;
-            const vec3 top(leg % 2 == 0 ? -lx : lx, l.legTop + s.depth * 0.1f, front ? fz : -fz);
-            const vec3 knee = top - vec3(0, l.upper + s.depth * 0.1f, 0);
-            const vec3 foot(top.x, 0.04f, top.z);
-            // Hind legs are thicker at the thigh.
-            const float thigh = s.leg * (front ? 1.3f : 1.7f);
-            size_t first = m.positions.size();
-            shapes::tube(m, mat4(1.0f), {top, glm::mix(top, knee, 0.5f), knee}, {thigh, thigh * 0.85f, s.leg},
-                         8, s.legs);
-            recolour(first, glm::mix(s.body, s.legs, 0.5f), false);
-            bind(first, kLegFLU + leg * 2);
-            first = m.positions.size();
-            shapes::tube(m, mat4(1.0f), {knee, foot + vec3(0, 0.06f, 0)}, {s.leg, s.leg * 0.75f}, 8, s.legs);
-            recolour(first, s.legs, false);
-            shapes::cylinder(m, glm::translate(mat4(1.0f), vec3(foot.x, 0, foot.z + s.leg * 0.15f)),
-                             s.leg * 0.95f, s.leg * 0.8f, 0.1f, 8, s.hooves);
-            bind(first, kLegFLU + leg * 2 + 1);
-        }
-    }
-
-    void tail() {
-        const size_t first = m.positions.size();
-        const vec3 base(0, l.cy + s.depth * 0.25f, -s.length * 0.48f);
-        const float len = s.tailLength;
-        const vec3 tip(0, -len * s.tailHang, -len * (0.4f + 0.6f * (1 - s.tailHang)));
-        shapes::tube(m, mat4(1.0f), {base, base + vec3(0, tip.y * 0.4f, tip.z * 0.75f), base + tip},
-                     {s.tailThickness, s.tailThickness * 0.8f, s.tailThickness * 0.5f}, 6, s.body);
-        recolour(first, s.body);
-        if (s.tailTuft)
-            shapes::ellipsoid(m, glm::translate(mat4(1.0f), base + tip * 1.08f),
-                              vec3(s.tailThickness * 1.6f, s.tailThickness * 2.6f, s.tailThickness * 1.6f), 6,
-                              4, s.mane);
-        bind(first, kTail);
-    }
 };
 
 // ---- [SECTION] hit zones
@@ -567,14 +739,31 @@ AnimalModel generateQuadruped(const Params& params, uint64_t seed) {
     AnimalModel a;
     a.species = s.name;
     a.skeleton = skeleton(s, l);
-    MeshBuilder b{s, l, {}, static_cast<uint32_t>(noise::mix(seed, 0x5eC1E5))};
-    b.torso();
-    b.neck();
-    b.head();
-    b.legs();
-    b.tail();
-    b.m.computeNormals();
-    a.mesh = std::move(b.m);
+    // Levels of detail: the grid's cell doubles each level, about a quarter of the triangles.
+    const float size = std::max(s.length + s.neckLength + s.headLength, s.shoulder + s.antlerHeight);
+    for (int lod = 0; lod < 3; ++lod) {
+        MeshBuilder b{s, l, {}, static_cast<uint32_t>(noise::mix(seed, 0x5eC1E5)), {}};
+        b.bodyParts();
+        b.skin(size / 90.0f * float(1 << lod));
+        b.pieces();
+        // The pieces get their own normals; the skin keeps the field's.
+        const size_t skinEnd = b.m.normals.size();
+        (lod == 0 ? a.mesh : a.lods.emplace_back()) = std::move(b.m);
+        MeshData& m = lod == 0 ? a.mesh : a.lods.back();
+        if (m.normals.size() != m.positions.size()) {
+            MeshData piecesOnly;
+            piecesOnly.positions = m.positions;
+            piecesOnly.indices.clear();
+            for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
+                if (m.indices[t] >= skinEnd)
+                    piecesOnly.indices.insert(piecesOnly.indices.end(),
+                                              {m.indices[t], m.indices[t + 1], m.indices[t + 2]});
+            piecesOnly.computeNormals();
+            m.normals.resize(m.positions.size());
+            for (size_t v = skinEnd; v < m.positions.size(); ++v) m.normals[v] = piecesOnly.normals[v];
+        }
+        if (m.uvs.size() != m.positions.size()) m.uvs.resize(m.positions.size(), vec2(0));
+    }
     a.zones = hitZones(s);
     a.clips = ClipMaker{s, l, a.skeleton}.all();
     const Bounds bounds = a.mesh.bounds();

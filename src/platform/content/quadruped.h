@@ -1,6 +1,6 @@
-// One parametric quadruped for all twelve species: torso, neck, head, legs in two segments, tail,
-// ears and the features that tell species apart at 200 m through a scope (antlers, trunk and
-// tusks, mane, stripes, horns, snout). Parameters come from content/animals/<species>.json.
+// One parametric quadruped for all twelve species: a single smooth skin over torso, neck, head,
+// legs in two segments and tail, with the ears and the features that tell species apart at 200 m
+// through a scope (antlers, trunk and tusks, mane, stripes, horns, hump, snout). Parameters come from content/animals/<species>.json.
 // The model faces +Z with its origin on the ground between its feet; it is skinned to a skeleton
 // of Root, Hips, Spine, Chest, Neck, Head, Tail and four legs of two bones each.
 #pragma once
@@ -27,6 +27,9 @@ struct HitZone {
 struct AnimalModel {
     std::string species;
     MeshData mesh;  // skinned: bone indices into skeleton.bones
+    // Coarser meshes of the same skin for smaller views of the animal, each about a quarter of the
+    // triangles of the one before; the same skeleton and weights.
+    std::vector<MeshData> lods;
     Skeleton skeleton;
     std::vector<HitZone> zones;
     std::vector<Clip> clips;               // idle, walk, run, graze, attack, death

@@ -10,9 +10,9 @@
 // or removed, or its scene unloads.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+#include "platform/core/coroutine.h"
 
 namespace ws {
 
@@ -29,14 +29,14 @@ class Sequence {
         SequenceWait wait;
         std::exception_ptr error;
         Sequence get_return_object() {
-            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Sequence(co::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Sequence() = default;
     explicit Sequence(Handle h) : h_(h) {}

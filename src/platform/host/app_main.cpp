@@ -18,6 +18,7 @@
 #include "platform/host/platform_setup.h"
 #include "platform/host/screen.h"
 #include "platform/host/screen_commands.h"
+#include "platform/host/web_host.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/services/app_services.h"
 
@@ -229,14 +230,15 @@ int appMain(int argc, char** argv, const GameHooks& game) {
     registerPlatformTypes(Registry::global());
     if (game.registerTypes) game.registerTypes();
 
-    Engine engine;
-    engine.random.seed(
+    // On the heap: in the browser the engine outlives this function (see runInBrowser).
+    auto engine = std::make_unique<Engine>();
+    engine->random.seed(
         o.seed >= 0 ? static_cast<uint64_t>(o.seed)
                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     try {
-        installPlatform(engine, o);
+        installPlatform(*engine, o);
         if (!o.quality.empty()) {
-            QualitySettings& q = engine.service<App>()->quality;
+            QualitySettings& q = engine->service<App>()->quality;
             const int level = q.find(o.quality);
             if (level < 0) {
                 std::string names;
@@ -247,7 +249,7 @@ int appMain(int argc, char** argv, const GameHooks& game) {
             }
             q.setLevel(level);
         }
-        if (game.beforeFirstScene && !game.beforeFirstScene(engine, o)) return 2;
+        if (game.beforeFirstScene && !game.beforeFirstScene(*engine, o)) return 2;
         SceneLoader& loader = SceneLoader::get();
         if (o.scene.empty()) {
             const BuildEntry* first = loader.buildList().at(0);
@@ -259,10 +261,16 @@ int appMain(int argc, char** argv, const GameHooks& game) {
         std::fprintf(stderr, "wildscope: %s\n", e.what());
         return 2;
     }
+#ifdef __EMSCRIPTEN__
+    // The page never ends the program: saved progress reaches the browser's storage after each
+    // frame that wrote it (web_host.cpp).
+    return runInBrowser(std::move(engine), o);
+#else
     installTerminationHandlers();
-    const int status = run(engine, o);
-    flushSavedProgress(engine);
+    const int status = run(*engine, o);
+    flushSavedProgress(*engine);
     return status;
+#endif
 }
 
 }  // namespace ws

@@ -5,7 +5,7 @@
 //   load {scene|position}          scene {}                 step {frames|seconds}
 //   find {path|name|tag|component, all}                     get/set {path, component, field, value}
 //   static {class, field, value?}  call {path, component, op, arg?}
-//   tap {path}  touch {phase, x, y, finger}  screenshot {file}
+//   tap {path}  where {path}  touch {phase, x, y, finger}  screenshot {file}
 //   prefs {key, int?|string?}      clock {timeScale?}       events {since?}      quit {}
 #pragma once
 

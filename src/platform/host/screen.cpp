@@ -69,6 +69,11 @@ Screen::Screen(Engine& engine, const HostOptions& o, bool offscreen)
     def.gles = o.gles;
     def.offscreen = offscreen;
     def.vsync = !offscreen;
+#ifdef __EMSCRIPTEN__
+    // A phone has two or three device pixels to the page's pixel. Filling all of them would cost
+    // four to nine times the drawing for little gain through a scope: the page draws at its own.
+    def.highDpi = false;
+#endif
     surface_ = createGlSurface(def);
     device_ = createGlRenderDevice(surface_->gles());
     engine_.setService<RenderDevice>(device_);

@@ -22,6 +22,19 @@ float number(const Json& req, const char* key) {
         throw std::runtime_error(std::string("\"") + key + "\" must be a number from -1000000 to 1000000");
     return static_cast<float>(v);
 }
+// The centre, in pixels, of the active widget at the request's "path".
+vec2 widgetCentre(Engine& engine, const Json& req) {
+    if (!req.contains("path") || !req["path"].is_string())
+        throw std::runtime_error("missing \"path\" (a string)");
+    const std::string path = req["path"].get<std::string>();
+    SceneObject* o = engine.scene().find(path);
+    if (!o) throw std::runtime_error("no object at \"" + path + "\"");
+    if (!o->activeInHierarchy())
+        throw std::runtime_error("\"" + path + "\" is not active, so it cannot be tapped");
+    RectTransform* rt = o->getComponent<RectTransform>();
+    if (!rt) throw std::runtime_error("\"" + path + "\" is not a widget (no RectTransform)");
+    return rt->pixelRect().centre();
+}
 }  // namespace
 
 void addScreenCommands(Driver& driver, Engine& engine, const std::function<void()>& frame) {
@@ -45,21 +58,17 @@ void addScreenCommands(Driver& driver, Engine& engine, const std::function<void(
     });
     // Presses and lifts a finger at the centre of a widget, a frame each, as a player's tap.
     driver.addCommand("tap", [&engine, frame](const Json& req) {
-        if (!req.contains("path") || !req["path"].is_string())
-            throw std::runtime_error("missing \"path\" (a string)");
-        const std::string path = req["path"].get<std::string>();
-        SceneObject* o = engine.scene().find(path);
-        if (!o) throw std::runtime_error("no object at \"" + path + "\"");
-        if (!o->activeInHierarchy())
-            throw std::runtime_error("\"" + path + "\" is not active, so it cannot be tapped");
-        RectTransform* rt = o->getComponent<RectTransform>();
-        if (!rt) throw std::runtime_error("\"" + path + "\" is not a widget (no RectTransform)");
-        const vec2 at = rt->pixelRect().centre();
+        const vec2 at = widgetCentre(engine, req);
         Input& in = *engine.service<Input>();
         in.pointer({0, PointerPhase::Down, at});
         frame();
         in.pointer({0, PointerPhase::Up, at});
         frame();
+        return Json{{"x", at.x}, {"y", at.y}};
+    });
+    // Where a tap on a widget would land, in pixels, for a test that taps through the window.
+    driver.addCommand("where", [&engine](const Json& req) {
+        const vec2 at = widgetCentre(engine, req);
         return Json{{"x", at.x}, {"y", at.y}};
     });
     // Sets the quality level when "level" (a name or an index) is given, as the settings slider

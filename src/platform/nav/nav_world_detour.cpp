@@ -699,7 +699,11 @@ bool NavWorld::build() {
                     for (size_t i; (i = next.fetch_add(1)) < inputs.size();)
                         outputs[i] = builder.build(inputs[i]);
                 };
+#ifdef __EMSCRIPTEN__
+                const int threads = 1;  // a page has no threads unless served cross-origin isolated
+#else
                 const int threads = std::clamp(s.threads, 1, int(inputs.size()));
+#endif
                 std::vector<std::thread> pool;
                 for (int i = 1; i < threads; ++i) pool.emplace_back(work);
                 work();

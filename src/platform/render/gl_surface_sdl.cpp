@@ -1,5 +1,5 @@
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.h"
 
 #include "platform/render/gl_surface.h"
 

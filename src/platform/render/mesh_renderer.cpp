@@ -48,7 +48,19 @@ bool MeshRenderer::worldBounds(Bounds& out) const {
 void SkinnedMeshRenderer::reflect(TypeBuilder<SkinnedMeshRenderer>& t) {
     t.inherits<RenderComponent>()
         .field("mesh", &SkinnedMeshRenderer::mesh)
+        .field("lods", &SkinnedMeshRenderer::lods)
         .field("bones", &SkinnedMeshRenderer::bones);
+}
+
+const Mesh* SkinnedMeshRenderer::meshFor(float screenShare) const {
+    float limit = 0.25f;
+    const Mesh* chosen = mesh.get();
+    for (const auto& l : lods) {
+        if (screenShare >= limit || !l) break;
+        chosen = l.get();
+        limit /= 3.0f;
+    }
+    return chosen;
 }
 
 void SkinnedMeshRenderer::onCreate() {

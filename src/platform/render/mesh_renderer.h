@@ -55,6 +55,9 @@ class MeshRenderer : public RenderComponent {
 class SkinnedMeshRenderer : public RenderComponent {
   public:
     std::shared_ptr<Mesh> mesh;
+    // Coarser meshes on the same bones: the first once the model covers less than a quarter of the
+    // view's height, the next below a twelfth, and so on by thirds.
+    std::vector<std::shared_ptr<Mesh>> lods;
     std::vector<Ref<SceneObject>> bones;
     // For each bone, mesh space (this object's) to the bone's space at rest. Left empty, they are
     // taken from where the bones are when the renderer is created.
@@ -65,6 +68,8 @@ class SkinnedMeshRenderer : public RenderComponent {
     bool worldBounds(Bounds& out) const override;
     // Bone world x bind pose for each bone; a removed bone keeps its rest pose.
     void skinMatrices(std::vector<mat4>& out) const;
+    // The mesh to draw when the model's bounds cover `screenShare` of the view's height.
+    const Mesh* meshFor(float screenShare) const;
 };
 
 // Transforms a local box into a world box that holds it.

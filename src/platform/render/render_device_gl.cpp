@@ -1,7 +1,7 @@
 // [SECTION] GPU object slots     mesh and texture copies kept in the assets' `gpu` slots
 // [SECTION] Programs             compiling the shared shader texts, uniform locations
 // [SECTION] Device               state, frame, world draws, dynamic draws, overlay, effects
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.h"
 
 #include <algorithm>
 #include <array>

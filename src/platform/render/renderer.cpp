@@ -283,6 +283,10 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
     // Grass and brush end where they would be a few pixels high (farther through a narrow view).
     const float tanHalfView = std::tan(glm::radians(std::clamp(cam.fieldOfView, 0.01f, 179.0f)) * 0.5f);
     const float vegetationReach = kVegetationReach * std::max(1.0f, kTanHalfReference / tanHalfView);
+    auto screenShare = [&](const Bounds& b) {
+        const float d = std::max(glm::distance(b.centre(), v.cameraPosition), 0.01f);
+        return glm::length(b.size()) / (2.0f * d * tanHalfView);
+    };
     auto add = [&](const Mesh* mesh, const Material* mat, const mat4* model, const SkinnedMeshRenderer* sk,
                    const Bounds& b) {
         if (!mat) return;
@@ -304,7 +308,7 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
         if (!r->worldBounds(wb) || !frustum.overlaps(wb)) continue;
         r->seenFrame_ = frame_;
         const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
-        const Mesh* mesh = skinned ? skinned->mesh.get() : static_cast<const MeshRenderer*>(r)->mesh.get();
+        const Mesh* mesh = skinned ? skinned->meshFor(screenShare(wb)) : static_cast<const MeshRenderer*>(r)->mesh.get();
         for (const auto& mat : r->materials)
             add(mesh, mat.get(), &r->transform().localToWorld(), skinned, wb);
     }
@@ -356,6 +360,10 @@ void Renderer::drawShadows(RenderDevice& device, const Camera& cam, ViewParams& 
     const float reach =
         std::min(v.farClip, quality_.shadowDistance * std::max(1.0f, kTanHalfReference / tanHalf));
     const float aspect = cam.aspect();
+    auto screenShare = [&](const Bounds& b) {
+        const float d = std::max(glm::distance(b.centre(), v.cameraPosition), 0.01f);
+        return glm::length(b.size()) / (2.0f * d * tanHalf);
+    };
     const Transform& ct = cam.transform();
     const vec3 fwd = ct.forward(), right = ct.right(), up = ct.up();
     vec3 corners[8];
@@ -408,7 +416,7 @@ void Renderer::drawShadows(RenderDevice& device, const Camera& cam, ViewParams& 
         Bounds wb;
         if (!r->worldBounds(wb) || !lightFrustum.overlaps(wb)) continue;
         const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
-        const Mesh* mesh = skinned ? skinned->mesh.get() : static_cast<const MeshRenderer*>(r)->mesh.get();
+        const Mesh* mesh = skinned ? skinned->meshFor(screenShare(wb)) : static_cast<const MeshRenderer*>(r)->mesh.get();
         for (const auto& mat : r->materials) {
             if (!casts(mat.get())) continue;
             d = {};

@@ -119,7 +119,7 @@ std::shared_ptr<LoadOperation> SceneLoader::loadAsync(const std::string& name) {
     }
     op->file_ = e->file;
     LoadOperation* raw = op.get();
-    op->worker_ = std::thread([this, raw] {
+    auto work = [this, raw] {
         try {
             raw->scene_ = prepare(raw->name_, raw->file_, raw);
             raw->prepared_ = true;
@@ -128,7 +128,14 @@ std::shared_ptr<LoadOperation> SceneLoader::loadAsync(const std::string& name) {
             raw->error_ = err.what();
             raw->failed_ = true;
         }
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    // A page has no threads: the scene is prepared on the main thread at the next poll, so the
+    // loading screen is drawn once before the wait.
+    op->deferred_ = std::move(work);
+#else
+    op->worker_ = std::thread(std::move(work));
+#endif
     ops_.push_back(op);
     return op;
 }
@@ -144,6 +151,9 @@ std::shared_ptr<LoadOperation> SceneLoader::loadAsync(int position) {
 void SceneLoader::poll() {
     for (auto it = ops_.begin(); it != ops_.end();) {
         LoadOperation& op = **it;
+#ifdef __EMSCRIPTEN__
+        if (op.deferred_) std::exchange(op.deferred_, nullptr)();
+#endif
         if (op.failed_) {
             if (op.worker_.joinable()) op.worker_.join();
             lastError_ = op.error_;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,9 @@ class LoadOperation {
     std::string error_;
     std::unique_ptr<Scene> scene_;
     std::thread worker_;
+#ifdef __EMSCRIPTEN__
+    std::function<void()> deferred_;  // the prepare step, run by the next poll
+#endif
 };
 
 class SceneLoader {

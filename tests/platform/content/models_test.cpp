@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "platform/content/content_library.h"
+#include "platform/content/implicit_surface.h"
 #include "platform/content/shapes.h"
 #include "platform/core/paths.h"
 
@@ -55,6 +57,46 @@ TEST(Quadruped, EverySpeciesHasTheFiveZonesSixClipsAndValidSkinning) {
         }
         // Feet on the ground.
         EXPECT_NEAR(a->mesh.bounds().min.y, 0.0f, 0.06f) << s;
+    }
+}
+
+// Two blended balls mesh as one closed surface (every edge between two triangles), its vertices
+// on the surface and its faces turned outward.
+TEST(ImplicitSurface, BlendedPartsMeshAsOneClosedSkin) {
+    auto field = [](const vec3& p) {
+        return implicit::smoothUnion(glm::length(p) - 1.0f, glm::length(p - vec3(1.5f, 0, 0)) - 0.6f, 0.3f);
+    };
+    const MeshData m = implicit::mesh(field, Bounds{vec3(-1.2f), vec3(2.3f, 1.2f, 1.2f)}, 0.1f);
+    std::map<std::pair<uint32_t, uint32_t>, int> edges;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t u = m.indices[t + k], v = m.indices[t + (k + 1) % 3];
+            ++edges[{std::min(u, v), std::max(u, v)}];
+        }
+    ASSERT_GT(edges.size(), 1000u);
+    for (const auto& [e, n] : edges) ASSERT_EQ(n, 2);
+    for (const vec3& p : m.positions) ASSERT_LT(std::abs(field(p)), 0.06f);
+    MeshData flat = m;
+    flat.computeNormals();
+    for (size_t i = 0; i < m.positions.size(); ++i) ASSERT_GT(glm::dot(flat.normals[i], m.normals[i]), 0.5f);
+}
+
+// Coarser levels of detail on the same bones keep the animal's size and its feet on the ground.
+TEST(Quadruped, EachLevelOfDetailIsLighterAndTheSameSize) {
+    for (const std::string& s : speciesNames()) {
+        SCOPED_TRACE(s);
+        const auto a = cachedAnimal(s, 1);
+        const MeshData& m = a->mesh;
+        ASSERT_EQ(a->lods.size(), 2u);
+        size_t previous = m.indices.size();
+        for (const MeshData& lod : a->lods) {
+            EXPECT_LT(lod.indices.size(), previous / 2);
+            EXPECT_GT(lod.indices.size(), 600u);
+            EXPECT_NEAR(lod.bounds().min.y, 0.0f, 0.1f);
+            EXPECT_NEAR(lod.bounds().max.y, m.bounds().max.y, 0.1f * m.bounds().size().y);
+            ASSERT_EQ(lod.boneIndices.size(), lod.positions.size());
+            previous = lod.indices.size();
+        }
     }
 }
 

@@ -1,0 +1,192 @@
+// The browser build, played in headless Chromium: the page is served on 127.0.0.1, the menu is
+// played with touch events into level 0, the hunt is photographed and checked, and the coins the
+// hunt earned are still there after a reload.
+//
+//   node tests/web/play_in_browser.js BUILD_DIR [--shot FILE] [--figures FILE]
+//
+// Needs playwright-core (scripts/test --web installs it outside the tree) and Chromium on PATH or
+// in WS_CHROMIUM. Prints one line per check and "N passed, N failed" at the end.
+'use strict';
+
+const { chromium } = require('playwright-core');
+const { spawn, execFileSync } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+
+const args = process.argv.slice(2);
+const buildDir = args[0];
+const option = (name) => {
+  const i = args.indexOf(name);
+  return i > 0 ? args[i + 1] : undefined;
+};
+const shotFile = option('--shot');
+const figuresFile = option('--figures');
+// A phone held sideways, in CSS pixels.
+const phone = { width: 844, height: 390 };
+// The menu's buttons, tapped in order to start level 0 in the forest.
+const menuTaps = ['Canvas/Panel/Env0', 'Canvas/Panel/Level0', 'Canvas/Panel/Play'];
+
+let passed = 0;
+let failed = 0;
+function check(ok, what) {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
+  return ok;
+}
+
+function findChromium() {
+  if (process.env.WS_CHROMIUM) return process.env.WS_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch (e) { /* next */ }
+  }
+  throw new Error('no Chromium on PATH; set WS_CHROMIUM');
+}
+
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(__dirname, '../../scripts/web_serve.py'), '--dir', buildDir,
+      '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, WS_WEB_QUIET: '1' } });
+    server.on('error', reject);
+    server.stdout.once('data', (d) => {
+      const m = /(http:\/\/127\.0\.0\.1:\d+)\//.exec(d.toString());
+      if (m) resolve({ server, base: m[1] });
+      else reject(new Error('the server said: ' + d));
+    });
+  });
+}
+
+// What the page downloads, compressed as the server sends it.
+function downloadBytes() {
+  let total = 0;
+  for (const f of ['wildscope.html', 'wildscope.js', 'wildscope.wasm', 'wildscope.data'])
+    total += zlib.gzipSync(fs.readFileSync(path.join(buildDir, f)), { level: 9 }).length;
+  return total;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function waitFor(page, fn, arg, seconds, what) {
+  const until = Date.now() + seconds * 1000;
+  for (;;) {
+    const v = await page.evaluate(fn, arg).catch(() => undefined);
+    if (v) return v;
+    if (Date.now() > until) throw new Error(`gave up waiting ${seconds} s for ${what}`);
+    await sleep(250);
+  }
+}
+
+const drive = (page, request) => page.evaluate((r) => Module.wsDrive(r), request);
+
+async function main() {
+  const { server, base } = await serve();
+  const root = process.getuid && process.getuid() === 0;
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: ['--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      ...(root ? ['--no-sandbox'] : [])],
+  });
+  const figures = {};
+  try {
+    const context = await browser.newContext({ viewport: phone, hasTouch: true, isMobile: true,
+      deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    const logs = [];
+    page.on('console', (m) => logs.push(m.text()));
+    page.on('pageerror', (e) => logs.push('page error: ' + e.message));
+
+    // The bot joins the level once the player has started it; the seed fixes the level's draw.
+    const url = `${base}/wildscope.html?arg=--autoplay&arg=--seed&arg=3`;
+    await page.goto(url);
+    const menuMs = await waitFor(page, () => window.Module && Module.wsStartedMs, null, 180, 'the menu');
+    figures.menuSeconds = menuMs / 1000;
+    check(true, `the menu is up ${(menuMs / 1000).toFixed(1)} s after the page opened`);
+    const fresh = await drive(page, { cmd: 'prefs', key: 'Coins' });
+    check(fresh.ok && fresh.int === 0, 'a new browser starts with no coins');
+
+    for (const widget of menuTaps) {
+      const at = await drive(page, { cmd: 'where', path: widget });
+      if (!check(at.ok, `${widget} is on the screen`)) throw new Error(at.error);
+      await page.touchscreen.tap(at.x, at.y);
+      await sleep(400);
+    }
+    await waitFor(page, () => Module.wsDrive({ cmd: 'scene' }).scene === 'Game_Play_B', null, 120,
+      'the level to open');
+    check(true, 'tapping the menu opened level 0');
+
+    // The hunt: the bot has found an animal and raised the scope.
+    await waitFor(page, () => {
+      const r = Module.wsDrive({ cmd: 'find', component: 'AutoplayBot' });
+      if (!r.ok || !r.objects.length) return false;
+      const t = Module.wsDrive({ cmd: 'get', path: r.objects[0].path, component: 'AutoplayBot', field: 'target' });
+      return t.ok && t.value !== null;
+    }, null, 240, 'the bot to sight an animal');
+    const c0 = await drive(page, { cmd: 'clock' });
+    const t0 = Date.now();
+    await sleep(8000);
+    const c1 = await drive(page, { cmd: 'clock' });
+    figures.huntFps = (c1.frame - c0.frame) / ((Date.now() - t0) / 1000);
+    check(figures.huntFps > 0, `the hunt runs at ${figures.huntFps.toFixed(1)} frames a second`);
+
+    const png = await page.screenshot();
+    if (shotFile) fs.writeFileSync(shotFile, png);
+    const colours = await page.evaluate(() => {
+      // The canvas as drawn: the middle row and column, sampled into a small picture.
+      const c = document.getElementById('canvas');
+      const t = document.createElement('canvas');
+      t.width = 64;
+      t.height = 32;
+      const g = t.getContext('2d');
+      g.drawImage(c, 0, 0, 64, 32);
+      const d = g.getImageData(0, 0, 64, 32).data;
+      const seen = new Set();
+      let bright = 0;
+      for (let i = 0; i < d.length; i += 4) {
+        seen.add(((d[i] >> 4) << 8) | ((d[i + 1] >> 4) << 4) | (d[i + 2] >> 4));
+        if (d[i] + d[i + 1] + d[i + 2] > 90) bright++;
+      }
+      return { distinct: seen.size, bright: bright / (d.length / 4) };
+    });
+    check(colours.distinct >= 12 && colours.bright > 0.2,
+      `the hunt is drawn (${colours.distinct} colours, ${(100 * colours.bright).toFixed(0)}% lit)`);
+
+    // Coins come from hits and kills; each write reaches the browser's storage after its frame.
+    const coins = await waitFor(page, () => {
+      const r = Module.wsDrive({ cmd: 'prefs', key: 'Coins' });
+      return r.ok && r.int > 0 && !Module.wsStorage.busy && Module.wsStorage.saves > 0 && r.int;
+    }, null, 300, 'the bot to earn coins');
+    await sleep(1500);  // the last write's copy, if one was still due
+    await waitFor(page, () => !Module.wsStorage.busy, null, 30, 'the last copy');
+    const before = (await drive(page, { cmd: 'prefs', key: 'Coins' })).int;
+    check(before >= coins, `the hunt earned ${before} coins`);
+
+    await page.reload();
+    await waitFor(page, () => window.Module && Module.wsStartedMs, null, 180, 'the menu after the reload');
+    const after = await drive(page, { cmd: 'prefs', key: 'Coins' });
+    check(after.ok && after.int === before, `after a reload the game still has ${after.int} coins`);
+
+    if (failed) console.log(logs.slice(-40).join('\n'));
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+  figures.downloadMB = downloadBytes() / 1048576;
+  console.log(`figures: download ${figures.downloadMB.toFixed(2)} MB compressed, menu after ` +
+    `${figures.menuSeconds.toFixed(1)} s, hunt ${figures.huntFps.toFixed(1)} fps`);
+  if (figuresFile) fs.writeFileSync(figuresFile, JSON.stringify(figures, null, 2) + '\n');
+}
+
+main()
+  .catch((e) => {
+    failed++;
+    console.log('FAILED: ' + e.message);
+  })
+  .finally(() => {
+    console.log(`${passed} passed, ${failed} failed`);
+    process.exit(failed ? 1 : 0);
+  });
