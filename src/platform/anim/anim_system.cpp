@@ -40,6 +40,7 @@ void AnimationSystem::updateAll(std::vector<Ref<T>>& list, float seconds) {
 int AnimationSystem::poseInterval(const vec3& p) const {
     // Without a camera there is no telling what is in view (tools, tests): everything is.
     if (views_.empty()) return 1;
+    int interval = kUnseenPoseFrames;
     for (const View& v : views_) {
         const vec3 d = p - v.position;
         const float distance = glm::length(d);
@@ -50,9 +51,10 @@ int AnimationSystem::poseInterval(const vec3& p) const {
         const float sinWiden = kObjectRadius / distance;
         const float sinHalf = std::sqrt(std::max(0.0f, 1.0f - v.cosHalfAngle * v.cosHalfAngle));
         const float cosCone = v.cosHalfAngle * cosWiden - sinHalf * sinWiden;
-        if (glm::dot(d, v.forward) >= distance * cosCone) return 1;
+        if (glm::dot(d, v.forward) >= distance * cosCone)
+            interval = std::min(interval, distance < kFarMetres ? 2 : 4);
     }
-    return kUnseenPoseFrames;
+    return interval;
 }
 
 void AnimationSystem::track(Animation& a) {

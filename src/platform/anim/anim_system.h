@@ -3,12 +3,12 @@
 // It runs in the frame's late step: after every onLateFrame, before tweens, so a tween that moves
 // an animated object has the last word.
 //
-// Posing is thinned out where nobody looks: an animated object further than kNearMetres from
-// every enabled camera and outside every camera's view has its bones posed only every
-// kUnseenPoseFrames-th frame. Its clips still advance, end and fire their events every frame, so
-// nothing that plays by them changes; the bones merely wait, and with them whatever rides on the
-// bones (a herd's hit zones), which costs the physics nothing while it stands still. Whatever a
-// camera could show is posed every frame, and with no camera at all, everything is.
+// Posing is thinned out with distance: an animated object within kNearMetres of an enabled camera
+// is posed every frame; further off it is posed every second frame while in some camera's view,
+// every fourth beyond kFarMetres, and every kUnseenPoseFrames-th frame while outside every view.
+// Its clips still advance, end and fire their events every frame, so nothing that plays by them
+// changes; the bones merely wait, and with them whatever rides on the bones (a herd's hit zones),
+// which costs the physics nothing while it stands still. With no camera at all, every frame.
 #pragma once
 
 #include <vector>
@@ -32,6 +32,7 @@ class AnimationSystem : public SceneSystem {
     void lateFrame(float seconds) override;
 
     static constexpr float kNearMetres = 60.0f;
+    static constexpr float kFarMetres = 150.0f;
     static constexpr int kUnseenPoseFrames = 8;
 
     static AnimationSystem* of(Scene& s) { return s.system<AnimationSystem>(); }
@@ -43,7 +44,7 @@ class AnimationSystem : public SceneSystem {
     };
     template <class T>
     void updateAll(std::vector<Ref<T>>& list, float seconds);
-    // Every how many frames an object at `p` is posed: 1 or kUnseenPoseFrames.
+    // Every how many frames an object at `p` is posed: 1, 2, 4 or kUnseenPoseFrames.
     int poseInterval(const vec3& p) const;
 
     std::vector<Ref<Animation>> animations_;
