@@ -59,8 +59,8 @@ bool Animation::playQueued(std::string_view name) {
     return true;
 }
 
-void Animation::update(float seconds, bool pose) {
-    player_.update(object(), seconds, pose);
+void Animation::update(float seconds) {
+    player_.update(object(), seconds);
     if (!queued_.empty() && !isPlaying()) {
         player_.play(queued_);
         queued_.clear();

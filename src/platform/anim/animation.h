@@ -52,9 +52,8 @@ class Animation : public Component {
     bool isPlaying(std::string_view name) const { return player_.isPlaying(name); }
     bool isPlaying() const { return player_.isPlaying(); }
 
-    // One frame of `seconds` of game time; the anim system calls it, with `pose` false when no
-    // camera would see the bones move (ClipPlayer::update).
-    void update(float seconds, bool pose = true);
+    // One frame of `seconds` of game time; the anim system calls it.
+    void update(float seconds);
 
     void onCreate() override;
     void onActivate() override;

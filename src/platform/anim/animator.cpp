@@ -230,7 +230,7 @@ bool Animator::fires(const AnimatorTransition& t) const {
     return t.exitTime < 0 || stateTime_ >= t.exitTime;
 }
 
-void Animator::update(float seconds, bool pose) {
+void Animator::update(float seconds) {
     if (current_.empty()) return;
     for (const AnimatorTransition& t : controller.transitions)
         if (fires(t)) {
@@ -239,7 +239,7 @@ void Animator::update(float seconds, bool pose) {
             break;
         }
     const float step = seconds * speed;
-    player_.update(object(), step, pose);
+    player_.update(object(), step);
     if (const AnimationState* s = player_.state(current_)) {
         const float len = s->length();
         // A clip of no length is over as soon as it has played a frame.

@@ -97,9 +97,8 @@ class Animator : public Component {
     bool isInTransition() const;
     AnimationState* state(std::string_view name) const { return player_.state(name); }
 
-    // One frame of `seconds` of game time; the anim system calls it, with `pose` false when no
-    // camera would see the bones move (ClipPlayer::update).
-    void update(float seconds, bool pose = true);
+    // One frame of `seconds` of game time; the anim system calls it.
+    void update(float seconds);
 
     void onCreate() override;
     void onActivate() override;

@@ -131,7 +131,7 @@ void ClipPlayer::collectEvents(const AnimationState& s, float from, float to, bo
             pending_.push_back({e.op, e.arg, s.clip.get()});
 }
 
-void ClipPlayer::update(SceneObject& owner, float seconds, bool pose) {
+void ClipPlayer::update(SceneObject& owner, float seconds) {
     for (size_t i = 0; i < states_.size(); ++i) {
         AnimationState& s = *states_[i];
         if (!s.enabled) continue;
@@ -143,7 +143,6 @@ void ClipPlayer::update(SceneObject& owner, float seconds, bool pose) {
                 s.fadeRate_ = 0;
                 if (s.targetWeight_ <= 0) {
                     stopState(s);
-                    pose = true;
                     continue;
                 }
             }
@@ -174,18 +173,16 @@ void ClipPlayer::update(SceneObject& owner, float seconds, bool pose) {
             if (events && (prev < len || s.wrapMode == WrapMode::Once)) collectEvents(s, prev, len, true);
             s.time = len;
             if (s.wrapMode == WrapMode::Once) s.stopAtEnd_ = true;
-            pose = pose || prev < len || s.wrapMode == WrapMode::Once;  // the end pose, once
         } else if (next <= 0 && step < 0) {
             s.time = 0;
             if (s.wrapMode == WrapMode::Once) s.stopAtEnd_ = true;
-            pose = pose || prev > 0 || s.wrapMode == WrapMode::Once;
         } else {
             if (events) collectEvents(s, prev, next, false);
             s.time = next;
         }
     }
 
-    if (pose) sampleAndApply();
+    sampleAndApply();
 
     for (auto& s : states_)
         if (s->stopAtEnd_) stopState(*s);

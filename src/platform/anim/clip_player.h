@@ -70,10 +70,8 @@ class ClipPlayer {
     bool isPlaying() const;  // any state
 
     // Advances playing states by `seconds` of game time, samples the blended pose onto `owner`
-    // (the animated object) and its children, then calls the events passed on the way. Without
-    // `pose` the states advance, end and fire their events all the same, and the bones keep the
-    // last pose sampled, unless a state stopped on the way (its last pose is always applied).
-    void update(SceneObject& owner, float seconds, bool pose = true);
+    // (the animated object) and its children, then calls the events passed on the way.
+    void update(SceneObject& owner, float seconds);
 
   private:
     struct Channel {

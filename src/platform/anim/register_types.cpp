@@ -19,7 +19,7 @@ void registerAnimTypes(Registry& r) {
 void installAnim(Engine& e) {
     // Animations first: the frame's tweens run after them and win over animated transforms.
     e.addSystemFactory(
-        [](Scene& s) { s.addSystem(typeid(AnimationSystem), std::make_unique<AnimationSystem>(s)); });
+        [](Scene& s) { s.addSystem(typeid(AnimationSystem), std::make_unique<AnimationSystem>()); });
     e.addSystemFactory([](Scene& s) { s.addSystem(typeid(TweenSystem), std::make_unique<TweenSystem>()); });
     AssetLibrary::global().addLoader(AnimationClip::assetKind, loadAnimationClip);
 }
