@@ -1,12 +1,12 @@
 // wildscope: the game's executable. The host runs the engine; the game adds its types and the
 // options that go straight into a level.
 #include <CLI/CLI.hpp>
-#include <cstdio>
 
 #include "ads/ad_rules.h"
 #include "game_types.h"
 #include "level/Game_Controller_GZ1.h"
 #include "menus/Guns_Selection_GZ1.h"
+#include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/host/app_main.h"
 #include "platform/services/ad_service.h"
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         ws::keepAdvertsOutOfHunts(ws::ads());
         if (lo.level < 0) return true;
         if (!o.scene.empty()) {
-            std::fprintf(stderr, "wildscope: --level opens the gameplay scene; leave out --scene\n");
+            ws::logError("wildscope", "--level opens the gameplay scene; leave out --scene");
             return false;
         }
         ws::GlobalScripts::CurrLevelIndex = lo.level;

@@ -36,15 +36,7 @@ inline void registerAllTypes() {
 }
 
 // Class-wide values as a fresh run of the program has them.
-inline void resetGameState() {
-    GlobalScripts::CurrLevelIndex = 5;
-    GlobalScripts::timeOver = false;
-    GlobalScripts::GameStarted = false;
-    Game_Controller_GZ1::Forest = Game_Controller_GZ1::Desert = Game_Controller_GZ1::Snow = false;
-    DamageManager::KilledAnimal = 0;
-    bulletRayHit::Bullet_hitted = bulletRayHit::lung_s = bulletRayHit::Heart_s = bulletRayHit::brain_s =
-        false;
-}
+inline void resetGameState() { Registry::global().resetClassWideValues(); }
 
 // Installs the scene loader, the audio output (silent without a device) and the renderer's asset
 // loaders and systems (no device: nothing is drawn, but materials, textures and the scene's fog

@@ -106,8 +106,6 @@ class WeaponTest : public GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        follow::followChk = false;
-        Gun::camDetachChk = false;
         writeTemplate("bullet", "Bullet", R"("components": [
             {"type": "AS_Bullet", "enabled": false, "DoHitMethodName": "HittingDetect"},
             {"type": "bulletRayHit"}, {"type": "bulletRayHit1"}, {"type": "bulletRayHit2"},

@@ -1,8 +1,7 @@
 #include "platform/anim/animation.h"
 
-#include <cstdio>
-
 #include "platform/anim/anim_system.h"
+#include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 
@@ -68,16 +67,16 @@ void Animation::update(float seconds) {
 }
 
 // Content bindings name states in text, so a name that is not one is reported rather than ignored.
-void Animation::opPlay(std::string name) {
+void Animation::opPlay(const std::string& name) {
     if (!(name.empty() ? play() : play(name)))
-        std::fprintf(stderr, "Animation on %s: nothing to play under \"%s\"\n", transform().path().c_str(),
-                     name.c_str());
+        logWarning("anim", "Animation on %s: nothing to play under \"%s\"", transform().path().c_str(),
+                   name.c_str());
 }
 
-void Animation::opCrossFade(std::string name) {
+void Animation::opCrossFade(const std::string& name) {
     if (!crossFade(name))
-        std::fprintf(stderr, "Animation on %s: no state \"%s\" to cross-fade to\n",
-                     transform().path().c_str(), name.c_str());
+        logWarning("anim", "Animation on %s: no state \"%s\" to cross-fade to", transform().path().c_str(),
+                   name.c_str());
 }
 
 }  // namespace ws

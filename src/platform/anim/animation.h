@@ -59,8 +59,8 @@ class Animation : public Component {
     void onActivate() override;
 
   private:
-    void opPlay(std::string name);
-    void opCrossFade(std::string name);
+    void opPlay(const std::string& name);
+    void opCrossFade(const std::string& name);
 
     ClipPlayer player_;
     std::string queued_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/anim/anim_system.h"
+#include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 
@@ -179,7 +180,7 @@ void Animator::enter(const std::string& name, float fadeSeconds) {
 void Animator::warnOnce(const std::string& what) {
     if (std::find(warned_.begin(), warned_.end(), what) != warned_.end()) return;
     warned_.push_back(what);
-    std::fprintf(stderr, "Animator on %s: %s\n", transform().path().c_str(), what.c_str());
+    logWarning("anim", "Animator on %s: %s", transform().path().c_str(), what.c_str());
 }
 
 void Animator::setTrigger(std::string_view name) {

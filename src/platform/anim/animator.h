@@ -107,8 +107,8 @@ class Animator : public Component {
     void enter(const std::string& name, float fadeSeconds);
     bool fires(const AnimatorTransition& t) const;
     void warnOnce(const std::string& what);
-    void opSetTrigger(std::string name) { setTrigger(name); }
-    void opResetTrigger(std::string name) { resetTrigger(name); }
+    void opSetTrigger(const std::string& name) { setTrigger(name); }
+    void opResetTrigger(const std::string& name) { resetTrigger(name); }
 
     ClipPlayer player_;
     std::string current_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 
@@ -110,9 +111,9 @@ void ClipPlayer::bind(SceneObject& owner, AnimationState& s) {
                     const std::string key = "path|" + s.clip->name + "|" + c.path;
                     if (std::find(warned_.begin(), warned_.end(), key) == warned_.end()) {
                         warned_.push_back(key);
-                        std::fprintf(stderr,
-                                     "animation clip \"%s\": %s has no child \"%s\"; that curve is skipped\n",
-                                     s.clip->name.c_str(), owner.transform().path().c_str(), c.path.c_str());
+                        logWarning("anim",
+                                   "animation clip \"%s\": %s has no child \"%s\"; that curve is skipped",
+                                   s.clip->name.c_str(), owner.transform().path().c_str(), c.path.c_str());
                     }
                     continue;
                 }
@@ -265,8 +266,8 @@ void ClipPlayer::fire(SceneObject& owner, const Pending& e) {
         const std::string key = "op|" + e.clip->name + "|" + e.op;
         if (std::find(warned_.begin(), warned_.end(), key) == warned_.end()) {
             warned_.push_back(key);
-            std::fprintf(stderr, "animation clip \"%s\": no component of %s has the operation \"%s\"\n",
-                         e.clip->name.c_str(), owner.transform().path().c_str(), e.op.c_str());
+            logWarning("anim", "animation clip \"%s\": no component of %s has the operation \"%s\"",
+                       e.clip->name.c_str(), owner.transform().path().c_str(), e.op.c_str());
         }
         return;
     }

@@ -1,6 +1,7 @@
 #include "platform/audio/audio_source.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 

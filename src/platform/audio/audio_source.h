@@ -10,7 +10,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_device.h"
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 
 namespace ws {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/params.h"
-#include "platform/render/mesh.h"
+#include "platform/core/mesh.h"
 
 namespace ws {
 

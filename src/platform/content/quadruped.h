@@ -10,7 +10,7 @@
 
 #include "platform/core/params.h"
 #include "platform/content/rig.h"
-#include "platform/render/mesh.h"
+#include "platform/core/mesh.h"
 
 namespace ws {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/render/mesh.h"
+#include "platform/core/mesh.h"
 
 namespace ws::shapes {
 

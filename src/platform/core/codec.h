@@ -17,6 +17,7 @@
 #include "platform/core/json.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace ws {
 
@@ -285,13 +286,7 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static T* firstOf(SceneObject& o);
 };
 
-// Enums: a number, or a name when EnumNames<E> lists them.
-template <class E>
-struct EnumNames {
-    static constexpr const char* const* names = nullptr;
-    static constexpr int count = 0;
-};
-
+// Enums: a number, or a name when EnumNames<E> (platform/core/reflect.h) lists them.
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static const char* kind() { return "an enumeration value (a name or a number)"; }

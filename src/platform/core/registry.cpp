@@ -1,6 +1,18 @@
 #include "platform/core/registry.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 namespace ws {
+
+std::string readableTypeName(const std::type_info& type) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : type.name();
+    std::free(name);
+    return out;
+}
 
 namespace {
 template <class V>
@@ -46,6 +58,12 @@ const TypeInfo* Registry::find(std::string_view name) const {
 const TypeInfo* Registry::find(std::type_index cpp) const {
     auto it = byCpp_.find(cpp);
     return it == byCpp_.end() ? nullptr : it->second;
+}
+
+void Registry::resetClassWideValues() {
+    for (auto& t : types_)
+        for (FieldInfo& f : t->staticFields)
+            if (f.reset) f.reset();
 }
 
 std::vector<const TypeInfo*> Registry::types() const {

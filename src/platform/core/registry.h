@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -23,17 +24,22 @@
 #include "platform/core/arg.h"
 #include "platform/core/codec.h"
 #include "platform/core/component.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/sequence.h"
 
 namespace ws {
 
 class Component;
 
+// A C++ type's name as written in code ("ws::Gun"), for messages and for types made only from code.
+std::string readableTypeName(const std::type_info& type);
+
 struct FieldInfo {
     std::string name;
     std::string kind;  // what the field takes, in words: "a number", "a list of object paths"
     std::function<void(void* self, const Json&, ReadContext&)> read;
     std::function<Json(const void* self)> write;
+    std::function<void()> reset;  // class-wide fields only: back to the value it had when registered
 };
 
 enum class ArgKind { None, Bool, Int, Float, String, Ref };
@@ -94,12 +100,15 @@ class TypeBuilder {
         return *this;
     }
 
+    // A class-wide value. Its value now (types register at program start) is kept as its start
+    // value, which Registry::resetClassWideValues restores.
     template <class M>
     TypeBuilder& staticField(std::string name, M* ptr) {
         info_.staticFields.push_back(
             FieldInfo{std::move(name), Codec<M>::kind(),
                       [ptr](void*, const Json& j, ReadContext& ctx) { Codec<M>::read(j, *ptr, ctx); },
-                      [ptr](const void*) { return Codec<M>::write(*ptr); }});
+                      [ptr](const void*) { return Codec<M>::write(*ptr); },
+                      [ptr, start = *ptr] { *ptr = start; }});
         return *this;
     }
 
@@ -153,18 +162,23 @@ class Registry {
     // Registers T under `name` and runs T::reflect, when T has one. Components can then be created
     // by name; other classes carry class-wide fields or serve as records.
     template <class T>
-    TypeInfo& add(std::string name);
+    TypeInfo& add(const std::string& name);
 
     const TypeInfo* find(std::string_view name) const;
     template <class T>
     const TypeInfo& of() const {
         auto it = byCpp_.find(std::type_index(typeid(T)));
         if (it == byCpp_.end())
-            throw std::logic_error(std::string("type not registered: ") + typeid(T).name());
+            throw std::logic_error("type not registered: " + readableTypeName(typeid(T)) +
+                                   " (add it to its folder's register_types.cpp)");
         return *it->second;
     }
     const TypeInfo* find(std::type_index cpp) const;
     std::vector<const TypeInfo*> types() const;
+
+    // Every registered class-wide value back at its start value, as a fresh run of the program has
+    // them (tests call this between cases).
+    void resetClassWideValues();
 
   private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
@@ -196,7 +210,7 @@ requires std::is_base_of_v<Base, T> TypeBuilder<T>
 }
 
 template <class T>
-TypeInfo& Registry::add(std::string name) {
+TypeInfo& Registry::add(const std::string& name) {
     if (byName_.count(name)) throw std::logic_error("type registered twice: " + name);
     auto info = std::make_unique<TypeInfo>(name, std::type_index(typeid(T)));
     TypeInfo* p = info.get();
@@ -263,7 +277,7 @@ requires RecordType<T>
 struct Codec<T, void> {
     static const TypeInfo& info() {
         static const TypeInfo ti = [] {
-            TypeInfo t(typeid(T).name(), std::type_index(typeid(T)));
+            TypeInfo t(readableTypeName(typeid(T)), std::type_index(typeid(T)));
             TypeBuilder<T> b(t);
             T::reflect(b);
             return t;
@@ -289,11 +303,19 @@ struct Codec<T, void> {
 
 }  // namespace ws
 
-#include "platform/core/scene_object.h"
-
 namespace ws {
 template <class T>
 T* Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>::firstOf(SceneObject& o) {
     return o.getComponent<T>();
+}
+
+template <class T>
+T& SceneObject::addComponent() {
+    // Types made only from code (tests, helpers) need no registration: they are described on first
+    // use, under their readable C++ name.
+    Registry& r = Registry::global();
+    const TypeInfo* t = r.find(std::type_index(typeid(T)));
+    if (!t) t = &r.add<T>(readableTypeName(typeid(T)));
+    return static_cast<T&>(addComponent(*t));
 }
 }  // namespace ws

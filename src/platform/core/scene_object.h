@@ -78,7 +78,7 @@ class SceneObject : public Object {
     // Adds a component; it is created (and activated, if the object is active) inside this call.
     Component& addComponent(const TypeInfo& type);
     template <class T>
-    T& addComponent();
+    T& addComponent();  // defined in registry.h, which its callers include
 
     // Calls the operation `op` on every component of this object and of each parent up to the root
     // that has one. Objects without a receiver ignore it.
@@ -110,17 +110,4 @@ class SceneObject : public Object {
     size_t index_ = 0;  // slot in the scene's object list
 };
 
-}  // namespace ws
-
-#include "platform/core/registry.h"
-
-namespace ws {
-template <class T>
-T& SceneObject::addComponent() {
-    // Types made only from code need no registration; they are described on first use.
-    Registry& r = Registry::global();
-    const TypeInfo* t = r.find(std::type_index(typeid(T)));
-    if (!t) t = &r.add<T>(typeid(T).name());
-    return static_cast<T&>(addComponent(*t));
-}
 }  // namespace ws

@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/host/driver.h"
 #include "platform/host/platform_setup.h"
@@ -103,10 +104,10 @@ int run(Engine& engine, const HostOptions& o) {
             screen = std::make_unique<Screen>(engine, o, o.headless);
         } catch (const std::exception& e) {
             if (!o.headless || !o.screenshot.empty()) {
-                std::fprintf(stderr, "wildscope: cannot open the screen: %s\n", e.what());
+                logError("wildscope", "cannot open the screen: %s", e.what());
                 return 1;
             }
-            std::fprintf(stderr, "wildscope: drawing nothing (%s)\n", e.what());
+            logWarning("wildscope", "drawing nothing (%s)", e.what());
         }
     }
     // A window draws every frame; an offscreen surface draws only when a picture is asked for, so a
@@ -182,7 +183,7 @@ int run(Engine& engine, const HostOptions& o) {
             screen->render();
             screen->screenshot(o.screenshot);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "wildscope: %s\n", e.what());
+            logError("wildscope", "%s", e.what());
             return 1;
         }
     }
@@ -258,7 +259,7 @@ int appMain(int argc, char** argv, const GameHooks& game) {
         }
         loader.loadNow(o.scene);
     } catch (const ContentError& e) {
-        std::fprintf(stderr, "wildscope: %s\n", e.what());
+        logError("wildscope", "%s", e.what());
         return 2;
     }
 #ifdef __EMSCRIPTEN__

@@ -31,7 +31,7 @@
 #include "platform/nav/nav_world.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/render/mesh.h"
+#include "platform/core/mesh.h"
 
 namespace ws {
 

@@ -5,7 +5,7 @@
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/render/mesh.h"
+#include "platform/core/mesh.h"
 
 namespace ws {
 

@@ -17,13 +17,14 @@
 #include <unordered_set>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/mesh.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/height_field.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/ray_shapes.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/render/mesh.h"
 
 namespace ws {
 
@@ -169,8 +170,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     }
 
     static void warn(const SceneObject& o, const char* type, const std::string& what) {
-        std::fprintf(stderr, "physics: %s on '%s': %s; it is left out\n", type, o.transform().path().c_str(),
-                     what.c_str());
+        logWarning("physics", "%s on '%s': %s; it is left out", type, o.transform().path().c_str(),
+                   what.c_str());
     }
 
     // The collision shape of a collider; null (with a warning) when its values make none.

@@ -7,7 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
-#include "platform/render/mesh.h"
+#include "platform/core/mesh.h"
 
 namespace ws {
 

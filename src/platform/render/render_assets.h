@@ -11,7 +11,7 @@
 
 #include "platform/core/json.h"
 #include "platform/core/params.h"
-#include "platform/render/mesh.h"
+#include "platform/core/mesh.h"
 #include "platform/render/texture.h"
 
 namespace ws {

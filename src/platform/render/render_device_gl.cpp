@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/render/material.h"
-#include "platform/render/mesh.h"
+#include "platform/core/mesh.h"
 #include "platform/render/render_device.h"
 #include "platform/render/shaders.h"
 #include "platform/render/texture.h"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "platform/render/mesh.h"
+#include "platform/core/mesh.h"
 #include "platform/render/render_device.h"
 
 namespace ws {

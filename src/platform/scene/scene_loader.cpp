@@ -1,8 +1,8 @@
 #include "platform/scene/scene_loader.h"
 
-#include <cstdio>
-
+#include "platform/core/codec.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/scene/scene_builder.h"
 
@@ -61,7 +61,7 @@ const BuildEntry* SceneLoader::entry(const std::string& name) {
     std::string known;
     for (const BuildEntry& e : buildList_.entries()) known += (known.empty() ? "" : ", ") + e.name;
     lastError_ = "unknown scene \"" + name + "\" (the build list has: " + known + ")";
-    std::fprintf(stderr, "wildscope: %s\n", lastError_.c_str());
+    logError("scene", "%s", lastError_.c_str());
     return nullptr;
 }
 
@@ -87,7 +87,7 @@ bool SceneLoader::load(const std::string& name) {
         return true;
     } catch (const ContentError& err) {
         lastError_ = err.what();
-        std::fprintf(stderr, "wildscope: scene \"%s\" not loaded: %s\n", name.c_str(), err.what());
+        logError("scene", "scene \"%s\" not loaded: %s", name.c_str(), err.what());
         return false;
     }
 }
@@ -96,7 +96,7 @@ bool SceneLoader::load(int position) {
     const BuildEntry* e = buildList_.at(position);
     if (!e) {
         lastError_ = "no scene at build position " + std::to_string(position);
-        std::fprintf(stderr, "wildscope: %s\n", lastError_.c_str());
+        logError("scene", "%s", lastError_.c_str());
         return false;
     }
     return load(e->name);
@@ -157,8 +157,7 @@ void SceneLoader::poll() {
         if (op.failed_) {
             if (op.worker_.joinable()) op.worker_.join();
             lastError_ = op.error_;
-            std::fprintf(stderr, "wildscope: scene \"%s\" not loaded: %s\n", op.name_.c_str(),
-                         op.error_.c_str());
+            logError("scene", "scene \"%s\" not loaded: %s", op.name_.c_str(), op.error_.c_str());
             it = ops_.erase(it);
             continue;
         }

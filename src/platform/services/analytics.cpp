@@ -5,10 +5,11 @@
 #include <filesystem>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace ws {
 
-Analytics::Analytics(std::string dataDir)
+Analytics::Analytics(const std::string& dataDir)
     : path_(dataDir.empty() ? std::string() : (std::filesystem::path(dataDir) / "analytics.jsonl").string()) {
 }
 
@@ -27,8 +28,8 @@ void Analytics::customEvent(std::string name, Json params) {
         line += '\n';
         if (!file_ || std::fputs(line.c_str(), file_) < 0 || std::fflush(file_) != 0) {
             failed_ = true;
-            std::fprintf(stderr, "analytics: cannot write %s (%s); events are kept in memory only\n",
-                         path_.c_str(), std::strerror(errno));
+            logWarning("analytics", "cannot write %s (%s); events are kept in memory only", path_.c_str(),
+                       std::strerror(errno));
         }
     }
     events_.push_back(AnalyticsEvent{std::move(name), std::move(params)});

@@ -20,7 +20,7 @@ struct AnalyticsEvent {
 class Analytics {
   public:
     // An empty `dataDir` keeps events in memory only.
-    explicit Analytics(std::string dataDir);
+    explicit Analytics(const std::string& dataDir);
     ~Analytics();
     Analytics(const Analytics&) = delete;
     Analytics& operator=(const Analytics&) = delete;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/registry.h"
+
 namespace ws {
 
 void QualityLevel::reflect(TypeBuilder<QualityLevel>& t) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 
 namespace ws {
 

@@ -1,5 +1,7 @@
 #include "platform/ui/button.h"
 
+#include "platform/core/registry.h"
+
 namespace ws {
 
 std::function<void()> Button::clickSound;

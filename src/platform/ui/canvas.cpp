@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui_system.h"
 

@@ -9,7 +9,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 
 namespace ws {
 

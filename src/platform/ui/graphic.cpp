@@ -1,5 +1,7 @@
 #include "platform/ui/graphic.h"
 
+#include "platform/core/registry.h"
+
 namespace ws {
 
 void Graphic::reflect(TypeBuilder<Graphic>& t) {

@@ -3,7 +3,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 #include "platform/ui/rect_transform.h"
 
 namespace ws {

@@ -1,5 +1,6 @@
 #include "platform/ui/hold_button.h"
 
+#include "platform/core/registry.h"
 #include "platform/input/input.h"
 
 namespace ws {

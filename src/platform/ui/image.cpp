@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/registry.h"
 #include "platform/render/texture.h"
 #include "platform/ui/ui_painter.h"
 

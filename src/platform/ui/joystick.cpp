@@ -1,5 +1,6 @@
 #include "platform/ui/joystick.h"
 
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"

@@ -1,5 +1,6 @@
 #include "platform/ui/rect_transform.h"
 
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/canvas.h"
 

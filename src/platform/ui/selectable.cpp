@@ -1,5 +1,6 @@
 #include "platform/ui/selectable.h"
 
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 
 namespace ws {

@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "platform/core/component.h"
-#include "platform/core/registry.h"
+#include "platform/core/reflect.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_handler.h"
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 
 namespace ws {

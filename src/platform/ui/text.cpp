@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/registry.h"
 #include "platform/render/texture.h"
 #include "platform/ui/font.h"
 #include "platform/ui/ui_painter.h"

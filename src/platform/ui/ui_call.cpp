@@ -1,7 +1,6 @@
 #include "platform/ui/ui_call.h"
 
-#include <cstdio>
-
+#include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 
@@ -15,8 +14,8 @@ void UiCall::run(const Arg& value) const {
     if (op && op->arg != ArgKind::None && op->arg != ArgKind::Ref &&
         std::holds_alternative<std::monostate>(a)) {
         // Read from a file, this was accepted because a value-passing widget could supply it.
-        std::fprintf(stderr, "ui: %s.%s on %s takes an argument and the listener gives none; skipped\n",
-                     c->type().name.c_str(), this->op.c_str(), objectPath(&c->object()).c_str());
+        logWarning("ui", "%s.%s on %s takes an argument and the listener gives none; skipped",
+                   c->type().name.c_str(), this->op.c_str(), objectPath(&c->object()).c_str());
         return;
     }
     c->call(this->op, a);

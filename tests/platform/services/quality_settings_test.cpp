@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/core/paths.h"
+#include "platform/core/registry.h"
 
 namespace ws {
 namespace {

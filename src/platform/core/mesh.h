@@ -1,4 +1,4 @@
-// Mesh data as generators make it and the renderer and physics consume it.
+// Mesh data as generators make it and the renderer, physics and navigation consume it.
 #pragma once
 
 #include <cstdint>
