@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/log.h"
 #include "platform/store/pref_store.h"
 #include "state/SavedKeys.h"
 
@@ -12,7 +13,7 @@ void GameId::reflect(TypeBuilder<GameId>& t) {
 }
 
 void GameId::onCreate() {
-    std::fprintf(stderr, "GameId: %s\n", gameid.c_str());
+    logInfo("ads", "GameId: %s", gameid.c_str());
     prefs().setString(SavedKeys::GameId, gameid);
 }
 

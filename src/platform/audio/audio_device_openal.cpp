@@ -15,6 +15,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_device.h"
+#include "platform/core/log.h"
 
 namespace ws {
 namespace {
@@ -202,7 +203,7 @@ std::shared_ptr<AudioDevice> openAudioDevice(const AudioDeviceOptions& options) 
     }
     static bool told = false;
     if (!told) {
-        std::fprintf(stderr, "audio: %s; sound is mixed silently\n", why.c_str());
+        logInfo("audio", "%s; sound is mixed silently", why.c_str());
         told = true;
     }
     return openSilentAudioDevice();

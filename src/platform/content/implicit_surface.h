@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/render/mesh.h"
+#include "platform/core/mesh.h"
 
 namespace ws::implicit {
 

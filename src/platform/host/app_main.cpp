@@ -208,8 +208,9 @@ int appMain(int argc, char** argv, const GameHooks& game) {
     app.add_option("--data-dir", o.dataDir, "folder for saved progress and analytics");
     app.add_flag("--mute", o.mute, "no sound");
     app.add_flag("--gles", o.gles, "ask for an OpenGL ES 3.0 context");
-    app.add_option("--quality", o.quality,
-                   "graphics quality level by name or index (content/quality.json); default: from the device");
+    app.add_option(
+        "--quality", o.quality,
+        "graphics quality level by name or index (content/quality.json); default: from the device");
     app.add_flag("--autoplay", o.autoplay, "let the bot play the level");
     app.add_flag("--drive", o.drive, "take JSON commands on standard input, answer on standard output");
     if (game.addOptions) game.addOptions(app);
@@ -244,8 +245,8 @@ int appMain(int argc, char** argv, const GameHooks& game) {
             if (level < 0) {
                 std::string names;
                 for (const std::string& n : q.names()) names += (names.empty() ? "\"" : ", \"") + n + "\"";
-                std::fprintf(stderr, "wildscope: --quality: no level \"%s\" (the levels: %s)\n", o.quality.c_str(),
-                             names.c_str());
+                logError("wildscope", "--quality: no level \"%s\" (the levels: %s)", o.quality.c_str(),
+                         names.c_str());
                 return 2;
             }
             q.setLevel(level);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/host/app_main.h"
 #include "platform/host/driver.h"
 #include "platform/host/screen.h"
@@ -105,7 +106,7 @@ int runInBrowser(std::unique_ptr<Engine> engine, const HostOptions& o) {
     try {
         l->screen = std::make_unique<Screen>(e, so, false);
     } catch (const std::exception& err) {
-        std::fprintf(stderr, "wildscope: cannot open the screen: %s\n", err.what());
+        logError("wildscope", "cannot open the screen: %s", err.what());
         return 1;
     }
     l->data = std::make_unique<PersistedFolder>(dataDirectory(o.dataDir));

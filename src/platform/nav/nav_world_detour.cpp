@@ -26,12 +26,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/log.h"
+#include "platform/core/mesh.h"
 #include "platform/core/scene.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_world.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/core/mesh.h"
 
 namespace ws {
 
@@ -487,7 +488,7 @@ bool readCache(const std::string& dir, uint64_t key, std::vector<TileOutput>& ou
     }
     ok = ok && at == bytes.size();
     if (!ok) {
-        std::fprintf(stderr, "nav: %s is damaged; building the navmesh again\n", path.string().c_str());
+        logWarning("nav", "%s is damaged; building the navmesh again", path.string().c_str());
         for (TileOutput& o : outputs) {
             dtFree(o.data);
             o = {};
@@ -533,8 +534,8 @@ void writeCache(const std::string& dir, uint64_t key, const std::vector<TileOutp
     if (!ec) std::filesystem::rename(aside, path, ec);
     if (ec) {
         std::filesystem::remove(aside, ec);
-        std::fprintf(stderr, "nav: cannot keep the navmesh in %s; it is built again at each load\n",
-                     path.string().c_str());
+        logWarning("nav", "cannot keep the navmesh in %s; it is built again at each load",
+                   path.string().c_str());
     }
 }
 

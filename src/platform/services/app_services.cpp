@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/paths.h"
 
 namespace ws {
@@ -27,14 +28,13 @@ bool isWebAddress(const std::string& url) {
 
 bool App::openAddress(const std::string& url) {
     if (!isWebAddress(url)) {
-        std::fprintf(stderr, "app: refused to open \"%s\": only http and https addresses are opened\n",
-                     url.c_str());
+        logWarning("app", "refused to open \"%s\": only http and https addresses are opened", url.c_str());
         return false;
     }
     opened_.push_back(url);
     if (!launch_) return true;
     if (SDL_OpenURL(url.c_str()) != 0) {
-        std::fprintf(stderr, "app: cannot open %s: %s\n", url.c_str(), SDL_GetError());
+        logWarning("app", "cannot open %s: %s", url.c_str(), SDL_GetError());
         return false;
     }
     return true;

@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/store/pref_store.h"
 
 namespace ws {
@@ -62,7 +63,7 @@ int check(sqlite3* db) {
 }
 
 // Reads every row into `into`; integers outside 32 bits were not written by the game and are
-// left out, with a word on stderr. Returns SQLITE_DONE on success.
+// left out, with a warning. Returns SQLITE_DONE on success.
 int loadRows(sqlite3* db, const std::string& path, MemoryPrefStore& into) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr);
@@ -73,10 +74,9 @@ int loadRows(sqlite3* db, const std::string& path, MemoryPrefStore& into) {
             case SQLITE_INTEGER: {
                 const sqlite3_int64 v = sqlite3_column_int64(st, 1);
                 if (v < INT_MIN || v > INT_MAX)
-                    std::fprintf(
-                        stderr,
-                        "prefs: \"%s\" in %s holds %lld, outside -2147483648 to 2147483647; it reads as 0\n",
-                        key.c_str(), path.c_str(), static_cast<long long>(v));
+                    logWarning("prefs",
+                               "\"%s\" in %s holds %lld, outside -2147483648 to 2147483647; it reads as 0",
+                               key.c_str(), path.c_str(), static_cast<long long>(v));
                 else
                     into.setInt(key, static_cast<int>(v));
                 break;
@@ -197,10 +197,10 @@ class SqlitePrefStore : public PrefStore {
     void reportWriteFailure(const std::string& what) {
         if (reported_) return;
         reported_ = true;
-        std::fprintf(stderr,
-                     "prefs: could not %s in %s (%s); the value is kept in memory and saved with the next "
-                     "write that works\n",
-                     what.c_str(), path_.c_str(), sqlite3_errmsg(db_));
+        logWarning("prefs",
+                   "could not %s in %s (%s); the value is kept in memory and saved with the next write that "
+                   "works",
+                   what.c_str(), path_.c_str(), sqlite3_errmsg(db_));
     }
 
     sqlite3* db_;
@@ -310,8 +310,8 @@ std::shared_ptr<PrefStore> openPrefStore(const std::string& dataDir) {
             failure = OpenFailure::Unwritable;
             why += "; it could not be moved aside either";
         } else {
-            std::fprintf(stderr, "prefs: %s could not be read (%s); moved it to %s and started fresh\n",
-                         path.c_str(), why.c_str(), moved.c_str());
+            logWarning("prefs", "%s could not be read (%s); moved it to %s and started fresh", path.c_str(),
+                       why.c_str(), moved.c_str());
             loaded = MemoryPrefStore();
             store = SqlitePrefStore::open(path, failure, why, loaded);
         }
@@ -319,22 +319,20 @@ std::shared_ptr<PrefStore> openPrefStore(const std::string& dataDir) {
     if (store) return store;
     switch (failure) {
         case OpenFailure::ReadOnly:
-            std::fprintf(
-                stderr,
-                "prefs: %s can be read but not written; its progress is loaded and this run's changes are "
-                "kept in memory only\n",
-                path.c_str());
+            logWarning("prefs",
+                       "%s can be read but not written; its progress is loaded and this run's changes are "
+                       "kept in memory only",
+                       path.c_str());
             break;
         case OpenFailure::Busy:
-            std::fprintf(
-                stderr,
-                "prefs: %s stayed locked by another program (%s); it is left as it is and this run's "
-                "progress is kept in memory only\n",
-                path.c_str(), why.c_str());
+            logWarning("prefs",
+                       "%s stayed locked by another program (%s); it is left as it is and this run's "
+                       "progress is kept in memory only",
+                       path.c_str(), why.c_str());
             break;
         default:
-            std::fprintf(stderr, "prefs: cannot write %s (%s); progress is kept in memory for this run\n",
-                         path.c_str(), why.c_str());
+            logWarning("prefs", "cannot write %s (%s); progress is kept in memory for this run", path.c_str(),
+                       why.c_str());
             break;
     }
     return std::make_shared<MemoryPrefStore>(std::move(loaded));

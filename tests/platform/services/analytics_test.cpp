@@ -1,4 +1,5 @@
 #include "platform/services/analytics.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -52,10 +53,10 @@ TEST(Analytics, UnwritableLogIsReportedOnceAndEventsStayInMemory) {
     const fs::path dir = freshDir("unwritable");
     std::ofstream(dir / "file") << "x";
     Analytics a((dir / "file").string());  // a data folder that is a plain file
-    ::testing::internal::CaptureStderr();
+    ws::test::LogCapture log;
     a.customEvent("One", {{"n", 1}});
     a.customEvent("Two", {{"n", 2}});
-    std::string err = ::testing::internal::GetCapturedStderr();
+    std::string err = log.text();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     ASSERT_EQ(a.events().size(), 2u);
     EXPECT_EQ(a.events()[1].name, "Two");

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/core/paths.h"
+#include "support/log_capture.h"
 
 namespace ws {
 namespace {
@@ -39,9 +40,8 @@ TEST(App, OpensOnlyWebAddresses) {
     };
     App a = makeApp();
     a.setLaunchBrowser(false);
-    ::testing::internal::CaptureStderr();
+    ws::test::LogCapture log;
     for (const Case& c : cases) EXPECT_EQ(a.openAddress(c.url), c.accepted) << c.url;
-    ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(a.openedAddresses(),
               (std::vector<std::string>{"https://example.com/store?id=1", "HTTP://example.com"}));
 }

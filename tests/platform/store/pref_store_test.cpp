@@ -12,6 +12,7 @@
 
 #include "platform/store/data_dir.h"
 #include "platform/store/pref_store.h"
+#include "support/log_capture.h"
 
 namespace ws {
 namespace {
@@ -170,9 +171,9 @@ TEST_F(PrefStoreFile, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         c.make(dir_ / "prefs.db");
-        ::testing::internal::CaptureStderr();
+        ws::test::LogCapture log;
         auto s = openPrefStore(dir());
-        std::string err = ::testing::internal::GetCapturedStderr();
+        std::string err = log.text();
 
         std::string moved;
         for (const auto& e : fs::directory_iterator(dir_))
@@ -191,9 +192,9 @@ TEST_F(PrefStoreFile, ALockedSaveIsWaitedForAndOpenedWithItsValues) {
     openPrefStore(dir())->setInt("Coins", 750);
     const pid_t locker = holdLocked(1.5, true);
     const auto start = std::chrono::steady_clock::now();
-    ::testing::internal::CaptureStderr();
+    ws::test::LogCapture log;
     auto s = openPrefStore(dir());
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = log.text();
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000)) << "it did not wait";
     EXPECT_EQ(s->getInt("Coins"), 750) << err;
     EXPECT_EQ(s->getInt("Locker"), 1) << "what the other program wrote is read too";
@@ -210,10 +211,10 @@ TEST_F(PrefStoreFile, AWriteThatMeetsALockIsSavedLater) {
     auto s = openPrefStore(dir());
     s->setInt("Coins", 100);
     const pid_t locker = holdLocked(1.0, false);
-    ::testing::internal::CaptureStderr();
+    ws::test::LogCapture log;
     s->setInt("Coins", 150);
     s->setString("GameId", "g");
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = log.text();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(s->getInt("Coins"), 150);
     EXPECT_EQ(waitFor(locker), 0);
@@ -255,14 +256,14 @@ TEST_F(PrefStoreFile, AReadOnlySaveIsLoadedWithItsValuesAndLeftAlone) {
         const pid_t child = ::fork();
         if (child == 0) {
             if (root && ::setuid(65534) != 0) ::_exit(10);
-            ::testing::internal::CaptureStderr();
+            ws::test::LogCapture log;
             auto s = openPrefStore(dir());
             int fault = 0;
             if (s->getInt("Coins") != 1200 || s->getString("GameId") != "abc") fault = 1;
             s->setInt("Coins", 1300);
             s->flush();
             if (s->getInt("Coins") != 1300) fault = 2;  // changes live on in memory
-            const std::string err = ::testing::internal::GetCapturedStderr();
+            const std::string err = log.text();
             if (std::count(err.begin(), err.end(), '\n') != 1 ||
                 err.find("can be read but not written") == std::string::npos)
                 fault = 3;
@@ -286,9 +287,9 @@ TEST_F(PrefStoreFile, IntegersOutside32BitsInTheFileReadAsAbsent) {
                            nullptr),
               SQLITE_OK);
     sqlite3_close(db);
-    ::testing::internal::CaptureStderr();
+    ws::test::LogCapture log;
     auto s = openPrefStore(dir());
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = log.text();
     EXPECT_EQ(s->getInt("Coins"), 0);
     EXPECT_NE(err.find("outside -2147483648 to 2147483647"), std::string::npos) << err;
     EXPECT_TRUE(movedAside().empty());
@@ -311,13 +312,13 @@ TEST_F(PrefStoreFile, UnwritableFolderKeepsValuesInMemoryAndReportsOnce) {
     // A data folder below a plain file can never be created, even for root.
     std::ofstream(dir_ / "file") << "x";
     const std::string bad = (dir_ / "file" / "wildscope").string();
-    ::testing::internal::CaptureStderr();
+    ws::test::LogCapture log;
     auto s = openPrefStore(bad);
     s->setInt("Coins", 200);
     s->setString("GameId", "g");
     s->setInt("Coins", 250);
     s->flush();
-    std::string err = ::testing::internal::GetCapturedStderr();
+    std::string err = log.text();
     EXPECT_EQ(s->getInt("Coins"), 250);
     EXPECT_EQ(s->getString("GameId"), "g");
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
