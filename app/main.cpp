@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     };
     game.beforeFirstScene = [&lo](ws::Engine& engine, ws::HostOptions& o) {
         // The bot joins every gameplay scene, with or without the driver.
-        if (o.autoplay) ws::installAutoplay(engine);
+        // Played from the command line it ends with the level; the driver decides for itself.
+        if (o.autoplay) ws::installAutoplay(engine, !o.drive);
         ws::keepAdvertsOutOfHunts(ws::ads());
         if (lo.level < 0) return true;
         if (!o.scene.empty()) {
@@ -51,6 +52,17 @@ int main(int argc, char** argv) {
         ws::Guns_Selection_GZ1::g_no = lo.rifle;
         o.scene = "Game_Play_B";
         return true;
+    };
+    // Every autoplay run ends with one line on standard output saying how the hunt went (a
+    // driven run keeps standard output for the driver's answers).
+    game.afterRun = [&lo](ws::Engine&, const ws::HostOptions& o) {
+        if (!o.autoplay || o.drive) return;
+        ws::Json line = ws::autoplayReport();
+        line["level"] = lo.level;
+        line["env"] = lo.env;
+        if (o.seed >= 0) line["seed"] = o.seed;
+        std::printf("%s\n", line.dump().c_str());
+        std::fflush(stdout);
     };
     return ws::appMain(argc, argv, game);
 }

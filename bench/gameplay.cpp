@@ -5,6 +5,8 @@
 //   Gameplay/Offscreen     the same frame drawn at 1280 x 720 by Mesa (llvmpipe here), to the end
 //   Gameplay/Animals/N     the headless frame with N lions on the ground: the level's five and
 //                          more copies of them, spread over the ground, near and far, seen and not
+//   Gameplay/Herd          level 2's deer made a herd of 100 grazing, walking and fleeing over the
+//                          real navmesh, and 10 charging lions running at and attacking the hunter
 //   Draw/Null/<level>      one drawn frame at each quality level on the null device: the renderer's
 //                          own CPU share (culling, batching, shadow fitting, sorting, submission)
 //   Draw/Software/<level>  the same frame drawn to the end by llvmpipe with two threads
@@ -13,6 +15,7 @@
 
 #include <epoxy/gl.h>
 
+#include "animals/DamageCharacter.h"
 #include "fresh_dir.h"
 #include "game_types.h"
 #include "hud/GamePlay_UI_Handler_B.h"
@@ -45,7 +48,7 @@ struct Level {
     std::unique_ptr<Screen> screen;
 
     // draw: the window's GL device on an offscreen surface; nullDevice: the null device instead.
-    explicit Level(bool draw, int animals = 0, bool nullDevice = false) {
+    explicit Level(bool draw, int animals = 0, bool nullDevice = false, int levelIndex = 12) {
         // Mesa reads its thread count when the first context is made; a caller's choice stands.
         setenv("LP_NUM_THREADS", "2", 0);
         static const bool registered =
@@ -61,7 +64,7 @@ struct Level {
         } else if (nullDevice) {
             engine.setService<RenderDevice>(std::shared_ptr<RenderDevice>(createNullRenderDevice()));
         }
-        GlobalScripts::CurrLevelIndex = 12;
+        GlobalScripts::CurrLevelIndex = levelIndex;
         Game_Controller_GZ1::Forest = true;
         SceneLoader::get().loadNow("Game_Play_B");
         engine.frame(kFrame);
@@ -81,7 +84,7 @@ struct Level {
         LevelsContoller_B& lc = *LevelsContoller_B::instance;
         const int have = static_cast<int>(lc.Animals.size());
         if (total <= have) return;
-        const Template& lion = *lc.TargetsObject.at(12);
+        const Template& lion = *lc.TargetsObject.at(size_t(GlobalScripts::CurrLevelIndex));
         vec3 middle(0.0f);
         for (const auto& p : lc.RandomPostions) middle += p->transform().position();
         middle /= static_cast<float>(lc.RandomPostions.size());
@@ -168,6 +171,27 @@ BENCHMARK(Animals)
     ->Arg(200)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond);
+
+void Herd(benchmark::State& state) {
+    Level level(false, 100, false, 2);
+    // Ten charging lions in a ring 30 to 40 m about the hunter, who does not die of them.
+    SceneObject& hunter = *level.engine.scene().findWithTag("Player");
+    hunter.getComponent<DamageCharacter>()->currentHealth = 1e9f;
+    const auto lion = loadTemplate("game/lion_aggressive");
+    Random r(99);
+    for (int placed = 0; placed < 10;) {
+        const float a = r.range(0.0f, 6.2831853f), d = r.range(30.0f, 40.0f);
+        const vec3 at = hunter.transform().position() + vec3(std::cos(a) * d, 0, std::sin(a) * d);
+        auto hit = Physics::raycast(at + vec3(0, 500, 0), vec3(0, -1, 0), 1000.0f);
+        if (!hit) continue;
+        instantiate(*lion, hit->point, quat(1, 0, 0, 0));
+        ++placed;
+    }
+    // Under way: the herd spread out, the lions on their way in.
+    for (int i = 0; i < 60; ++i) level.engine.frame(kFrame);
+    for (auto _ : state) level.engine.frame(kFrame);
+}
+BENCHMARK(Herd)->Name("Gameplay/Herd")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ws

@@ -4,21 +4,28 @@
 #include <cmath>
 
 #include "animals/DamageManager.h"
+#include "animals/PrisonDogcontroller.h"
 #include "hud/GamePlay_UI_Handler_B.h"
+#include "level/level_table.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "platform/kit/animal_behaviour.h"
 #include "platform/kit/as_bullet_hiter.h"
 #include "platform/kit/fps_controller.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
+#include "platform/services/analytics.h"
+#include "platform/services/app_services.h"
+#include "platform/store/pref_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "level/level_table.h"
 #include "state/GlobalScripts.h"
+#include "state/SavedKeys.h"
 #include "weapon/Gun.h"
 #include "weapon/GunHanddle.h"
+#include "weapon/bulletRayHit.h"
 #include "weapon/camRAy.h"
 
 namespace ws {
@@ -48,6 +55,14 @@ vec3 zoneCentre(AS_BulletHiter& zone) {
     return zone.transform().transformPoint(c ? c->centre : vec3(0.0f));
 }
 
+// Half the smallest extent of a zone's collider, metres.
+float zoneSize(AS_BulletHiter& zone) {
+    if (auto* s = zone.object().getComponent<SphereCollider>()) return s->radius;
+    if (auto* b = zone.object().getComponent<BoxCollider>())
+        return 0.5f * std::min({b->size.x, b->size.y, b->size.z});
+    return 0.1f;
+}
+
 bool active(const Ref<SceneObject>& o) {
     return o && o->activeInHierarchy();
 }
@@ -60,12 +75,53 @@ void AutoplayBot::reflect(TypeBuilder<AutoplayBot>& t) {
         .field("aimGain", &AutoplayBot::aimGain)
         .field("readSeconds", &AutoplayBot::readSeconds)
         .field("preferredZone", &AutoplayBot::preferredZone)
+        .field("chargerEarshot", &AutoplayBot::chargerEarshot)
+        .field("fleeingSpeed", &AutoplayBot::fleeingSpeed)
+        .field("quitWhenOver", &AutoplayBot::quitWhenOver)
         .field("target", &AutoplayBot::target)
-        .field("shotsFired", &AutoplayBot::shotsFired);
+        .field("shotsFired", &AutoplayBot::shotsFired)
+        .field("result", &AutoplayBot::result);
 }
 
 void AutoplayBot::onBegin() {
     findParts();
+    startCoins_ = prefs().getInt(SavedKeys::Coins);
+    if (Analytics* a = Engine::current().service<Analytics>()) eventsBefore_ = a->events().size();
+}
+
+// The level is over once its result has gone out: a success or a failure event.
+void AutoplayBot::watchResult() {
+    if (result != "unfinished") return;
+    Analytics* a = Engine::current().service<Analytics>();
+    if (!a) return;
+    const auto& log = a->events();
+    for (size_t i = eventsBefore_; i < log.size(); ++i) {
+        const std::string& name = log[i].name;
+        if (name.find("_Levels_Success") != std::string::npos) {
+            result = "won";
+        } else if (name.find("_Levels_Fail") != std::string::npos) {
+            const int needed = Gun::killsStillNeeded();
+            result = GlobalScripts::timeOver && needed > 0 ? "out of time" : "failed";
+        } else {
+            continue;
+        }
+        playUntil_ = gameClock().time;
+        if (quitWhenOver) app().quit();
+        return;
+    }
+}
+
+Json AutoplayBot::report() const {
+    Json hits = Json::object();
+    for (const auto& [tag, n] : bulletRayHit::scoredZones) hits[tag] = n;
+    const double since = playSince_ < 0 ? gameClock().time : playSince_;
+    const double until = playUntil_ < 0 ? gameClock().time : playUntil_;
+    return {{"result", result},
+            {"gameSeconds", std::round((until - since) * 100) / 100},
+            {"shots", shotsFired},
+            {"hits", hits},
+            {"kills", DamageManager::KilledAnimal},
+            {"coins", prefs().getInt(SavedKeys::Coins) - startCoins_}};
 }
 
 void AutoplayBot::onDeactivate() {
@@ -206,6 +262,23 @@ bool AutoplayBot::clearShot(const vec3& from, const vec3& dir, float distance, c
     return false;
 }
 
+// On the levels that ask for one organ, the shot must reach that organ and no other: a brain shot
+// whose line runs on into the chest is not the clean shot the level wants, so the bot waits for
+// the animal to turn.
+bool AutoplayBot::cleanOrganShot(const vec3& from, const vec3& dir, float distance, const SceneObject& animal,
+                                 const std::string& organ) const {
+    bool reached = false;
+    for (const RaycastHit& h : Physics::raycastAll(from + dir * kStandOff, dir, distance + 4.0f)) {
+        if (!h.object || !belongsTo(*h.object, animal) || !h.object->getComponent<AS_BulletHiter>()) continue;
+        const std::string& tag = h.object->tag;
+        if (tag == organ)
+            reached = true;
+        else if (tag == "Brain" || tag == "Heart" || tag == "Lungs")
+            return false;
+    }
+    return reached;
+}
+
 AutoplayBot::Sighting AutoplayBot::look() const {
     Sighting best;
     const vec3 eye = camera_->transform().position();
@@ -228,9 +301,25 @@ AutoplayBot::Sighting AutoplayBot::look() const {
         }
         if (!chosen) continue;
         const float d = glm::length(point - eye);
-        if (!best.animal || d < best.distance) best = {&animal, chosen, point, d};
+        // A predator running at the hunter comes before anything else in sight.
+        const bool charging = animal.getComponent<PrisonDogcontroller>() != nullptr;
+        if (!best.animal || charging > best.charging || (charging == best.charging && d < best.distance))
+            best = {&animal, chosen, point, d, charging};
     }
     return best;
+}
+
+// The nearest predator running at the hunter, seen or not: its bark gives it away, as it would to a
+// player. Nothing when none is within earshot.
+SceneObject* AutoplayBot::charger(float earshot) const {
+    SceneObject* nearest = nullptr;
+    const vec3 here = transform().position();
+    for (PrisonDogcontroller* p : scene().findComponents<PrisonDogcontroller>()) {
+        const float d = glm::distance(p->transform().position(), here);
+        if (d < earshot && (!nearest || d < glm::distance(nearest->transform().position(), here)))
+            nearest = &p->object();
+    }
+    return nearest;
 }
 
 // [SECTION] playing
@@ -261,7 +350,9 @@ void AutoplayBot::onFrame() {
     } else if (tapCooldown_ > 0) {
         --tapCooldown_;
     }
+    watchResult();
     if (dismissObjective() || !findParts()) return;
+    if (playSince_ < 0) playSince_ = gameClock().time;
     Gun& g = *holder_->CurrentGun;
     if (g.bullet && g.bullet.get() != lastBullet_.get()) {
         ++shotsFired;
@@ -280,6 +371,18 @@ void AutoplayBot::onFrame() {
     const Sighting s = look();
     const Transform& eye = aimRay_ ? aimRay_->transform() : camera_->transform();
     const vec3 forward = eye.forward();
+    if (SceneObject* heard = charger(chargerEarshot); heard && !s.charging) {
+        // Turn at once to what comes running, with the scope down to find it.
+        target = nullptr;
+        lastTarget_ = nullptr;
+        hold("Fire", false);
+        hold("Breath", false);
+        if (g.Zooming) tap("ZoomOut");
+        const vec3 to = heard->transform().position() + vec3(0, 0.8f, 0) - eye.position();
+        turn(std::remainder(yawOf(to) - yawOf(forward), 360.0f) * 0.5f,
+             (pitchOf(to) - pitchOf(forward)) * 0.5f);
+        return;
+    }
     if (!s.animal) {
         target = nullptr;
         lastTarget_ = nullptr;
@@ -302,7 +405,12 @@ void AutoplayBot::onFrame() {
     lastTarget_ = s.animal;
     lastPoint_ = s.point;
     target = s.animal;
-    const vec3 aimAt = s.point + velocity_ * (s.distance / 790.0f);
+    vec3 aimAt = s.point + velocity_ * (s.distance / 790.0f);
+    // The rifle throws its shots up to Spread thousandths low and left of the aim, half a
+    // thousandth on average on each world axis: aim that much high and right of the mark, as a
+    // hunter who knows his rifle would, but never off the zone.
+    const float bias = g.Spread > 0 ? std::min(0.0005f * s.distance, 0.4f * zoneSize(*s.zone)) : 0.0f;
+    aimAt += vec3(bias);
 
     const vec3 want = aimAt - eye.position();
     const float yawErr = std::remainder(yawOf(want) - yawOf(forward), 360.0f);
@@ -314,22 +422,40 @@ void AutoplayBot::onFrame() {
 
     // Fire when the aiming ray runs into the animal (the aiming mark turns green), the aim is
     // within the zone, and the scope has settled on the step it wants.
-    const float zoneRadius = s.zone->object().tag == "Body" ? 0.25f : 0.08f;
+    const float zoneRadius = s.zone->object().tag == "Body" ? 0.25f : std::min(0.08f, zoneSize(*s.zone));
     const bool steady = err < glm::degrees(std::atan(zoneRadius / s.distance));
     const bool markOn = !aimRay_ || !aimRay_->simpleAim || aimRay_->simpleAim->colour == colours::green;
-    const bool patient = now - aimSince_ > 1.5;
+    // A charging predator is shot wherever the aim finds it; any other waits for a good look.
+    const bool patient = s.charging || now - aimSince_ > 1.5;
     const AS_BulletHiter* need = organOnly() || !patient ? s.zone : nullptr;
-    const bool onTarget = clearShot(eye.position(), forward, s.distance, *s.animal, need);
-    hold("Fire",
-         markOn && onTarget && (steady || patient) && (!organOnly() || s.zone->object().tag == zoneWanted()));
+    // Along the line the shot will take on average.
+    const vec3 thrown = g.Spread > 0 ? glm::normalize(forward - vec3(0.0005f)) : forward;
+    const bool onTarget = clearShot(eye.position(), thrown, s.distance, *s.animal, need);
+    // An animal running off is not worth the cartridge: the bot follows it and waits for it to stop.
+    // On the organ levels even a walk spoils the shot: the bot waits for a calm animal to stand. A
+    // predator walking in does not stop, and is taken as it comes.
+    const AnimalBehaviour* ai = s.animal->getComponent<AnimalBehaviour>();
+    const float letGo = organOnly() && !(ai && ai->predator) ? 0.3f : fleeingSpeed;
+    const bool bolting = !s.charging && glm::length(vec2(velocity_.x, velocity_.z)) > letGo;
+    const bool organOk =
+        !organOnly() || (s.zone->object().tag == zoneWanted() &&
+                         cleanOrganShot(eye.position(), thrown, s.distance, *s.animal, zoneWanted()));
+    hold("Fire", markOn && onTarget && (steady || patient) && !bolting && organOk);
 }
 
-void installAutoplay(Engine& e) {
-    e.addSceneSwitchHook([](Scene& s) {
+void installAutoplay(Engine& e, bool quitWhenOver) {
+    e.addSceneSwitchHook([quitWhenOver](Scene& s) {
         SceneObject* player = s.findWithTag("Player");
         if (player && s.findComponent<GunHanddle>(true) && !player->getComponent<AutoplayBot>())
-            player->addComponent<AutoplayBot>();
+            player->addComponent<AutoplayBot>().quitWhenOver = quitWhenOver;
     });
+}
+
+Json autoplayReport() {
+    if (Engine::exists() && Engine::current().hasScene())
+        if (AutoplayBot* bot = Engine::current().scene().findComponent<AutoplayBot>(true))
+            return bot->report();
+    return {{"result", "unfinished"}};
 }
 
 }  // namespace ws

@@ -3,7 +3,9 @@
 // the virtual buttons of platform/input, and taps the objective panel's OK. It knows of an animal
 // only what the view shows: inside the camera's field of view, within sight distance and with a
 // clear line to one of its hit zones (ray casts; a tree, a wall or the ground hides it). With no
-// animal in sight it lowers the scope and turns to search. It fires only when the aiming ray runs
+// animal in sight it lowers the scope and turns to search. A predator running at the hunter comes
+// first: heard within earshot, it turns to it at once, and shoots it wherever the aim finds it. It
+// leads a moving animal, and lets one that bolts run until it stops. It fires only when the aiming ray runs
 // into the animal's zone first, so the rifle's fire rate, bolt and reload pace it as they pace a
 // player.
 #pragma once
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/json.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
@@ -23,6 +26,7 @@ class GunHanddle;
 class DamageManager;
 class AS_BulletHiter;
 class camRAy;
+class GamePlay_UI_Handler_B;
 
 class AutoplayBot : public Component {
   public:
@@ -34,15 +38,27 @@ class AutoplayBot : public Component {
     // brain for level 13, the heart for 14, the head otherwise); any zone of the animal does once
     // the aim has held long enough, except where the level asks for the organ.
     std::string preferredZone;
+    float chargerEarshot = 45;  // metres: a predator running at the hunter is heard this far
+    float fleeingSpeed = 2.5f;  // metres a second: an animal moving faster is let go until it stops
+
+    // When the level is over (its result sent), the bot asks the game to quit.
+    bool quitWhenOver = false;
 
     // Read by tests and the driver.
     Ref<SceneObject> target;  // the animal being hunted, while it is in sight
     int shotsFired = 0;       // cartridges the bot has fired
+    // "won", "failed" (the hunter died, or the kill lacked the organ the level asks for), "out of
+    // time", or "unfinished" while the level goes on.
+    std::string result = "unfinished";
 
     static void reflect(TypeBuilder<AutoplayBot>& t);
     void onBegin() override;
     void onFrame() override;
     void onDeactivate() override;
+
+    // One line's worth: the result, the game seconds since the objective was dismissed, shots
+    // fired, the shots scored by zone tag, kills and the coins earned since the bot began.
+    Json report() const;
 
   private:
     struct Sighting {
@@ -50,10 +66,15 @@ class AutoplayBot : public Component {
         AS_BulletHiter* zone = nullptr;  // the zone aimed at
         vec3 point{0.0f};                // its centre, world space
         float distance = 0;
+        bool charging = false;  // a predator running at the hunter
     };
     bool dismissObjective();
+    void watchResult();
     bool findParts();
     Sighting look() const;
+    SceneObject* charger(float earshot) const;
+    bool cleanOrganShot(const vec3& from, const vec3& dir, float distance, const SceneObject& animal,
+                        const std::string& organ) const;
     bool inView(const vec3& point) const;
     // The first thing a bullet from the eye toward `point` would strike is a hit zone of `animal`
     // that also reaches `zone` (when given) before anything else.
@@ -82,10 +103,18 @@ class AutoplayBot : public Component {
     vec3 lastPoint_{0.0f};
     vec3 velocity_{0.0f};          // the target's estimated velocity, metres a second
     Ref<SceneObject> lastBullet_;  // the rifle's bullet last counted
+    int startCoins_ = 0;
+    double playSince_ = -1;    // game time the objective was dismissed
+    double playUntil_ = -1;    // game time the result came
+    size_t eventsBefore_ = 0;  // analytics events sent before this level
 };
 
 // Adds a scene-switch hook that puts the bot on the object tagged "Player" of every scene with a
-// rifle holder (the gameplay scenes). The host calls it for --autoplay.
-void installAutoplay(Engine& e);
+// rifle holder (the gameplay scenes). The host calls it for --autoplay; quitWhenOver ends the run
+// with the level.
+void installAutoplay(Engine& e, bool quitWhenOver = false);
+
+// The report of the bot in the current scene, or an unfinished one when there is none.
+Json autoplayReport();
 
 }  // namespace ws

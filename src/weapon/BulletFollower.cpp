@@ -18,6 +18,7 @@ void BulletFollower::reflect(TypeBuilder<BulletFollower>& t) {
 
 void BulletFollower::Shoot(SceneObject& bullet) {
     if (!ActionCam) return;
+    ActionCam->ResetShot();  // a new bullet: the last one's detections and strike are done with
     ActionCam->InAction = false;
     ActionCam->ObjectLookAt = &bullet;
     ActionCam->SetPosition(bullet.transform().position(), false);

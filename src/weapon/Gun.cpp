@@ -152,6 +152,7 @@ void Gun::onBegin() {
     // A rifle begins once a level: the organ flags start afresh for the level's shots.
     Heart_s = false;
     brain_s = false;
+    scoredZones.clear();
     if (mainSlider)
         mainSlider->addListener([self = Ref<Gun>(this)](float v) {
             if (self && self->isActiveAndEnabled()) self->sliderValue(v);

@@ -19,6 +19,7 @@ bool bulletRayHit::Bullet_hitted = false;
 bool bulletRayHit::lung_s = false;
 bool bulletRayHit::Heart_s = false;
 bool bulletRayHit::brain_s = false;
+std::map<std::string, int> bulletRayHit::scoredZones;
 
 void bulletRayHit::reflect(TypeBuilder<bulletRayHit>& t) {
     t.field("hitted", &bulletRayHit::hitted)
@@ -58,6 +59,7 @@ void bulletRayHit::HittingDetect() {
                     hud->ShowShotScore(z->hudChild, z->scoreText);
                 SavedKeys::addCoins(z->coins);
                 Bullet_hitted = true;
+                ++scoredZones[z->tag];
             }
     }
     if (auto near = Physics::raycast(from, dir, 10.0f)) {

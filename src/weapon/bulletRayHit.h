@@ -2,6 +2,9 @@
 // once per shot, and remembers which organ a shot of the level reached.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
 
@@ -20,6 +23,9 @@ class bulletRayHit : public Component {
     static bool lung_s;
     static bool Heart_s;
     static bool brain_s;
+    // The shots of this level that scored, by zone tag (the bot's report); cleared with the
+    // organ flags when the rifle begins.
+    static std::map<std::string, int> scoredZones;
 
     static void reflect(TypeBuilder<bulletRayHit>& t);
     void onBegin() override;

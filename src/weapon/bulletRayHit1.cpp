@@ -1,5 +1,6 @@
 #include "weapon/bulletRayHit1.h"
 
+#include "platform/kit/as_bullet.h"
 #include "platform/kit/as_bullet_hiter.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
@@ -19,7 +20,8 @@ void bulletRayHit1::reflect(TypeBuilder<bulletRayHit1>& t) {
 }
 
 void bulletRayHit1::onPhysicsStep() {
-    if (follow::followChk) RunningDetected();
+    const AS_Bullet* flight = object().getComponent<AS_Bullet>();
+    if (follow::followChk && !(flight && flight->done())) RunningDetected();
 }
 
 void bulletRayHit1::RunningDetected() {

@@ -1,5 +1,6 @@
 #include "weapon/bulletRayHit2.h"
 
+#include "platform/kit/as_bullet.h"
 #include "platform/kit/as_bullet_hiter.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
@@ -15,7 +16,8 @@ void bulletRayHit2::reflect(TypeBuilder<bulletRayHit2>& t) {
 }
 
 void bulletRayHit2::onPhysicsStep() {
-    if (follow::followChk && !hitTarget) HittingDetect();
+    const AS_Bullet* flight = object().getComponent<AS_Bullet>();
+    if (follow::followChk && !hitTarget && !(flight && flight->done())) HittingDetect();
 }
 
 void bulletRayHit2::HittingDetect() {

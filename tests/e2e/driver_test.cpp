@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
 
 #include "platform/core/json.h"
 #include "support/child_process.h"
@@ -125,6 +128,34 @@ TEST_F(Driver, BadFirstSceneExitsWithStatusTwo) {
     a.back() = "Atlantis";  // the scene asked for
     ChildProcess game(a);
     EXPECT_EQ(game.finish(), 2);
+}
+
+// The README's protocol table and the driver list the same commands: the driver names its own
+// in the answer to an unknown one.
+TEST_F(Driver, TheReadmeTableListsExactlyTheDriversCommands) {
+    std::set<std::string> documented;
+    std::ifstream readme(std::string(WS_SOURCE_DIR) + "/README.md");
+    const std::regex row(R"(^\| `([a-z]+)` \|)");
+    for (std::string line; std::getline(readme, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, row)) documented.insert(m[1]);
+    }
+    ChildProcess game(args());
+    const std::string error = ask(game, R"({"cmd": "?"})")["error"].get<std::string>();
+    ask(game, R"({"cmd": "quit"})");
+    game.finish();
+    const std::string prefix = "(the commands: ";
+    const size_t from = error.find(prefix);
+    ASSERT_NE(from, std::string::npos) << error;
+    std::set<std::string> known;
+    std::string list = error.substr(from + prefix.size());
+    list = list.substr(0, list.find(')'));
+    for (size_t at = 0; at < list.size();) {
+        const size_t comma = list.find(", ", at);
+        known.insert(list.substr(at, comma - at));
+        at = comma == std::string::npos ? list.size() : comma + 2;
+    }
+    EXPECT_EQ(documented, known);
 }
 
 }  // namespace

@@ -21,13 +21,16 @@
 #include "platform/content/register_types.h"
 #include "platform/input/input.h"
 #include "platform/input/register_types.h"
+#include "platform/services/ad_service.h"
 #include "platform/services/analytics.h"
 #include "platform/services/app_services.h"
 #include "platform/services/register_types.h"
 #include "platform/store/pref_store.h"
 #include "platform/store/register_types.h"
 #include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/register_types.h"
 #include "platform/ui/slider.h"
 #include "state/GlobalScripts.h"
@@ -476,6 +479,58 @@ TEST_F(Menu, SoundButtonPausesAndResumesAndMusicButtonSilencesTheMenuLoop) {
     tap("Canvas/SettingsPanel/Card/Sound");
     EXPECT_FALSE(SettingPanel::issound);
     EXPECT_FALSE(AudioListener::paused());
+}
+
+// ---- layout ----
+
+// Every widget drawn on each menu screen lies inside the window on a 16:9 phone, a 19.5:9 phone and
+// a 4:3 tablet.
+TEST_F(Menu, EveryScreenFitsOnPhonesAndTablets) {
+    open([](PrefStore& s) {
+        s.setInt("Unlocked", 12);
+        s.setInt("Coins", 123456);
+    });
+    auto check = [&](const std::string& screen) {
+        for (auto [w, h] : {std::pair{1280, 720}, {2340, 1080}, {1024, 768}}) {
+            gameInput().setScreenSize(w, h);
+            for (Graphic* g : ts_->scene().findComponents<Graphic>()) {
+                auto* r = g->object().getComponent<RectTransform>();
+                if (!r || !g->enabled() || g->colour.a == 0) continue;
+                const UiRect px = r->pixelRect();
+                const std::string where = screen + " at " + std::to_string(w) + "x" + std::to_string(h) +
+                                          ": " + objectPath(&g->object());
+                EXPECT_GE(px.min.x, -0.5f) << where;
+                EXPECT_GE(px.min.y, -0.5f) << where;
+                EXPECT_LE(px.max().x, w + 0.5f) << where;
+                EXPECT_LE(px.max().y, h + 0.5f) << where;
+            }
+        }
+        gameInput().setScreenSize(1280, 720);
+    };
+    check("main menu");
+    tap("Canvas/MainMenuPanel/Exit");
+    check("exit dialog");
+    tap("Canvas/ExitPanel/Card/No");
+    tap("Canvas/MainMenuPanel/Privacy");
+    check("privacy");
+    tap("Canvas/PrivacySubPanel/Card/Cross");
+    tap("Canvas/MainMenuPanel/Settings");
+    check("settings");
+    tap("Canvas/SettingsPanel/Card/Close");
+    tap("Canvas/MainMenuPanel/Hunter");
+    check("hunter");
+    tap("Canvas/PlayerSelect/Back");
+    tap("Canvas/MainMenuPanel/Play");
+    check("cards");
+    tap("Canvas/LevelSelection/Modes/DesertCard");
+    check("a level list and an advert");
+    ads().closeInterstitial();
+    ts_->step();
+    tap(std::string(kLists[2]) + "/Grid/Level0");
+    tap(std::string(kLists[2]) + "/Start");
+    check("shop");
+    tap(std::string(kShop) + "/Play");
+    check("loading");
 }
 
 }  // namespace

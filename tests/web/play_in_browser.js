@@ -24,8 +24,11 @@ const shotFile = option('--shot');
 const figuresFile = option('--figures');
 // A phone held sideways, in CSS pixels.
 const phone = { width: 844, height: 390 };
-// The menu's buttons, tapped in order to start level 0 in the forest.
-const menuTaps = ['Canvas/Panel/Env0', 'Canvas/Panel/Level0', 'Canvas/Panel/Play'];
+// The buttons a player taps from the first screen to level 0 in the forest, in order.
+const consentTap = 'Canvas/Card/Accept';
+const menuTaps = ['Canvas/MainMenuPanel/Play', 'Canvas/LevelSelection/Modes/ForestCard',
+  'Canvas/LevelSelection/ForestLevels/Grid/Level0', 'Canvas/LevelSelection/ForestLevels/Start',
+  'Canvas/LevelSelection/Shop/Play'];
 
 let passed = 0;
 let failed = 0;
@@ -103,18 +106,28 @@ async function main() {
     // The bot joins the level once the player has started it; the seed fixes the level's draw.
     const url = `${base}/wildscope.html?arg=--autoplay&arg=--seed&arg=3`;
     await page.goto(url);
-    const menuMs = await waitFor(page, () => window.Module && Module.wsStartedMs, null, 180, 'the menu');
-    figures.menuSeconds = menuMs / 1000;
-    check(true, `the menu is up ${(menuMs / 1000).toFixed(1)} s after the page opened`);
+    const firstMs = await waitFor(page, () => window.Module && Module.wsStartedMs, null, 180,
+      'the first screen');
+    figures.firstScreenSeconds = firstMs / 1000;
+    check(true, `the first screen is up ${(firstMs / 1000).toFixed(1)} s after the page opened`);
     const fresh = await drive(page, { cmd: 'prefs', key: 'Coins' });
     check(fresh.ok && fresh.int === 0, 'a new browser starts with no coins');
 
-    for (const widget of menuTaps) {
-      const at = await drive(page, { cmd: 'where', path: widget });
-      if (!check(at.ok, `${widget} is on the screen`)) throw new Error(at.error);
+    // Taps a widget with a finger, once it is on the screen; the page's pixels are the game's.
+    const tap = async (widget) => {
+      const at = await waitFor(page, (w) => {
+        const r = Module.wsDrive({ cmd: 'where', path: w });
+        return r.ok && r;
+      }, widget, 120, widget);
       await page.touchscreen.tap(at.x, at.y);
-      await sleep(400);
-    }
+      await sleep(300);
+    };
+    await tap(consentTap);
+    await waitFor(page, () => Module.wsDrive({ cmd: 'where', path: 'Canvas/MainMenuPanel/Play' }).ok, null,
+      120, 'the menu');
+    figures.menuSeconds = (await page.evaluate(() => performance.now())) / 1000;
+    check(true, `the menu is up ${figures.menuSeconds.toFixed(1)} s after the page opened`);
+    for (const widget of menuTaps) await tap(widget);
     await waitFor(page, () => Module.wsDrive({ cmd: 'scene' }).scene === 'Game_Play_B', null, 120,
       'the level to open');
     check(true, 'tapping the menu opened level 0');
@@ -166,7 +179,7 @@ async function main() {
     check(before >= coins, `the hunt earned ${before} coins`);
 
     await page.reload();
-    await waitFor(page, () => window.Module && Module.wsStartedMs, null, 180, 'the menu after the reload');
+    await waitFor(page, () => window.Module && Module.wsStartedMs, null, 180, 'the game after the reload');
     const after = await drive(page, { cmd: 'prefs', key: 'Coins' });
     check(after.ok && after.int === before, `after a reload the game still has ${after.int} coins`);
 

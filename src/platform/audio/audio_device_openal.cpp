@@ -6,6 +6,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +23,29 @@
 namespace ws {
 namespace {
 
+// Standard error goes to /dev/null while one of these lives.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, 2);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
 ALfloat alZ(float z) {
     return -z;
 }
@@ -28,8 +54,13 @@ class OpenAlDevice : public AudioDevice {
   public:
     // Opens the output; audible() says whether it worked.
     explicit OpenAlDevice(const std::string& deviceName) {
-        device_ = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
-        if (device_) context_ = alcCreateContext(device_, nullptr);
+        {
+            // The sound libraries report every backend they try and fail on standard error; the
+            // game says in one line of its own when there is no sound.
+            const QuietStderr quiet;
+            device_ = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+            if (device_) context_ = alcCreateContext(device_, nullptr);
+        }
         if (!context_) {
             if (device_) alcCloseDevice(device_);
             device_ = nullptr;

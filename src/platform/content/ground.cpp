@@ -218,10 +218,17 @@ struct Builder {
                 h = noise::lerp(h, bowl, 1 - smooth(0.8f, 1.4f, dl));
                 // Dirt tracks sit a little below the grass either side.
                 h -= p.tracks.depth * trackMask[static_cast<size_t>(iz) * p.samples + ix];
-                // The ring of cliffs walls the ground in; the plateau behind it is rough.
-                const float r = glm::length(q), cr = cliffRadiusAt(std::atan2(q.y, q.x));
+                // The ring of cliffs walls the ground in: peaks and saddles along it (ridged noise of
+                // the angle), crags on its face, and a rough plateau behind, so that the skyline
+                // reads as mountains rather than as one wall.
+                const float angle = std::atan2(q.y, q.x);
+                const float r = glm::length(q), cr = cliffRadiusAt(angle);
                 const float c = smooth(cr, cr + p.cliffs.width, r);
-                h += c * (p.cliffs.height + 6 * noise::fbm(q.x / 25, q.y / 25, hs + 99, 3));
+                const float ridge =
+                    1 - std::abs(noise::fbm(std::cos(angle) * 5 + 20, std::sin(angle) * 5 + 20, hs + 7, 4));
+                const float crag = noise::fbm(q.x / 7, q.y / 7, hs + 131, 3);
+                h += c * (p.cliffs.height * (0.4f + 0.9f * ridge * ridge) +
+                          6 * noise::fbm(q.x / 25, q.y / 25, hs + 99, 3) + 4 * crag * smooth(0.1f, 0.9f, c));
                 g.heights[static_cast<size_t>(iz) * p.samples + ix] = h;
             }
     }

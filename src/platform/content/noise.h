@@ -51,6 +51,12 @@ inline uint32_t hash(int x, int y, uint32_t seed) {
 }
 
 // In [0, 1).
+// The integer cell of a floored coordinate. NaN and coordinates past the int range (from a
+// degenerate shape) land in cell 0 instead of an undefined conversion.
+inline int cell(float f) {
+    return f >= -2e9f && f <= 2e9f ? static_cast<int>(f) : 0;
+}
+
 inline float hash01(int x, int y, uint32_t seed) {
     return static_cast<float>(hash(x, y, seed) >> 8) * (1.0f / 16777216.0f);
 }
@@ -65,7 +71,7 @@ inline float lerp(float a, float b, float t) {
 // Value noise in [-1, 1], one lattice value a unit cell.
 inline float value(float x, float y, uint32_t seed) {
     const float fx = std::floor(x), fy = std::floor(y);
-    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    const int ix = cell(fx), iy = cell(fy);
     const float tx = fade(x - fx), ty = fade(y - fy);
     const float a = hash01(ix, iy, seed), b = hash01(ix + 1, iy, seed);
     const float c = hash01(ix, iy + 1, seed), d = hash01(ix + 1, iy + 1, seed);
@@ -75,7 +81,7 @@ inline float value(float x, float y, uint32_t seed) {
 // Gradient (Perlin) noise, roughly in [-1, 1].
 inline float perlin(float x, float y, uint32_t seed) {
     const float fx = std::floor(x), fy = std::floor(y);
-    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    const int ix = cell(fx), iy = cell(fy);
     const float rx = x - fx, ry = y - fy;
     auto grad = [seed](int gx, int gy, float dx, float dy) {
         // Eight directions are plenty for terrain and textures.
@@ -112,7 +118,7 @@ inline float fbm(float x, float y, uint32_t seed, int octaves, float lacunarity 
 // Tileable value noise over a period of `period` cells (a power of two), for textures that repeat.
 inline float tileValue(float x, float y, int period, uint32_t seed) {
     const float fx = std::floor(x), fy = std::floor(y);
-    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    const int ix = cell(fx), iy = cell(fy);
     auto w = [mask = period - 1](int i) { return i & mask; };
     const float tx = fade(x - fx), ty = fade(y - fy);
     const float a = hash01(w(ix), w(iy), seed), b = hash01(w(ix + 1), w(iy), seed);

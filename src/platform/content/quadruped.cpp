@@ -72,10 +72,10 @@ vec4 colourOr(const Params& p, const char* key, const vec4& fallback) {
 Species readSpecies(const Params& p) {
     Species s;
     s.name = p.need<std::string>("name");
-    s.shoulder = p.need<float>("shoulderHeight");
-    s.length = p.need<float>("bodyLength");
-    s.depth = p.need<float>("bodyDepth");
-    s.width = p.need<float>("bodyWidth");
+    s.shoulder = p.need<float>("shoulderHeight", 0.05f, 10.0f);
+    s.length = p.need<float>("bodyLength", 0.05f, 20.0f);
+    s.depth = p.need<float>("bodyDepth", 0.05f, 10.0f);
+    s.width = p.need<float>("bodyWidth", 0.05f, 10.0f);
     if (s.depth >= s.shoulder)
         p.fail("bodyDepth", "a body depth smaller than the shoulder height (the legs need room)");
     s.leg = p.get("legThickness", s.width * 0.14f);
@@ -96,7 +96,7 @@ Species readSpecies(const Params& p) {
     if (s.earShape != "pointed" && s.earShape != "round" && s.earShape != "flap")
         ears.fail("shape", "\"pointed\", \"round\" or \"flap\"");
     const Params tail = p.at("tail", true);
-    s.tailLength = tail.get("length", s.length * 0.2f);
+    s.tailLength = tail.get("length", s.length * 0.2f, 0.01f, 20.0f);
     s.tailThickness = tail.get("thickness", s.leg * 0.5f);
     s.tailTuft = tail.get("tuft", false);
     s.tailHang = tail.get("hang", 0.9f);  // how far the tip hangs down, as a share of the length
@@ -119,7 +119,7 @@ Species readSpecies(const Params& p) {
         const Params a = f.at("antlers");
         s.antlerSpan = a.need<float>("span");
         s.antlerHeight = a.need<float>("height");
-        s.antlerTines = a.get("tines", 3);
+        s.antlerTines = a.get("tines", 3, 0, 12);
     }
     if (f.has("trunk")) s.trunk = f.at("trunk").need<float>("length");
     if (f.has("tusks")) s.tusks = f.at("tusks").need<float>("length");
@@ -129,7 +129,7 @@ Species readSpecies(const Params& p) {
         s.maneKind = m.get("kind", std::string("ruff"));
         if (s.maneKind != "ruff" && s.maneKind != "ridge") m.fail("kind", "\"ruff\" or \"ridge\"");
     }
-    if (f.has("stripes")) s.stripes = f.at("stripes").get("count", 14);
+    if (f.has("stripes")) s.stripes = f.at("stripes").get("count", 14, 0, 64);
     if (f.has("horns")) {
         const Params h = f.at("horns");
         s.horn = h.need<float>("length");
@@ -599,7 +599,7 @@ std::vector<HitZone> hitZones(const Species& s) {
         {"Head", kHead, Sh::Sphere, skull + vec3(pitch * vec4(0, 0, s.snout * 0.3f, 0)), vec3(headR, 0, 0)},
         {"Brain", kHead, Sh::Sphere,
          skull + vec3(pitch * vec4(0, s.headHeight * 0.12f, -s.headLength * 0.05f, 0)),
-         vec3(s.headHeight * 0.2f, 0, 0)},
+         vec3(s.headHeight * 0.3f, 0, 0)},  // the kill zone of the skull, a fair mark at 100 m
         {"Heart", kChest, Sh::Sphere, vec3(0, -s.depth * 0.18f, s.length * 0.02f),
          vec3(s.depth * 0.13f, 0, 0)},
         {"Lungs", kChest, Sh::Box, vec3(0, s.depth * 0.08f, -s.length * 0.1f),

@@ -37,7 +37,7 @@ RifleDesign readRifle(const Params& p) {
     if (action != "bolt" && action != "semi") p.fail("action", "\"bolt\" or \"semi\"");
     s.semi = action == "semi";
     const Params b = p.at("barrel");
-    s.barrelLength = b.need<float>("length");
+    s.barrelLength = b.need<float>("length", 0.05f, 3.0f);
     s.barrelRadius = b.get("radius", 0.011f);
     s.taper = b.get("taper", 0.8f);
     s.brake = b.get("muzzleBrake", false);
@@ -62,8 +62,8 @@ RifleDesign readRifle(const Params& p) {
     s.scope = c.get("scope", Colour(0.08f, 0.08f, 0.09f)).rgba();
     s.accent = c.get("accent", Colour(0.3f, 0.3f, 0.32f)).rgba();
     const Params snd = p.at("sound", true);
-    s.pitch = snd.get("pitch", 1.0f);
-    s.length = snd.get("length", 1.2f);
+    s.pitch = snd.get("pitch", 1.0f, 0.05f, 20.0f);
+    s.length = snd.get("length", 1.2f, 0.01f, 10.0f);
     return s;
 }
 

@@ -132,12 +132,18 @@ Pattern bark(const Params& p) {
     };
 }
 
+// `gaps`: the share of the crown left open (alpha 0), for bare, dry-looking trees under a
+// material's alpha cut-off.
 Pattern foliage(const Params& p) {
     const Common c = common(p, "#3f6b2a", "#1c3312");
-    return [c](float u, float v) {
+    const float gaps = p.get("gaps", 0.0f, 0.0f, 0.95f);
+    return [c, gaps](float u, float v) {
         const float clumps = noise::tileFbm(u, v, 8, c.seed, 3) * 0.5f + 0.5f;
         const float leaves = noise::tileValue(u * 64, v * 64, 64, c.seed + 9) * 0.5f + 0.5f;
-        return glm::mix(c.dark, c.colour, smooth(0.25f, 0.85f, clumps * 0.6f + leaves * 0.5f));
+        const float k = clumps * 0.6f + leaves * 0.5f;
+        vec4 out = glm::mix(c.dark, c.colour, smooth(0.25f, 0.85f, k));
+        if (gaps > 0) out.a = k * 0.95f > gaps ? 1.0f : 0.0f;
+        return out;
     };
 }
 

@@ -140,15 +140,13 @@ int run(Engine& engine, const HostOptions& o) {
     if (o.drive) {
         Driver driver(engine, frame, kHeadlessFrame);
         if (screen) {
-            driver.addCommand("screenshot", [&](const Json& req) {
-                if (!req.contains("file") || !req["file"].is_string())
-                    throw std::runtime_error("missing \"file\" (a string)");
-                screen->render();
-                screen->screenshot(req["file"].get<std::string>());
-                int w = 0, h = 0;
-                screen->size(w, h);
-                return Json{{"width", w}, {"height", h}};
-            });
+            driver.addCommand({"screenshot", {"file"}, [&](const Request& req) {
+                                   screen->render();
+                                   screen->screenshot(req.string("file"));
+                                   int w = 0, h = 0;
+                                   screen->size(w, h);
+                                   return Json{{"width", w}, {"height", h}};
+                               }});
         }
         addScreenCommands(driver, engine, frame);
         if (o.headless) {
@@ -172,7 +170,9 @@ int run(Engine& engine, const HostOptions& o) {
     long frames = o.frames;
     if (frames < 0 && o.seconds >= 0 && o.headless)
         frames = static_cast<long>(o.seconds / kHeadlessFrame + 0.5);
-    if (frames < 0 && o.headless) frames = 600;  // ten seconds when nothing says otherwise
+    // Ten seconds when nothing says otherwise; the bot plays until the level is over and then
+    // quits, within an hour of virtual time.
+    if (frames < 0 && o.headless) frames = o.autoplay ? static_cast<long>(3600 / kHeadlessFrame) : 600;
     for (long i = 0; (frames < 0 || i < frames) && !finished(); ++i) {
         if (!o.headless && o.seconds >= 0 && engine.clock.realtimeSinceStartup >= o.seconds) break;
         frame();
@@ -270,6 +270,7 @@ int appMain(int argc, char** argv, const GameHooks& game) {
 #else
     installTerminationHandlers();
     const int status = run(*engine, o);
+    if (game.afterRun) game.afterRun(*engine, o);
     flushSavedProgress(*engine);
     return status;
 #endif

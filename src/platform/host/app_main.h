@@ -40,6 +40,8 @@ struct GameHooks {
     // Runs once the engine and services exist, before the first scene loads; may change the
     // first scene's name. Returning false ends the program with status 2.
     std::function<bool(Engine&, HostOptions&)> beforeFirstScene;
+    // Runs once the host loop has ended, before the engine goes (the autoplay report).
+    std::function<void(Engine&, const HostOptions&)> afterRun;
 };
 
 int appMain(int argc, char** argv, const GameHooks& game);

@@ -13,49 +13,48 @@
 
 namespace ws {
 
-namespace {
-
-// Errors that become {"ok": false, "error": ...} answers.
-struct DriverError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-const Json& need(const Json& req, const char* key, Json::value_t type, const char* what) {
-    auto it = req.find(key);
-    if (it == req.end()) throw DriverError(std::string("missing \"") + key + "\" (" + what + ")");
-    const bool numberOk = type == Json::value_t::number_float && it->is_number();
-    if (it->type() != type && !numberOk &&
-        !(type == Json::value_t::number_integer && it->is_number_unsigned()))
-        throw DriverError(std::string("\"") + key + "\" must be " + what);
+const Json& Request::at(const char* key) const {
+    auto it = json_.find(key);
+    if (it == json_.end()) throw DriverError(std::string("missing \"") + key + "\"");
     return *it;
 }
 
-// A whole number from `lo` to `hi`; anything outside is refused with the range, never wrapped.
-long long wholeNumber(const Json& req, const char* key, long long lo, long long hi) {
-    const Json& v = need(req, key, Json::value_t::number_integer, "a whole number");
+std::string Request::string(const char* key) const {
+    const Json& v = at(key);
+    if (!v.is_string()) throw DriverError(std::string("\"") + key + "\" must be a string");
+    return v.get<std::string>();
+}
+
+bool Request::boolean(const char* key) const {
+    const Json& v = at(key);
+    if (!v.is_boolean()) throw DriverError(std::string("\"") + key + "\" must be a boolean");
+    return v.get<bool>();
+}
+
+long long Request::wholeNumber(const char* key, long long lo, long long hi) const {
+    const Json& v = at(key);
     const bool inside = v.is_number_unsigned()
                             ? v.get<unsigned long long>() <= static_cast<unsigned long long>(hi)
-                            : v.get<long long>() >= lo && v.get<long long>() <= hi;
+                        : v.is_number_integer() ? v.get<long long>() >= lo && v.get<long long>() <= hi
+                                                : false;
     if (!inside)
         throw DriverError(std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) +
                           " to " + std::to_string(hi));
     return v.get<long long>();
 }
 
-// A finite number from `lo` to `hi`.
-double number(const Json& req, const char* key, double lo, double hi) {
-    const double v = need(req, key, Json::value_t::number_float, "a number").get<double>();
-    if (!std::isfinite(v) || v < lo || v > hi) {
+double Request::number(const char* key, double lo, double hi) const {
+    const Json& v = at(key);
+    const double d = v.is_number() ? v.get<double>() : std::nan("");
+    if (!std::isfinite(d) || d < lo || d > hi) {
         char range[64];
         std::snprintf(range, sizeof range, "from %g to %g", lo, hi);
         throw DriverError(std::string("\"") + key + "\" must be a number " + range);
     }
-    return v;
+    return d;
 }
 
-std::string str(const Json& req, const char* key) {
-    return need(req, key, Json::value_t::string, "a string").get<std::string>();
-}
+namespace {
 
 SceneObject& objectAt(Engine& e, const std::string& path) {
     SceneObject* o = e.scene().find(path);
@@ -76,13 +75,12 @@ Component& componentOn(SceneObject& o, const std::string& type) {
 
 // The transform is no component, but reads and writes as one: positions in metres, rotations
 // as Euler angles in degrees, world or local.
-Json transformField(SceneObject& o, const Json& req, bool set) {
+Json transformField(SceneObject& o, const Request& req, bool set) {
     Transform& t = o.transform();
-    const std::string field = str(req, "field");
+    const std::string field = req.string("field");
     ReadContext ctx("set", "/value");
     auto value = [&]<class T>(T current) {
-        if (!req.contains("value")) throw DriverError("missing \"value\"");
-        Codec<T>::read(req["value"], current, ctx);
+        Codec<T>::read(req.at("value"), current, ctx);
         return current;
     };
     if (field == "position") {
@@ -137,10 +135,19 @@ Json clockJson(const GameClock& c) {
 }  // namespace
 
 Driver::Driver(Engine& engine, std::function<void()> stepFrame, float frameSeconds)
-    : engine_(engine), stepFrame_(std::move(stepFrame)), frameSeconds_(frameSeconds) {}
+    : engine_(engine), stepFrame_(std::move(stepFrame)), frameSeconds_(frameSeconds) {
+    addEngineCommands();
+}
 
-void Driver::addCommand(const std::string& name, Command c) {
-    extra_[name] = std::move(c);
+void Driver::addCommand(Command c) {
+    std::string name = c.name;
+    commands_[name] = std::move(c);
+}
+
+std::vector<std::string> Driver::commandNames() const {
+    std::vector<std::string> out;
+    for (const auto& [name, c] : commands_) out.push_back(name);
+    return out;
 }
 
 std::string Driver::handle(const std::string& line) {
@@ -164,144 +171,157 @@ std::string Driver::handle(const std::string& line) {
     return answer.dump();
 }
 
-Json Driver::dispatch(const Json& req) {
-    const std::string cmd = str(req, "cmd");
-    Engine& e = engine_;
+Json Driver::dispatch(const Json& json) {
+    const Request req(json);
+    const std::string cmd = req.string("cmd");
+    auto it = commands_.find(cmd);
+    if (it == commands_.end()) {
+        std::string known;
+        for (const auto& [name, c] : commands_) known += (known.empty() ? "" : ", ") + name;
+        throw DriverError("unknown command \"" + cmd + "\" (the commands: " + known + ")");
+    }
+    for (const char* field : it->second.required) req.at(field);
+    return it->second.run(req);
+}
 
-    if (cmd == "load") {
-        SceneLoader& loader = SceneLoader::get();
-        bool ok = false;
-        if (req.contains("scene"))
-            ok = loader.load(str(req, "scene"));
-        else
-            ok = loader.load(static_cast<int>(wholeNumber(req, "position", 0, INT_MAX)));
-        if (!ok) throw DriverError(loader.lastError());
-        stepFrame_();  // the switch happens at the end of a frame
-        return {{"scene", e.scene().name()}};
-    }
-    if (cmd == "scene") return {{"scene", e.hasScene() ? e.scene().name() : ""}};
-    if (cmd == "step") {
-        constexpr long kMaxFrames = 10'000'000;
-        long frames = 1;
-        if (req.contains("frames")) {
-            frames = static_cast<long>(wholeNumber(req, "frames", 0, kMaxFrames));
-        } else if (req.contains("seconds")) {
-            const double most = kMaxFrames * static_cast<double>(frameSeconds_);
-            const double s = number(req, "seconds", 0, most);
-            frames = std::min(kMaxFrames, static_cast<long>(std::ceil(s / frameSeconds_ - 1e-6)));
-        }
-        for (long i = 0; i < frames && !quit_; ++i) stepFrame_();
-        return {{"frame", e.clock.frameCount},
-                {"time", e.clock.time},
-                {"realtime", e.clock.realtimeSinceStartup}};
-    }
-    if (cmd == "find") {
-        const bool all = req.value("all", false);
-        std::vector<SceneObject*> found;
-        if (req.contains("path")) {
-            if (SceneObject* o = e.scene().find(str(req, "path"))) found.push_back(o);
-        } else {
-            const bool byName = req.contains("name"), byTag = req.contains("tag"),
-                       byComp = req.contains("component");
-            if (!byName && !byTag && !byComp)
-                throw DriverError("find needs one of path, name, tag, component");
-            const std::string key = str(req, byName ? "name" : byTag ? "tag" : "component");
-            for (SceneObject* o : e.scene().allObjects()) {
-                const bool match = byName  ? o->name == key
-                                   : byTag ? o->tag == key
-                                           : o->getComponent(key) != nullptr;
-                if (match) found.push_back(o);
-            }
-        }
-        Json list = Json::array();
-        for (SceneObject* o : found) {
-            list.push_back(describe(*o));
-            if (!all) break;
-        }
-        return {{"objects", list}};
-    }
-    if (cmd == "get" || cmd == "set") {
-        SceneObject& o = objectAt(e, str(req, "path"));
-        if (str(req, "component") == "Transform") return transformField(o, req, cmd == "set");
-        Component& c = componentOn(o, str(req, "component"));
-        const std::string fieldName = str(req, "field");
+// The commands every host has; the table the README's protocol section lists.
+void Driver::addEngineCommands() {
+    Engine& e = engine_;
+    addCommand({"load", {}, [this, &e](const Request& req) -> Json {
+                    SceneLoader& loader = SceneLoader::get();
+                    const bool ok =
+                        req.has("scene")
+                            ? loader.load(req.string("scene"))
+                            : loader.load(static_cast<int>(req.wholeNumber("position", 0, INT_MAX)));
+                    if (!ok) throw DriverError(loader.lastError());
+                    stepFrame_();  // the switch happens at the end of a frame
+                    return {{"scene", e.scene().name()}};
+                }});
+    addCommand({"scene", {}, [&e](const Request&) -> Json {
+                    return {{"scene", e.hasScene() ? e.scene().name() : ""}};
+                }});
+    addCommand({"step", {}, [this, &e](const Request& req) -> Json {
+                    constexpr long kMaxFrames = 10'000'000;
+                    long frames = 1;
+                    if (req.has("frames")) {
+                        frames = static_cast<long>(req.wholeNumber("frames", 0, kMaxFrames));
+                    } else if (req.has("seconds")) {
+                        const double most = kMaxFrames * static_cast<double>(frameSeconds_);
+                        const double s = req.number("seconds", 0, most);
+                        frames = std::min(kMaxFrames, static_cast<long>(std::ceil(s / frameSeconds_ - 1e-6)));
+                    }
+                    for (long i = 0; i < frames && !quit_; ++i) stepFrame_();
+                    return {{"frame", e.clock.frameCount},
+                            {"time", e.clock.time},
+                            {"realtime", e.clock.realtimeSinceStartup}};
+                }});
+    addCommand({"find", {}, [&e](const Request& req) -> Json {
+                    const bool all = req.has("all") && req.boolean("all");
+                    std::vector<SceneObject*> found;
+                    if (req.has("path")) {
+                        if (SceneObject* o = e.scene().find(req.string("path"))) found.push_back(o);
+                    } else {
+                        const bool byName = req.has("name"), byTag = req.has("tag"),
+                                   byComp = req.has("component");
+                        if (!byName && !byTag && !byComp)
+                            throw DriverError("find needs one of path, name, tag, component");
+                        const std::string key = req.string(byName ? "name" : byTag ? "tag" : "component");
+                        for (SceneObject* o : e.scene().allObjects()) {
+                            const bool match = byName  ? o->name == key
+                                               : byTag ? o->tag == key
+                                                       : o->getComponent(key) != nullptr;
+                            if (match) found.push_back(o);
+                        }
+                    }
+                    Json list = Json::array();
+                    for (SceneObject* o : found) {
+                        list.push_back(describe(*o));
+                        if (!all) break;
+                    }
+                    return {{"objects", list}};
+                }});
+    auto field = [&e](const Request& req, bool set) -> Json {
+        SceneObject& o = objectAt(e, req.string("path"));
+        if (req.string("component") == "Transform") return transformField(o, req, set);
+        Component& c = componentOn(o, req.string("component"));
+        const std::string fieldName = req.string("field");
         const FieldInfo* f = c.type().findField(fieldName);
         if (!f) {
             if (fieldName == "enabled") {
-                if (cmd == "set")
-                    c.setEnabled(need(req, "value", Json::value_t::boolean, "a boolean").get<bool>());
+                if (set) c.setEnabled(req.boolean("value"));
                 return {{"value", c.enabled()}};
             }
             throw DriverError(c.type().name + " has no field \"" + fieldName + "\"");
         }
         void* self = c.type().fromComponent(&c);
-        if (cmd == "set") {
-            if (!req.contains("value")) throw DriverError("missing \"value\"");
+        if (set) {
             ReadContext ctx = sceneContext(e, "set");
-            f->read(self, req["value"], ctx);
+            f->read(self, req.at("value"), ctx);
         }
         return {{"value", f->write(self)}};
-    }
-    if (cmd == "static") {
-        const std::string cls = str(req, "class");
-        const TypeInfo* t = Registry::global().find(cls);
-        if (!t) throw DriverError("no class \"" + cls + "\"");
-        const std::string fieldName = str(req, "field");
-        const FieldInfo* f = t->findStaticField(fieldName);
-        if (!f) throw DriverError(cls + " has no class-wide field \"" + fieldName + "\"");
-        if (req.contains("value")) {
-            ReadContext ctx = sceneContext(e, "static");
-            f->read(nullptr, req["value"], ctx);
-        }
-        return {{"value", f->write(nullptr)}};
-    }
-    if (cmd == "call") {
-        SceneObject& o = objectAt(e, str(req, "path"));
-        Component& c = componentOn(o, str(req, "component"));
-        const std::string op = str(req, "op");
-        const OpInfo* info = c.type().findOp(op);
-        if (!info && !c.type().findSequence(op))
-            throw DriverError(c.type().name + " has no operation \"" + op + "\"");
-        Arg arg;
-        if (info && req.contains("arg")) {
-            ReadContext ctx = sceneContext(e, "call");
-            ctx.pointer = "/arg";
-            arg = argFromJson(req["arg"], info->arg, ctx);
-        }
-        c.call(op, arg);
-        return Json::object();
-    }
-    if (cmd == "prefs") {
-        PrefStore* store = e.service<PrefStore>();
-        if (!store) throw DriverError("no save store");
-        const std::string key = str(req, "key");
-        if (req.contains("int"))
-            store->setInt(key, static_cast<int>(wholeNumber(req, "int", INT_MIN, INT_MAX)));
-        if (req.contains("string")) store->setString(key, str(req, "string"));
-        return {{"int", store->getInt(key)}, {"string", store->getString(key)}};
-    }
-    if (cmd == "clock") {
-        if (req.contains("timeScale")) {
-            e.clock.timeScale = static_cast<float>(number(req, "timeScale", 0, 100));
-        }
-        return clockJson(e.clock);
-    }
-    if (cmd == "events") {
-        Analytics* a = e.service<Analytics>();
-        if (!a) throw DriverError("no analytics sink");
-        const long long since = req.contains("since") ? wholeNumber(req, "since", 0, LLONG_MAX) : 0;
-        const auto& log = a->events();
-        Json list = Json::array();
-        for (size_t i = static_cast<size_t>(since); i < log.size(); ++i)
-            list.push_back({{"name", log[i].name}, {"params", log[i].params}});
-        return {{"events", list}, {"next", log.size()}};
-    }
-    if (cmd == "quit") {
-        quit_ = true;
-        return Json::object();
-    }
-    if (auto it = extra_.find(cmd); it != extra_.end()) return it->second(req);
-    throw DriverError("unknown command \"" + cmd + "\"");
+    };
+    addCommand(
+        {"get", {"path", "component", "field"}, [field](const Request& req) { return field(req, false); }});
+    addCommand({"set", {"path", "component", "field", "value"}, [field](const Request& req) {
+                    return field(req, true);
+                }});
+    addCommand({"static", {"class", "field"}, [&e](const Request& req) -> Json {
+                    const std::string cls = req.string("class");
+                    const TypeInfo* t = Registry::global().find(cls);
+                    if (!t) throw DriverError("no class \"" + cls + "\"");
+                    const std::string fieldName = req.string("field");
+                    const FieldInfo* f = t->findStaticField(fieldName);
+                    if (!f) throw DriverError(cls + " has no class-wide field \"" + fieldName + "\"");
+                    if (req.has("value")) {
+                        ReadContext ctx = sceneContext(e, "static");
+                        f->read(nullptr, req.at("value"), ctx);
+                    }
+                    return {{"value", f->write(nullptr)}};
+                }});
+    addCommand({"call", {"path", "component", "op"}, [&e](const Request& req) -> Json {
+                    SceneObject& o = objectAt(e, req.string("path"));
+                    Component& c = componentOn(o, req.string("component"));
+                    const std::string op = req.string("op");
+                    const OpInfo* info = c.type().findOp(op);
+                    if (!info && !c.type().findSequence(op))
+                        throw DriverError(c.type().name + " has no operation \"" + op + "\"");
+                    Arg arg;
+                    if (info && req.has("arg")) {
+                        ReadContext ctx = sceneContext(e, "call");
+                        ctx.pointer = "/arg";
+                        arg = argFromJson(req.at("arg"), info->arg, ctx);
+                    }
+                    c.call(op, arg);
+                    return Json::object();
+                }});
+    addCommand({"prefs", {"key"}, [&e](const Request& req) -> Json {
+                    PrefStore* store = e.service<PrefStore>();
+                    if (!store) throw DriverError("no save store");
+                    const std::string key = req.string("key");
+                    if (req.has("int"))
+                        store->setInt(key, static_cast<int>(req.wholeNumber("int", INT_MIN, INT_MAX)));
+                    if (req.has("string")) store->setString(key, req.string("string"));
+                    return {{"int", store->getInt(key)}, {"string", store->getString(key)}};
+                }});
+    addCommand({"clock", {}, [&e](const Request& req) -> Json {
+                    if (req.has("timeScale"))
+                        e.clock.timeScale = static_cast<float>(req.number("timeScale", 0, 100));
+                    return clockJson(e.clock);
+                }});
+    addCommand({"events", {}, [&e](const Request& req) -> Json {
+                    Analytics* a = e.service<Analytics>();
+                    if (!a) throw DriverError("no analytics sink");
+                    const long long since = req.has("since") ? req.wholeNumber("since", 0, LLONG_MAX) : 0;
+                    const auto& log = a->events();
+                    Json list = Json::array();
+                    for (size_t i = static_cast<size_t>(since); i < log.size(); ++i)
+                        list.push_back({{"name", log[i].name}, {"params", log[i].params}});
+                    return {{"events", list}, {"next", log.size()}};
+                }});
+    addCommand({"quit", {}, [this](const Request&) -> Json {
+                    quit_ = true;
+                    return Json::object();
+                }});
 }
 
 }  // namespace ws

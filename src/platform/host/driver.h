@@ -7,16 +7,44 @@
 //   static {class, field, value?}  call {path, component, op, arg?}
 //   tap {path}  where {path}  touch {phase, x, y, finger}  screenshot {file}
 //   prefs {key, int?|string?}      clock {timeScale?}       events {since?}      quit {}
+//   quality {level?}
 #pragma once
 
 #include <functional>
+#include <map>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/core/json.h"
 
 namespace ws {
 
 class Engine;
+class SceneObject;
+
+// A refused request; its text becomes the answer's "error".
+struct DriverError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// One request, with readers that refuse a missing or wrong field by its name and what it must be.
+class Request {
+  public:
+    explicit Request(const Json& json) : json_(json) {}
+    const Json& json() const { return json_; }
+    bool has(const char* key) const { return json_.contains(key); }
+    const Json& at(const char* key) const;  // present, of any kind
+    std::string string(const char* key) const;
+    bool boolean(const char* key) const;
+    // A whole number from `lo` to `hi`; anything outside is refused with the range, never wrapped.
+    long long wholeNumber(const char* key, long long lo, long long hi) const;
+    // A finite number from `lo` to `hi`.
+    double number(const char* key, double lo, double hi) const;
+
+  private:
+    const Json& json_;
+};
 
 class Driver {
   public:
@@ -27,17 +55,24 @@ class Driver {
     std::string handle(const std::string& line);
     bool quit() const { return quit_; }
 
-    // Commands that need the screen (tap, touch, screenshot) come from the host that has one.
-    using Command = std::function<Json(const Json& request)>;
-    void addCommand(const std::string& name, Command c);
+    // One command: its name, the fields every request of it carries (checked before it runs) and
+    // what it does. Commands that need the screen (tap, touch, screenshot) come from the host.
+    struct Command {
+        std::string name;
+        std::vector<const char*> required;
+        std::function<Json(const Request&)> run;
+    };
+    void addCommand(Command c);
+    std::vector<std::string> commandNames() const;  // in name order
 
   private:
+    void addEngineCommands();
     Json dispatch(const Json& req);
     Engine& engine_;
     std::function<void()> stepFrame_;
     float frameSeconds_;
     bool quit_ = false;
-    std::unordered_map<std::string, Command> extra_;
+    std::map<std::string, Command> commands_;
 };
 
 }  // namespace ws

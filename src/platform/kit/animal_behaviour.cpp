@@ -253,8 +253,9 @@ void AnimalBehaviour::keepFeetDown() {
         terrain_->transform().transformPoint(vec3(local.x, terrain_->heightAt(local.x, local.z), local.z)).y;
     float offset = ground - at.y;
     if (std::abs(offset) > 0.5f) offset = 0;
+    // Centimetres do not show, and every move of the model moves its skeleton and hit zones.
     vec3 lp = model_->localPosition();
-    if (lp.y == offset) return;
+    if (std::abs(lp.y - offset) < 0.02f) return;
     lp.y = offset;
     model_->setLocalPosition(lp);
 }

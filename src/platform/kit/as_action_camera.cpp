@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/kit/slow_motion.h"
+#include "platform/core/scene_object.h"
 #include "platform/physics/colliders.h"
 #include "platform/render/camera.h"
 
@@ -33,6 +34,9 @@ void AS_ActionCamera::reflect(TypeBuilder<AS_ActionCamera>& t) {
         .field("CameraOffset", &AS_ActionCamera::CameraOffset)
         .field("Length", &AS_ActionCamera::Length)
         .field("PositionDamping", &AS_ActionCamera::PositionDamping)
+        .field("GroundClearance", &AS_ActionCamera::GroundClearance)
+        .field("TargetFill", &AS_ActionCamera::TargetFill)
+        .field("HideWhileInAction", &AS_ActionCamera::HideWhileInAction)
         .op("setTarget", &AS_ActionCamera::setTarget)
         .op("ClearTarget", &AS_ActionCamera::ClearTarget);
 }
@@ -57,12 +61,60 @@ void AS_ActionCamera::SetPosition(const vec3& position, bool keep) {
     if (!keep) transform().setPosition(position);
 }
 
+// The framing offset is in the camera's own axes: x to its right, y up, z ahead.
 void AS_ActionCamera::SetPositionDistance(const vec3& position, bool keep) {
-    SetPosition(position + (-transform().forward() + CameraOffset) * Length * LengthMult, keep);
+    const Transform& t = transform();
+    const vec3 offset = t.right() * CameraOffset.x + kUp * CameraOffset.y + t.forward() * CameraOffset.z;
+    SetPosition(position + (-t.forward() + offset) * framingLength(), keep);
+}
+
+// Beside a bullet the camera rides close; on a struck animal it backs off to show all of it.
+float AS_ActionCamera::framingLength() const {
+    const float length = Length * LengthMult;
+    if (!HitTarget) return length;
+    SceneObject* animal = ObjectLookAtRoot.get();
+    const Camera* cam = camera();
+    if (!animal || !cam || TargetFill <= 0) return std::max(length, struckLength_);
+    float radius = 0;
+    const vec3 centre = animal->transform().position();
+    for (Collider* c : animal->getComponentsInChildren<Collider>(true)) {
+        const vec3 at = c->transform().transformPoint(c->centre);
+        float r = 0.3f;
+        if (auto* b = dynamic_cast<BoxCollider*>(c)) r = 0.5f * glm::length(b->size);
+        if (auto* s = dynamic_cast<SphereCollider*>(c)) r = s->radius;
+        radius = std::max(radius, glm::distance(at, centre) + r);
+    }
+    const float halfFov = glm::radians(cam->fieldOfView) * 0.5f;
+    struckLength_ = radius / (TargetFill * std::tan(halfFov));
+    return std::max(length, struckLength_);
+}
+
+vec3 AS_ActionCamera::clear(vec3 at) const {
+    if (CollisionEnabled) {
+        // Stay on this side of whatever stands between the target and the camera.
+        const vec3 toGoal = at - lookAtPosition;
+        const float dist = glm::length(toGoal);
+        if (dist > 1e-3f) {
+            auto hits = Physics::raycastAll(lookAtPosition, toGoal / dist, dist);
+            float nearest = dist;
+            for (const RaycastHit& h : hits)
+                if (h.collider && !h.collider->isTrigger) nearest = std::min(nearest, h.distance);
+            if (nearest < dist) at = lookAtPosition + toGoal / dist * std::max(0.0f, nearest - 0.2f);
+        }
+    }
+    // Never under the ground: the terrain below (or above) the camera's spot sets its floor.
+    for (const RaycastHit& h : Physics::raycastAll(at + kUp * 500.0f, -kUp, 1000.0f))
+        if (dynamic_cast<TerrainCollider*>(h.collider)) at.y = std::max(at.y, h.point.y + GroundClearance);
+    return at;
 }
 
 void AS_ActionCamera::setTarget() {
     InAction = true;
+    for (const Ref<SceneObject>& o : HideWhileInAction)
+        if (o && o->activeSelf()) {
+            o->setActive(false);
+            hidden_.push_back(o);
+        }
     Camera* mine = camera();
     for (Camera* c : scene().findComponents<Camera>())
         if (c != mine) {
@@ -80,9 +132,13 @@ void AS_ActionCamera::ClearTarget() {
     for (auto& c : switchedOff_)
         if (c) c->setEnabled(true);
     switchedOff_.clear();
+    for (auto& o : hidden_)
+        if (o) o->setActive(true);
+    hidden_.clear();
 }
 
 void AS_ActionCamera::ResetShot() {
+    struckLength_ = 0;
     Detected = false;
     HitTarget = false;
     ObjectLookAtRoot = nullptr;
@@ -110,18 +166,10 @@ void AS_ActionCamera::onLateFrame() {
     if (ObjectLookAt) lookAtPosition = ObjectLookAt->transform().position();
     if (Follow) SetPositionDistance(lookAtPosition, true);
 
-    vec3 goal = goal_;
-    if (CollisionEnabled) {
-        // Stay on this side of whatever stands between the target and the goal.
-        const vec3 toGoal = goal - lookAtPosition;
-        const float dist = glm::length(toGoal);
-        if (dist > 1e-3f)
-            if (auto hit = Physics::raycast(lookAtPosition, toGoal / dist, dist);
-                hit && hit->object && !hit->collider->isTrigger)
-                goal = hit->point - toGoal / dist * 0.2f;
-    }
+    const vec3 goal = clear(goal_);
     const float k = 1.0f - std::exp(-PositionDamping * clock.unscaledDeltaTime);
-    transform().setPosition(transform().position() + (goal - transform().position()) * k);
+    // The way there is kept clear too, not only the goal.
+    transform().setPosition(clear(transform().position() + (goal - transform().position()) * k));
     const vec3 look = lookAtPosition - transform().position();
     if (glm::length(look) > 1e-4f) transform().setRotation(lookRotation(glm::normalize(look)));
 }

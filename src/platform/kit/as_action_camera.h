@@ -53,6 +53,12 @@ class AS_ActionCamera : public Component {
     vec3 CameraOffset{0.0f};
     float Length = 5.0f;         // base framing distance, metres
     float PositionDamping = 10;  // share of the gap to the goal closed per real second
+    float GroundClearance = 0.6f;  // metres the camera keeps above the terrain
+    // Once a target is struck the view backs off until the whole animal fills this share of the
+    // picture's height.
+    float TargetFill = 0.45f;
+    // Overlays (touch controls, aiming texts) hidden while the camera has the view.
+    std::vector<Ref<SceneObject>> HideWhileInAction;
 
     static void reflect(TypeBuilder<AS_ActionCamera>& t);
     void onBegin() override;
@@ -73,8 +79,14 @@ class AS_ActionCamera : public Component {
 
   private:
     Camera* camera() const;
+    // The camera's place kept out of the ground and on this side of anything between it and
+    // what it looks at.
+    vec3 clear(vec3 at) const;
+    float framingLength() const;
     vec3 goal_{0.0f};
     std::vector<Ref<Camera>> switchedOff_;
+    std::vector<Ref<SceneObject>> hidden_;
+    mutable float struckLength_ = 0;  // the framing of the struck animal, kept after it goes
 };
 
 }  // namespace ws

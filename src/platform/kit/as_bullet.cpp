@@ -173,9 +173,12 @@ bool AS_Bullet::alreadyStruck(const SceneObject& o) const {
 
 void AS_Bullet::finish() {
     done_ = true;
+    // It rests at the strike, so a camera riding it stays above the ground and sees where it struck.
+    if (RigidBody* body = object().getComponent<RigidBody>()) {
+        body->setVelocity(vec3(0.0f));
+        body->setEnabled(false);
+    }
     if (preset) preset->OnBulletDestroy();
-    // It flies on, spent, until it goes: the look-aheads riding on it then leave the target
-    // behind and stop deepening the slow motion.
     scene().destroy(object(), 3.0f);
 }
 

@@ -58,6 +58,8 @@ class AS_Bullet : public Component {
     // Where the bullet was fired from (world), valid once it flies.
     const vec3& shootPosition() const { return shootPosition_; }
     bool flying() const { return flying_; }
+    // Struck for the last time: it rests where it struck until it goes.
+    bool done() const { return done_; }
     int hitCount() const { return hitCount_; }
 
   private:
