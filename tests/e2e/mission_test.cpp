@@ -8,6 +8,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/json.h"
 #include "support/child_process.h"
@@ -119,13 +120,36 @@ TEST_F(Mission, FifteenPlacesItsAnimalsOnItsOwnPointsAndIsWonWhenTheCounterIsFul
     int taken = 0;
     for (const Json& t : mission("isallocated")) taken += t.get<int>();
     EXPECT_EQ(taken, 3);
+    auto position = [&](const std::string& path) {
+        return ask(game, {{"cmd", "get"}, {"path", path}, {"component", "Transform"}, {"field", "position"}})["value"];
+    };
+    // The animals may have taken a step since they were placed: each stands within a metre of a
+    // point of its own.
+    std::vector<Json> pointAt;
+    for (const Json& p : points) pointAt.push_back(position(p.get<std::string>().substr(1)));
+    std::set<size_t> standing;
+    for (const Json& a : animals) {
+        const Json at = position(a["path"]);
+        size_t nearest = 0;
+        double best = 1e9;
+        for (size_t k = 0; k < pointAt.size(); ++k) {
+            const double dx = at[0].get<double>() - pointAt[k][0].get<double>();
+            const double dz = at[2].get<double>() - pointAt[k][2].get<double>();
+            if (dx * dx + dz * dz < best) best = dx * dx + dz * dz, nearest = k;
+        }
+        EXPECT_LT(best, 1.0) << a["name"] << " stands on no spawn point of the mission: " << at;
+        standing.insert(nearest);
+    }
+    EXPECT_EQ(standing.size(), 3u) << "three animals, three points";
     // The camp is up.
     const Json camp = ask(game, {{"cmd", "find"}, {"path", "Missions/Mission15/Site/Scenery"}})["objects"];
     EXPECT_TRUE(camp[0]["activeInHierarchy"].get<bool>());
 
     ask(game, {{"cmd", "tap"}, {"path", "Canvas/ObjectivePanel/Card/OK"}});
     ask(game, {{"cmd", "step"}, {"frames", 1}});
-    EXPECT_EQ(mission("MainPlayer"), "@Player") << "the hunter stands on the mission's start point";
+    EXPECT_EQ(mission("MainPlayer"), "@Player");
+    EXPECT_EQ(position("Player").dump(), position("Missions/Mission15/Site/StartPoints/StartPoint0").dump())
+        << "the hunter stands on the mission's start point";
 
     // Two of three: the counter reads 2/3 and the level goes on.
     for (const char* animal : {"Stag", "Bear"}) {
