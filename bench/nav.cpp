@@ -86,6 +86,7 @@ void BM_NavMeshBuildRealGround(benchmark::State& state) {
     SceneLoader::get().loadNow("Game_Play_B");
     NavWorld& w = *engine.scene().system<NavWorld>();
     w.settings.threads = 2;
+    w.settings.cacheDir.clear();  // the build itself, not the cache the load just wrote
     for (auto _ : state) benchmark::DoNotOptimize(w.build());
     state.counters["tiles"] = w.tileCount();
 }
