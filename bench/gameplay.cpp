@@ -150,10 +150,15 @@ void DrawSoftware(benchmark::State& state) {
 
 // One benchmark a level of content/quality.json, lowest first.
 void qualityLevels(benchmark::internal::Benchmark* b) {
-    for (int i = 0; i < int(QualitySettings::load(contentPath("quality.json")).levels().size()); ++i) b->Arg(i);
+    for (int i = 0; i < int(QualitySettings::load(contentPath("quality.json")).levels().size()); ++i)
+        b->Arg(i);
 }
 BENCHMARK(DrawNull)->Name("Draw/Null")->Apply(qualityLevels)->Unit(benchmark::kMillisecond);
-BENCHMARK(DrawSoftware)->Name("Draw/Software")->Apply(qualityLevels)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(DrawSoftware)
+    ->Name("Draw/Software")
+    ->Apply(qualityLevels)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void Animals(benchmark::State& state) {
     const int animals = static_cast<int>(state.range(0));

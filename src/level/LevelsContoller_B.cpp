@@ -127,7 +127,7 @@ void LevelsContoller_B::EnemyGenerator(int n) {
     AnimalHeart = tagged(scene(), "Heart");
 }
 
-void LevelsContoller_B::ActiveMainPlayer(Ref<SceneObject> player) {
+void LevelsContoller_B::ActiveMainPlayer(const Ref<SceneObject>& player) {
     const Ref<SceneObject>* start = entry(PlayerPostions, PlayerPosNo);
     if (!player || !start || !*start) return;
     Transform& at = (*start)->transform();
@@ -136,7 +136,7 @@ void LevelsContoller_B::ActiveMainPlayer(Ref<SceneObject> player) {
     player->setActive(true);
 }
 
-void LevelsContoller_B::Infra_Active(Ref<Button> button) {
+void LevelsContoller_B::Infra_Active(const Ref<Button>& button) {
     infra_btn = button;
     if (button) {
         button->interactable = isInfrared;

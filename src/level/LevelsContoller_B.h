@@ -51,8 +51,8 @@ class LevelsContoller_B : public Component {
     void onFrame() override;
 
     void EnemyGenerator(int n);  // places animal n
-    void ActiveMainPlayer(Ref<SceneObject> player);
-    void Infra_Active(Ref<Button> button);
+    void ActiveMainPlayer(const Ref<SceneObject>& player);
+    void Infra_Active(const Ref<Button>& button);
     void Infrared();  // the infrared look while isInfrared, else the normal one
 
   private:

@@ -77,7 +77,7 @@ bool MissionController::placeTarget(int kind) {
     return true;
 }
 
-void MissionController::ActiveMainPlayer(Ref<SceneObject> player) {
+void MissionController::ActiveMainPlayer(const Ref<SceneObject>& player) {
     if (!player || PlayerPosNo < 0 || PlayerPosNo >= static_cast<int>(PlayerPostions.size())) return;
     const Ref<SceneObject>& start = PlayerPostions[PlayerPosNo];
     if (!start) return;

@@ -35,7 +35,7 @@ class MissionController : public Component {
     void onCreate() override;
     void onBegin() override;
 
-    void ActiveMainPlayer(Ref<SceneObject> player);
+    void ActiveMainPlayer(const Ref<SceneObject>& player);
 
   private:
     bool placeTarget(int kind);  // false once no spawn point is left

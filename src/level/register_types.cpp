@@ -1,8 +1,8 @@
 #include "level/register_types.h"
 
 #include "level/Game_Controller_GZ1.h"
-#include "level/LevelsContoller_B.h"
 #include "level/Level_ManagerssB.h"
+#include "level/LevelsContoller_B.h"
 #include "level/MissionController.h"
 #include "level/TimerF.h"
 #include "level/TutorialHandler.h"

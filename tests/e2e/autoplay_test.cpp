@@ -30,8 +30,8 @@ TEST_P(Autoplay, WinsTheLevelWithinItsTimeLimit) {
     fs::create_directories(dir);
     // No time given: the bot plays until the level is over, and the level's own clock, in game
     // time, decides whether it was quick enough.
-    ChildProcess game({WS_EXE, "--headless", "--mute", "--autoplay", "--level", std::to_string(s.level), "--env",
-                       s.env, "--seed", std::to_string(s.seed), "--data-dir", dir.string()});
+    ChildProcess game({WS_EXE, "--headless", "--mute", "--autoplay", "--level", std::to_string(s.level),
+                       "--env", s.env, "--seed", std::to_string(s.seed), "--data-dir", dir.string()});
     const Json report = Json::parse(game.readLine());
     EXPECT_EQ(game.finish(), 0);
     EXPECT_EQ(report.value("result", ""), "won") << report.dump();

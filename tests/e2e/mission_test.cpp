@@ -45,8 +45,8 @@ class Mission : public ::testing::Test {
 // animal templates.
 std::map<std::string, int> namedAnimals(const std::string& objective) {
     static const std::map<std::string, std::string> kNames = {
-        {"Pigs", "Pig"},          {"Elephants", "Elephant"}, {"Hippopotamus", "Hippo"},
-        {"Rhino", "Rhinoceros"}, {"Fox", "Fox"},
+        {"Pigs", "Pig"}, {"Elephants", "Elephant"}, {"Hippopotamus", "Hippo"}, {"Rhino", "Rhinoceros"},
+        {"Fox", "Fox"},
     };
     std::map<std::string, int> out;
     const std::string text = objective.substr(0, objective.find(" that are"));
@@ -66,7 +66,8 @@ TEST_F(Mission, EveryMissionPlacesTheAnimalsItsObjectiveNames) {
     ask(game, {{"cmd", "static"}, {"class", "Game_Controller_GZ1"}, {"field", "Snow"}, {"value", true}});
     for (int level = 15; level <= 29; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        ask(game, {{"cmd", "static"}, {"class", "GlobalScripts"}, {"field", "CurrLevelIndex"}, {"value", level}});
+        ask(game,
+            {{"cmd", "static"}, {"class", "GlobalScripts"}, {"field", "CurrLevelIndex"}, {"value", level}});
         ask(game, {{"cmd", "load"}, {"scene", "Game_Play_B"}});
         ask(game, {{"cmd", "step"}, {"frames", 2}});
         const std::string objective = ask(game, {{"cmd", "get"},
@@ -99,7 +100,8 @@ TEST_F(Mission, FifteenPlacesItsAnimalsOnItsOwnPointsAndIsWonWhenTheCounterIsFul
     ask(game, {{"cmd", "step"}, {"frames", 2}});
 
     // Only mission 15's object is on.
-    const Json missions = ask(game, {{"cmd", "find"}, {"component", "MissionController"}, {"all", true}})["objects"];
+    const Json missions =
+        ask(game, {{"cmd", "find"}, {"component", "MissionController"}, {"all", true}})["objects"];
     ASSERT_EQ(missions.size(), 15u);
     for (const Json& m : missions)
         EXPECT_EQ(m["activeInHierarchy"].get<bool>(), m["name"] == "Mission15") << m["name"];
@@ -111,17 +113,22 @@ TEST_F(Mission, FifteenPlacesItsAnimalsOnItsOwnPointsAndIsWonWhenTheCounterIsFul
     EXPECT_EQ(names, (std::multiset<std::string>{"Bear", "Stag", "Zebra"}));
     // Each placement takes a spawn point of the mission's own list, and none twice.
     auto mission = [&](const char* field) {
-        return ask(game, {{"cmd", "get"}, {"path", "Missions/Mission15"}, {"component", "MissionController"},
+        return ask(game, {{"cmd", "get"},
+                          {"path", "Missions/Mission15"},
+                          {"component", "MissionController"},
                           {"field", field}})["value"];
     };
     const Json points = mission("RandomPostions");
     ASSERT_GT(points.size(), 3u);
-    for (const Json& p : points) EXPECT_EQ(p.get<std::string>().rfind("@Missions/Mission15/Site/SpawnPoints/", 0), 0u) << p;
+    for (const Json& p : points)
+        EXPECT_EQ(p.get<std::string>().rfind("@Missions/Mission15/Site/SpawnPoints/", 0), 0u) << p;
     int taken = 0;
     for (const Json& t : mission("isallocated")) taken += t.get<int>();
     EXPECT_EQ(taken, 3);
     auto position = [&](const std::string& path) {
-        return ask(game, {{"cmd", "get"}, {"path", path}, {"component", "Transform"}, {"field", "position"}})["value"];
+        return ask(
+            game,
+            {{"cmd", "get"}, {"path", path}, {"component", "Transform"}, {"field", "position"}})["value"];
     };
     // The animals may have taken a step since they were placed: each stands within a metre of a
     // point of its own.
@@ -153,15 +160,19 @@ TEST_F(Mission, FifteenPlacesItsAnimalsOnItsOwnPointsAndIsWonWhenTheCounterIsFul
 
     // Two of three: the counter reads 2/3 and the level goes on.
     for (const char* animal : {"Stag", "Bear"}) {
-        ask(game, {{"cmd", "call"}, {"path", animal}, {"component", "DamageManager"}, {"op", "Dead"}, {"arg", 0}});
+        ask(game,
+            {{"cmd", "call"}, {"path", animal}, {"component", "DamageManager"}, {"op", "Dead"}, {"arg", 0}});
         ask(game, {{"cmd", "step"}, {"seconds", 1.1}});
     }
     EXPECT_EQ(counter(game), "2/3");
-    EXPECT_EQ(ask(game, {{"cmd", "static"}, {"class", "GlobalScripts"}, {"field", "GameStarted"}})["value"], true);
-    ask(game, {{"cmd", "call"}, {"path", "Zebra"}, {"component", "DamageManager"}, {"op", "Dead"}, {"arg", 0}});
+    EXPECT_EQ(ask(game, {{"cmd", "static"}, {"class", "GlobalScripts"}, {"field", "GameStarted"}})["value"],
+              true);
+    ask(game,
+        {{"cmd", "call"}, {"path", "Zebra"}, {"component", "DamageManager"}, {"op", "Dead"}, {"arg", 0}});
     ask(game, {{"cmd", "step"}, {"frames", 1}});
     EXPECT_EQ(counter(game), "3/3");
-    EXPECT_EQ(ask(game, {{"cmd", "static"}, {"class", "GlobalScripts"}, {"field", "timeOver"}})["value"], true);
+    EXPECT_EQ(ask(game, {{"cmd", "static"}, {"class", "GlobalScripts"}, {"field", "timeOver"}})["value"],
+              true);
     ask(game, {{"cmd", "step"}, {"seconds", 3.2}});
     const Json panel = ask(game, {{"cmd", "find"}, {"path", "Canvas/SuccessPanel"}})["objects"];
     EXPECT_TRUE(panel[0]["activeInHierarchy"].get<bool>());

@@ -21,8 +21,8 @@ class Quality : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
     std::vector<std::string> args(std::vector<std::string> extra = {}) {
-        std::vector<std::string> a = {WS_EXE, "--headless", "--mute", "--drive", "--seed", "5", "--data-dir",
-                                      dir_.string()};
+        std::vector<std::string> a = {WS_EXE,   "--headless", "--mute",     "--drive",
+                                      "--seed", "5",          "--data-dir", dir_.string()};
         a.insert(a.end(), extra.begin(), extra.end());
         return a;
     }
@@ -33,8 +33,10 @@ class Quality : public ::testing::Test {
     }
     // The hunt of level 12 in the forest, the objective dismissed.
     void startHunt(ChildProcess& game) {
-        ask(game, {{"cmd", "static"}, {"class", "GlobalScripts"}, {"field", "CurrLevelIndex"}, {"value", 12}});
-        ask(game, {{"cmd", "static"}, {"class", "Game_Controller_GZ1"}, {"field", "Forest"}, {"value", true}});
+        ask(game,
+            {{"cmd", "static"}, {"class", "GlobalScripts"}, {"field", "CurrLevelIndex"}, {"value", 12}});
+        ask(game,
+            {{"cmd", "static"}, {"class", "Game_Controller_GZ1"}, {"field", "Forest"}, {"value", true}});
         ask(game, {{"cmd", "load"}, {"scene", "Game_Play_B"}});
         ask(game, {{"cmd", "step"}, {"frames", 2}});
         ask(game, {{"cmd", "tap"}, {"path", "Canvas/ObjectivePanel/Card/OK"}});

@@ -73,7 +73,10 @@ class RealShot : public ::testing::Test {
     std::vector<std::string> startLevel(int level) {
         ask({{"cmd", "static"}, {"class", "GlobalScripts"}, {"field", "CurrLevelIndex"}, {"value", level}});
         for (const char* f : {"Forest", "Snow", "Desert"})
-            ask({{"cmd", "static"}, {"class", "Game_Controller_GZ1"}, {"field", f}, {"value", f == std::string("Forest")}});
+            ask({{"cmd", "static"},
+                 {"class", "Game_Controller_GZ1"},
+                 {"field", f},
+                 {"value", f == std::string("Forest")}});
         // As every way out of a level leaves it.
         ask({{"cmd", "static"}, {"class", "DamageManager"}, {"field", "KilledAnimal"}, {"value", 0}});
         ask({{"cmd", "clock"}, {"timeScale", 1}});
@@ -144,7 +147,7 @@ TEST_F(RealShot, EachZoneScoresItsLabelScoreTextAndCoins) {
         int coins;  // with the kill's 200 where the shot kills (a 40-hit-point stag, a 20-damage bullet)
         const char* organ;
     } cases[] = {
-        {"Head", "HEAD", 1, "$100", 300, nullptr},   {"Brain", "BRAIN", 2, "$200", 400, "brain_s"},
+        {"Head", "HEAD", 1, "$100", 300, nullptr},     {"Brain", "BRAIN", 2, "$200", 400, "brain_s"},
         {"Heart", "HEART", 3, "$150", 350, "Heart_s"}, {"Lungs", "LUNGS", 4, "$150", 350, "lung_s"},
         {"Body", "BODY", 0, "$50", 50, nullptr},
     };
@@ -179,7 +182,11 @@ TEST_F(RealShot, TheLastKillOfLevelsThirteenAndFourteenNeedsItsOrgan) {
         ASSERT_EQ(animals.size(), 3u);
         // Last first: a handle counts the same-named siblings before it, so the later ones go first.
         for (size_t i = animals.size() - 1; i > 0; --i) {
-            ask({{"cmd", "call"}, {"path", animals[i]}, {"component", "DamageManager"}, {"op", "Dead"}, {"arg", 0}});
+            ask({{"cmd", "call"},
+                 {"path", animals[i]},
+                 {"component", "DamageManager"},
+                 {"op", "Dead"},
+                 {"arg", 0}});
             step(1.1);
         }
         set(animals[0], "DamageManager", "hp", 20);  // one body shot kills as well
@@ -190,7 +197,8 @@ TEST_F(RealShot, TheLastKillOfLevelsThirteenAndFourteenNeedsItsOrgan) {
         step(8);
         EXPECT_EQ(active("Canvas/FailedPanel"), !c.wins);
         EXPECT_EQ(active("Canvas/SuccessPanel"), c.wins);
-        EXPECT_EQ(ask({{"cmd", "prefs"}, {"key", "Unlocked"}})["int"], c.wins ? 1 : 0) << "progress moves on a win only";
+        EXPECT_EQ(ask({{"cmd", "prefs"}, {"key", "Unlocked"}})["int"], c.wins ? 1 : 0)
+            << "progress moves on a win only";
         ask({{"cmd", "prefs"}, {"key", "Unlocked"}, {"int", 0}});
     }
 }
@@ -200,7 +208,9 @@ TEST_F(RealShot, TheLastKillOfLevelsThirteenAndFourteenNeedsItsOrgan) {
 TEST_F(RealShot, ATapOfFireShorterThanAFrameFiresOnce) {
     startLevel(0);
     step(2);  // the rifle fires 1.4 s after the last shot, the level's start counting as one
-    auto bullets = [&] { return ask({{"cmd", "find"}, {"name", "Bullet"}, {"all", true}})["objects"].size(); };
+    auto bullets = [&] {
+        return ask({{"cmd", "find"}, {"name", "Bullet"}, {"all", true}})["objects"].size();
+    };
     // A tap held across a frame finds the button; its bullet has gone 4 s later.
     const Json at = ask({{"cmd", "tap"}, {"path", "Canvas/FireButton"}});
     EXPECT_EQ(bullets(), 1u);

@@ -44,7 +44,8 @@ class TutorialPlay : public ::testing::Test {
 };
 
 TEST_F(TutorialPlay, AFirstPlayShowsTheHintsThroughPauseAndFailureAndASecondPlayNone) {
-    ChildProcess game({WS_EXE, "--headless", "--mute", "--drive", "--seed", "1", "--data-dir", dir_.string()});
+    ChildProcess game(
+        {WS_EXE, "--headless", "--mute", "--drive", "--seed", "1", "--data-dir", dir_.string()});
     ask(game, {{"cmd", "static"}, {"class", "GlobalScripts"}, {"field", "CurrLevelIndex"}, {"value", 0}});
     ask(game, {{"cmd", "static"}, {"class", "Game_Controller_GZ1"}, {"field", "Forest"}, {"value", true}});
     ask(game, {{"cmd", "load"}, {"scene", "Game_Play_B"}});
@@ -63,7 +64,10 @@ TEST_F(TutorialPlay, AFirstPlayShowsTheHintsThroughPauseAndFailureAndASecondPlay
     ask(game, {{"cmd", "tap"}, {"path", "Canvas/PausePanel/Card/Resume"}});
     step(game, 5);
     EXPECT_EQ(hints(game), "3");
-    ask(game, {{"cmd", "call"}, {"path", "GameController"}, {"component", "GamePlay_UI_Handler_B"}, {"op", "Level_Failed"}});
+    ask(game, {{"cmd", "call"},
+               {"path", "GameController"},
+               {"component", "GamePlay_UI_Handler_B"},
+               {"op", "Level_Failed"}});
     step(game, 9.8);  // 19.9 s after OK, behind the failure panel
     EXPECT_TRUE(shown(game, "Canvas/FailedPanel"));
     EXPECT_EQ(hints(game), "4");

@@ -19,7 +19,7 @@ TEST_F(PanelComponents, FillImageFillsInEightSecondsThenHidesAndEmptiesItselfAnd
         TestScene ts(std::string(R"({"objects": [
             {"name": "Bar", "components": [{"type": "Image", "imageType": "Filled", "fillAmount": 0},
                 {"type": "fillimage", "image": "@Bar:Image", "ItemsToDisable": )") +
-                         list + R"(}]},
+                     list + R"(}]},
             {"name": "Extra"}]})");
         auto& bar = ts.get<Image>("Bar");
         ts.run(4);
@@ -56,7 +56,8 @@ TEST_F(PanelComponents, ShowThenHideHidesAfterFiveSecondsOfGameTime) {
     // 0.001: the pause and a won level; the wait stretches to 5000 s of real time.
     for (const Case c : {Case{1.0f, 1.0f / 60}, Case{0.001f, 0.25f}}) {
         SCOPED_TRACE(c.timeScale);
-        TestScene ts(R"({"objects": [{"name": "Notice", "active": false, "components": [{"type": "ShowThenHide"}]}]})");
+        TestScene ts(
+            R"({"objects": [{"name": "Notice", "active": false, "components": [{"type": "ShowThenHide"}]}]})");
         ts.engine.clock.timeScale = c.timeScale;
         ts.object("Notice").setActive(true);
         ts.run(4.9 / c.timeScale, c.frame);
@@ -67,7 +68,8 @@ TEST_F(PanelComponents, ShowThenHideHidesAfterFiveSecondsOfGameTime) {
 }
 
 TEST_F(PanelComponents, AutoTypeStartsAfreshEachTimeItIsShown) {
-    TestScene ts(R"({"objects": [{"name": "Line", "active": false, "components": [{"type": "Text", "text": "old"},
+    TestScene ts(
+        R"({"objects": [{"name": "Line", "active": false, "components": [{"type": "Text", "text": "old"},
         {"type": "AutoType", "letterPause": 0.1, "StartTime": 0.5, "guiText": "@Line:Text", "message1": "GO ON"}]}]})");
     auto& text = ts.get<Text>("Line");
     ts.object("Line").setActive(true);

@@ -48,7 +48,8 @@ class Missions : public GameTest {
             missions += std::string(m ? "," : "") +
                         (m == k ? mission(name, points, counts, total) : mission(name, 4, "[2]", 2));
             scenery += std::string(m ? "," : "") + R"({"name": "Camp)" + name + R"(", "active": false},
-                {"name": "Trees)" + name + R"("})";
+                {"name": "Trees)" +
+                       name + R"("})";
             refs += std::string(m ? "," : "") + "\"@Missions/" + name + "\"";
         }
         return R"({"objects": [

@@ -41,7 +41,7 @@ TEST_F(Tutorial, HintsFollowEachOtherInRealTimeWhateverTheClockAndTheKeyComesLas
         TutorialHandler::instsnce->startSequence("Tutorialss");
         ts.engine.clock.timeScale = c.timeScale;
         // Real seconds after OK, and the hints on screen then.
-        const std::pair<double, const char*> timeline[] = {{4.9, "0"}, {5.1, "12"}, {9.9, "12"}, {10.1, "3"},
+        const std::pair<double, const char*> timeline[] = {{4.9, "0"},  {5.1, "12"}, {9.9, "12"}, {10.1, "3"},
                                                            {14.9, "3"}, {15.1, "4"}, {19.9, "4"}, {20.1, ""}};
         double at = 0;
         for (const auto& [t, hints] : timeline) {

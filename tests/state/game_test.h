@@ -36,7 +36,9 @@ inline void registerAllTypes() {
 }
 
 // Class-wide values as a fresh run of the program has them.
-inline void resetGameState() { Registry::global().resetClassWideValues(); }
+inline void resetGameState() {
+    Registry::global().resetClassWideValues();
+}
 
 // Installs the scene loader, the audio output (silent without a device) and the renderer's asset
 // loaders and systems (no device: nothing is drawn, but materials, textures and the scene's fog

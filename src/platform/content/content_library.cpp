@@ -199,7 +199,8 @@ void registerContentGenerators() {
         const std::string species = p.need<std::string>("species");
         const auto a = cachedAnimal(species, static_cast<uint64_t>(p.get("seed", 1)));
         const int lod = p.get("lod", 0);
-        if (lod < 0 || lod > int(a->lods.size())) p.fail("lod", "a level of detail from 0 to " + std::to_string(a->lods.size()));
+        if (lod < 0 || lod > int(a->lods.size()))
+            p.fail("lod", "a level of detail from 0 to " + std::to_string(a->lods.size()));
         return lod == 0 ? a->mesh : a->lods[size_t(lod - 1)];
     });
     registerMeshGenerator("site", siteMesh);

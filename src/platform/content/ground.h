@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/params.h"
 #include "platform/core/mesh.h"
+#include "platform/core/params.h"
 
 namespace ws {
 

@@ -28,6 +28,12 @@ float smoothUnion(float a, float b, float k) {
 
 MeshData mesh(const std::function<float(const vec3&)>& field, const Bounds& box, float cell) {
     MeshData m;
+    // A grid of at most 2^24 samples: a surface far bigger than its finest cell gets coarser cells
+    // rather than gigabytes.
+    constexpr double kMaxSamples = 16777216.0;
+    const vec3 span = (box.size() + vec3(2 * cell)) / cell + vec3(2);
+    const double samples = double(span.x) * double(span.y) * double(span.z);
+    if (!(samples <= kMaxSamples)) cell *= float(std::cbrt(samples / kMaxSamples)) * 1.01f;
     // One empty cube of margin all round, so the surface closes inside the grid.
     const vec3 origin = box.min - vec3(cell);
     const glm::ivec3 n = glm::ivec3(glm::ceil((box.size() + vec3(2 * cell)) / cell)) + 1;

@@ -197,7 +197,8 @@ void hide(MeshData& m, std::vector<StaticCollider>& cols, const vec3& base, floa
     const vec4 wood = grey(0.9f);
     for (int sx = -1; sx <= 1; sx += 2)
         for (int sz = -1; sz <= 1; sz += 2)
-            solidBox(m, cols, base, yaw, {sx * (half - 0.1f), (height + 2.75f) / 2 - 0.3f, sz * (half - 0.1f)},
+            solidBox(m, cols, base, yaw,
+                     {sx * (half - 0.1f), (height + 2.75f) / 2 - 0.3f, sz * (half - 0.1f)},
                      {post, height + 3.35f, post}, grey(0.8f), kLeftHalf);
     // The platform; its collider is what the hunter stands on.
     solidBox(m, cols, base, yaw, {0, height - 0.08f, 0}, {2 * half + 0.2f, 0.16f, 2 * half + 0.2f}, wood,
@@ -245,8 +246,8 @@ void tent(MeshData& m, std::vector<StaticCollider>& cols, const vec3& base, floa
                     vec3(0.07f, height + 0.15f, 0.07f), grey(0.7f), kLeftHalf);
     shapes::box(m, glm::translate(frame, vec3(0, height + 0.05f, 0)), vec3(0.07f, 0.07f, length + 0.3f),
                 grey(0.7f), kLeftHalf);
-    cols.push_back({StaticCollider::Shape::Box, base + vec3(0, height / 2, 0), yaw,
-                    vec3(2 * half, height, length)});
+    cols.push_back(
+        {StaticCollider::Shape::Box, base + vec3(0, height / 2, 0), yaw, vec3(2 * half, height, length)});
 }
 
 void campfire(MeshData& stones, MeshData& trees, const vec3& base, noise::Rng& rng) {
@@ -254,7 +255,8 @@ void campfire(MeshData& stones, MeshData& trees, const vec3& base, noise::Rng& r
     for (int i = 0; i < ring; ++i) {
         const float a = 2 * kPi * static_cast<float>(i) / ring;
         const float s = rng.range(0.16f, 0.24f);
-        rock(stones, shapes::place(base + vec3(std::cos(a) * 0.75f, 0.02f, std::sin(a) * 0.75f), rng.range(0, 360)),
+        rock(stones,
+             shapes::place(base + vec3(std::cos(a) * 0.75f, 0.02f, std::sin(a) * 0.75f), rng.range(0, 360)),
              vec3(s, s * 0.8f, s), rng, 7);
     }
     for (int i = 0; i < 3; ++i) {
@@ -307,7 +309,8 @@ void fence(MeshData& m, std::vector<StaticCollider>& cols, const vec3& from, con
 void burntTree(MeshData& m, const mat4& t, noise::Rng& rng, bool fallen) {
     const float h = rng.range(5.0f, 9.0f), tone = rng.range(0.16f, 0.26f);
     mat4 at = t;
-    if (fallen) at = glm::rotate(glm::translate(at, vec3(0, 0.3f, 0)), glm::radians(rng.range(78.0f, 88.0f)), kRight);
+    if (fallen)
+        at = glm::rotate(glm::translate(at, vec3(0, 0.3f, 0)), glm::radians(rng.range(78.0f, 88.0f)), kRight);
     shapes::tube(m, at,
                  {vec3(0), vec3(rng.range(-0.2f, 0.2f), h * 0.5f, rng.range(-0.2f, 0.2f)), vec3(0, h, 0)},
                  {0.3f, 0.2f, 0.03f}, 7, grey(tone), kLeftHalf);

@@ -78,28 +78,28 @@ Species readSpecies(const Params& p) {
     s.width = p.need<float>("bodyWidth", 0.05f, 10.0f);
     if (s.depth >= s.shoulder)
         p.fail("bodyDepth", "a body depth smaller than the shoulder height (the legs need room)");
-    s.leg = p.get("legThickness", s.width * 0.14f);
+    s.leg = p.get("legThickness", s.width * 0.14f, 0.001f, 20.0f);
     const Params neck = p.at("neck");
-    s.neckLength = neck.need<float>("length");
-    s.neckAngle = neck.get("angle", 40.0f);
-    s.neckThickness = neck.get("thickness", s.depth * 0.3f);
+    s.neckLength = neck.need<float>("length", 0.001f, 20.0f);
+    s.neckAngle = neck.get("angle", 40.0f, -90.0f, 90.0f);
+    s.neckThickness = neck.get("thickness", s.depth * 0.3f, 0.001f, 20.0f);
     const Params head = p.at("head");
-    s.headLength = head.need<float>("length");
-    s.headHeight = head.need<float>("height");
-    s.headWidth = head.get("width", s.headHeight);
-    s.snout = head.get("snout", s.headLength * 0.4f);
-    s.snoutWidth = head.get("snoutWidth", 0.6f);
-    s.headPitch = head.get("pitch", 20.0f);
+    s.headLength = head.need<float>("length", 0.001f, 20.0f);
+    s.headHeight = head.need<float>("height", 0.001f, 20.0f);
+    s.headWidth = head.get("width", s.headHeight, 0.001f, 20.0f);
+    s.snout = head.get("snout", s.headLength * 0.4f, 0.0f, 20.0f);
+    s.snoutWidth = head.get("snoutWidth", 0.6f, 0.01f, 4.0f);
+    s.headPitch = head.get("pitch", 20.0f, -90.0f, 90.0f);
     const Params ears = p.at("ears", true);
-    s.ear = ears.get("size", s.headHeight * 0.5f);
+    s.ear = ears.get("size", s.headHeight * 0.5f, 0.0f, 20.0f);
     s.earShape = ears.get("shape", std::string("pointed"));
     if (s.earShape != "pointed" && s.earShape != "round" && s.earShape != "flap")
         ears.fail("shape", "\"pointed\", \"round\" or \"flap\"");
     const Params tail = p.at("tail", true);
     s.tailLength = tail.get("length", s.length * 0.2f, 0.01f, 20.0f);
-    s.tailThickness = tail.get("thickness", s.leg * 0.5f);
+    s.tailThickness = tail.get("thickness", s.leg * 0.5f, 0.001f, 20.0f);
     s.tailTuft = tail.get("tuft", false);
-    s.tailHang = tail.get("hang", 0.9f);  // how far the tip hangs down, as a share of the length
+    s.tailHang = tail.get("hang", 0.9f, 0.0f, 1.0f);  // how far the tip hangs down, as a share of the length
     const Params c = p.at("colours");
     s.body = c.need<Colour>("body").rgba();
     s.belly = colourOr(c, "belly", s.body);
@@ -111,33 +111,33 @@ Species readSpecies(const Params& p) {
     s.stripe = colourOr(c, "stripes", {0.05f, 0.05f, 0.05f, 1});
     s.nose = colourOr(c, "nose", {0.1f, 0.08f, 0.08f, 1});
     const Params speeds = p.at("speeds", true);
-    s.walkSpeed = speeds.get("walk", 1.3f);
-    s.runSpeed = speeds.get("run", 7.0f);
+    s.walkSpeed = speeds.get("walk", 1.3f, 0.0f, 40.0f);
+    s.runSpeed = speeds.get("run", 7.0f, 0.0f, 40.0f);
     s.dangerous = p.get("dangerous", false);
     const Params f = p.at("features", true);
     if (f.has("antlers")) {
         const Params a = f.at("antlers");
-        s.antlerSpan = a.need<float>("span");
-        s.antlerHeight = a.need<float>("height");
+        s.antlerSpan = a.need<float>("span", 0.0f, 20.0f);
+        s.antlerHeight = a.need<float>("height", 0.0f, 20.0f);
         s.antlerTines = a.get("tines", 3, 0, 12);
     }
-    if (f.has("trunk")) s.trunk = f.at("trunk").need<float>("length");
-    if (f.has("tusks")) s.tusks = f.at("tusks").need<float>("length");
+    if (f.has("trunk")) s.trunk = f.at("trunk").need<float>("length", 0.0f, 20.0f);
+    if (f.has("tusks")) s.tusks = f.at("tusks").need<float>("length", 0.0f, 20.0f);
     if (f.has("mane")) {
         const Params m = f.at("mane");
-        s.maneSize = m.need<float>("size");
+        s.maneSize = m.need<float>("size", 0.0f, 20.0f);
         s.maneKind = m.get("kind", std::string("ruff"));
         if (s.maneKind != "ruff" && s.maneKind != "ridge") m.fail("kind", "\"ruff\" or \"ridge\"");
     }
     if (f.has("stripes")) s.stripes = f.at("stripes").get("count", 14, 0, 64);
     if (f.has("horns")) {
         const Params h = f.at("horns");
-        s.horn = h.need<float>("length");
+        s.horn = h.need<float>("length", 0.0f, 20.0f);
         s.hornKind = h.get("kind", std::string("nose"));
         if (s.hornKind != "nose" && s.hornKind != "curved") h.fail("kind", "\"nose\" or \"curved\"");
     }
     if (f.has("snout")) s.snoutDisc = f.at("snout").get("disc", true);
-    if (f.has("hump")) s.hump = f.at("hump").need<float>("size");
+    if (f.has("hump")) s.hump = f.at("hump").need<float>("size", 0.0f, 20.0f);
     return s;
 }
 
@@ -213,7 +213,8 @@ struct Part {
     float blend = 0;  // metres over which it blends into the parts before it
 
     float distance(const vec3& p, float minRadius) const {
-        if (kind == Kind::Cone) return implicit::roundCone(p, a, b, std::max(ra, minRadius), std::max(rb, minRadius));
+        if (kind == Kind::Cone)
+            return implicit::roundCone(p, a, b, std::max(ra, minRadius), std::max(rb, minRadius));
         return implicit::ellipsoid(vec3(toLocal * vec4(p, 1.0f)), glm::max(radii, vec3(minRadius)));
     }
     void grow(Bounds& box) const {
@@ -465,8 +466,8 @@ struct MeshBuilder {
             vec4 c;
             switch (role) {
                 case Part::Role::Legs:
-                    c = coat(p, glm::mix(s.body, s.legs, glm::smoothstep(l.legTop, l.legTop * 0.5f, p.y)), false,
-                             role);
+                    c = coat(p, glm::mix(s.body, s.legs, glm::smoothstep(l.legTop, l.legTop * 0.5f, p.y)),
+                             false, role);
                     if (p.y < s.leg * 1.4f) c = s.hooves;
                     break;
                 case Part::Role::Head:
@@ -499,8 +500,9 @@ struct MeshBuilder {
         const size_t neckFirst = m.positions.size();
         if (s.maneSize > 0 && s.maneKind == "ridge") {
             // A stiff ridge along the top of the neck.
-            mat4 t = glm::translate(mat4(1.0f), (l.neckBase + l.headPos) * 0.5f +
-                                                    vec3(0, s.neckThickness * 0.75f, -s.neckThickness * 0.3f));
+            mat4 t =
+                glm::translate(mat4(1.0f), (l.neckBase + l.headPos) * 0.5f +
+                                               vec3(0, s.neckThickness * 0.75f, -s.neckThickness * 0.3f));
             t = glm::rotate(t, -glm::radians(s.neckAngle), kRight);
             shapes::box(m, t, vec3(0.05f, s.maneSize, s.neckLength * 1.05f), s.mane);
         }
@@ -518,8 +520,9 @@ struct MeshBuilder {
                                   vec3(s.ear * 0.5f, s.ear * 0.5f, s.ear * 0.2f), 8, 5, s.head * 0.9f);
             } else {
                 const vec3 base(side * hw * 0.32f, hh * 0.38f, hl * 0.1f);
-                shapes::tube(m, h, {base, base + vec3(side * s.ear * 0.3f, s.ear * 0.55f, -s.ear * 0.08f),
-                                    base + vec3(side * s.ear * 0.35f, s.ear, -s.ear * 0.1f)},
+                shapes::tube(m, h,
+                             {base, base + vec3(side * s.ear * 0.3f, s.ear * 0.55f, -s.ear * 0.08f),
+                              base + vec3(side * s.ear * 0.35f, s.ear, -s.ear * 0.1f)},
                              {s.ear * 0.22f, s.ear * 0.24f, 0}, 6, s.head * 0.9f);
             }
         }
@@ -584,7 +587,6 @@ struct MeshBuilder {
             }
         }
     }
-
 };
 
 // ---- [SECTION] hit zones

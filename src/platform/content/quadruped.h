@@ -1,16 +1,16 @@
 // One parametric quadruped for all twelve species: a single smooth skin over torso, neck, head,
 // legs in two segments and tail, with the ears and the features that tell species apart at 200 m
-// through a scope (antlers, trunk and tusks, mane, stripes, horns, hump, snout). Parameters come from content/animals/<species>.json.
-// The model faces +Z with its origin on the ground between its feet; it is skinned to a skeleton
-// of Root, Hips, Spine, Chest, Neck, Head, Tail and four legs of two bones each.
+// through a scope (antlers, trunk and tusks, mane, stripes, horns, hump, snout). Parameters come from
+// content/animals/<species>.json. The model faces +Z with its origin on the ground between its feet; it is
+// skinned to a skeleton of Root, Hips, Spine, Chest, Neck, Head, Tail and four legs of two bones each.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "platform/core/params.h"
 #include "platform/content/rig.h"
 #include "platform/core/mesh.h"
+#include "platform/core/params.h"
 
 namespace ws {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/params.h"
 #include "platform/content/rig.h"
 #include "platform/core/mesh.h"
+#include "platform/core/params.h"
 
 namespace ws {
 

@@ -18,7 +18,7 @@ struct SiteParams {
     // (`groundHide`); either looks towards the first spawn area.
     struct Start {
         vec2 position{0};
-        float height = 0;   // metres; 0 stands on the ground
+        float height = 0;  // metres; 0 stands on the ground
         int groundHide = -1;
     };
     std::vector<Start> starts;

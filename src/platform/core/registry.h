@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeinfo>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -92,11 +92,13 @@ class TypeBuilder {
     template <class M, class C>
     requires std::is_base_of_v<C, T> TypeBuilder& field(std::string name, M C::*member) {
         info_.fields.push_back(FieldInfo{
-            std::move(name), Codec<M>::kind(),
+            std::move(name),
+            Codec<M>::kind(),
             [member](void* self, const Json& j, ReadContext& ctx) {
                 Codec<M>::read(j, static_cast<T*>(self)->*member, ctx);
             },
-            [member](const void* self) { return Codec<M>::write(static_cast<const T*>(self)->*member); }});
+            [member](const void* self) { return Codec<M>::write(static_cast<const T*>(self)->*member); },
+            {}});
         return *this;
     }
 
@@ -104,11 +106,10 @@ class TypeBuilder {
     // value, which Registry::resetClassWideValues restores.
     template <class M>
     TypeBuilder& staticField(std::string name, M* ptr) {
-        info_.staticFields.push_back(
-            FieldInfo{std::move(name), Codec<M>::kind(),
-                      [ptr](void*, const Json& j, ReadContext& ctx) { Codec<M>::read(j, *ptr, ctx); },
-                      [ptr](const void*) { return Codec<M>::write(*ptr); },
-                      [ptr, start = *ptr] { *ptr = start; }});
+        info_.staticFields.push_back(FieldInfo{
+            std::move(name), Codec<M>::kind(),
+            [ptr](void*, const Json& j, ReadContext& ctx) { Codec<M>::read(j, *ptr, ctx); },
+            [ptr](const void*) { return Codec<M>::write(*ptr); }, [ptr, start = *ptr] { *ptr = start; }});
         return *this;
     }
 
@@ -199,9 +200,12 @@ requires std::is_base_of_v<Base, T> TypeBuilder<T>
         return static_cast<const Base*>(static_cast<const T*>(self));
     };
     for (const FieldInfo& f : b.fields)
-        info_.fields.push_back(FieldInfo{
-            f.name, f.kind, [r = f.read, up](void* s, const Json& j, ReadContext& c) { r(up(s), j, c); },
-            [w = f.write, cup](const void* s) { return w(cup(s)); }});
+        info_.fields.push_back(
+            FieldInfo{f.name,
+                      f.kind,
+                      [r = f.read, up](void* s, const Json& j, ReadContext& c) { r(up(s), j, c); },
+                      [w = f.write, cup](const void* s) { return w(cup(s)); },
+                      {}});
     for (const OpInfo& o : b.ops)
         info_.ops.push_back(OpInfo{o.name, o.arg, [c = o.call, up](void* s, const Arg& a) { c(up(s), a); }});
     for (const SequenceInfo& q : b.sequences)

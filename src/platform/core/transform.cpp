@@ -235,7 +235,8 @@ Transform* Transform::find(std::string_view path) const {
 
 std::string Transform::path() const {
     std::string p = partAmong(siblingObjects(), *owner_);
-    for (const Transform* t = parent_; t; t = t->parent_) p = partAmong(t->siblingObjects(), *t->owner_) + "/" + p;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        p = partAmong(t->siblingObjects(), *t->owner_) + "/" + p;
     return p;
 }
 

@@ -78,7 +78,8 @@ Screen::Screen(Engine& engine, const HostOptions& o, bool offscreen)
     device_ = createGlRenderDevice(surface_->gles());
     engine_.setService<RenderDevice>(device_);
     // A level named on the command line stands; otherwise the device picks the starting level.
-    if (App* a = engine_.service<App>(); a && o.quality.empty()) a->quality.chooseForDevice(device_->software());
+    if (App* a = engine_.service<App>(); a && o.quality.empty())
+        a->quality.chooseForDevice(device_->software());
     if (o.fullscreen && !offscreen) toggleFullscreen();
 }
 

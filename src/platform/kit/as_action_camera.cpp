@@ -5,8 +5,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
-#include "platform/kit/slow_motion.h"
 #include "platform/core/scene_object.h"
+#include "platform/kit/slow_motion.h"
 #include "platform/physics/colliders.h"
 #include "platform/render/camera.h"
 

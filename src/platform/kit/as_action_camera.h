@@ -51,8 +51,8 @@ class AS_ActionCamera : public Component {
     double slowtimeTemp = 0;
     float LengthMult = 1.0f;
     vec3 CameraOffset{0.0f};
-    float Length = 5.0f;         // base framing distance, metres
-    float PositionDamping = 10;  // share of the gap to the goal closed per real second
+    float Length = 5.0f;           // base framing distance, metres
+    float PositionDamping = 10;    // share of the gap to the goal closed per real second
     float GroundClearance = 0.6f;  // metres the camera keeps above the terrain
     // Once a target is struck the view backs off until the whole animal fills this share of the
     // picture's height.

@@ -1,11 +1,11 @@
 // Field descriptions of the physics components, and how they join and leave their scene's world.
+#include "platform/core/mesh.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/core/mesh.h"
 
 namespace ws {
 

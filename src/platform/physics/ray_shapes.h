@@ -15,8 +15,8 @@
 namespace ws {
 
 struct RayShapeHit {
-    float distance = 0;             // metres along the ray
-    float exit = 0;                 // metres along the ray's line where it leaves the shape (may lie past the ray's end)
+    float distance = 0;  // metres along the ray
+    float exit = 0;      // metres along the ray's line where it leaves the shape (may lie past the ray's end)
     vec3 normal{0.0f, 1.0f, 0.0f};  // of the surface entered, shape space
 };
 

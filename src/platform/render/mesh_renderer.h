@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/object.h"
 #include "platform/core/mesh.h"
+#include "platform/core/object.h"
 
 namespace ws {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/core/json.h"
-#include "platform/core/params.h"
 #include "platform/core/mesh.h"
+#include "platform/core/params.h"
 #include "platform/render/texture.h"
 
 namespace ws {

@@ -5,16 +5,16 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 
-#include "platform/render/material.h"
 #include "platform/core/mesh.h"
+#include "platform/render/material.h"
 #include "platform/render/render_device.h"
 #include "platform/render/shaders.h"
 #include "platform/render/texture.h"
@@ -275,7 +275,8 @@ class GlRenderDevice final : public RenderDevice {
         if (scene_.samples > 0 && scaled) {
             // Samples resolve at the picture's own size before it is scaled.
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.resolveFbo);
-            glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, sceneW_, sceneH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, sceneW_, sceneH_, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.resolveFbo);
         }
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -613,8 +614,8 @@ class GlRenderDevice final : public RenderDevice {
             setMat4(p.loc[uViewProj], inShadows_ ? shadowViewProj_ : viewProj_);
             setMat4(p.loc[uShadowMatrix], view_.shadowMatrix);
             if (p.loc[uShadowParams] >= 0)
-                glUniform4f(p.loc[uShadowParams], view_.shadows && shadowMap_ ? 1.0f : 0.0f, view_.shadowTexel,
-                            view_.shadowNormalOffset, 0.0f);
+                glUniform4f(p.loc[uShadowParams], view_.shadows && shadowMap_ ? 1.0f : 0.0f,
+                            view_.shadowTexel, view_.shadowNormalOffset, 0.0f);
             if (p.loc[uCameraPos] >= 0) glUniform3fv(p.loc[uCameraPos], 1, &view_.cameraPosition.x);
             if (p.loc[uLightDir] >= 0) glUniform3fv(p.loc[uLightDir], 1, &view_.lightDirection.x);
             setColour3(p.loc[uLightColour], view_.lightColour);
@@ -675,8 +676,8 @@ class GlRenderDevice final : public RenderDevice {
         glActiveTexture(GL_TEXTURE0 + 2);
         glBindTexture(GL_TEXTURE_2D, t);
         const GLuint far = 0xffffffffu;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                     size == 1 ? &far : nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, size == 1 ? &far : nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -730,7 +731,8 @@ class GlRenderDevice final : public RenderDevice {
             glGenRenderbuffers(1, &scene_.resolveColour);
             glBindRenderbuffer(GL_RENDERBUFFER, scene_.resolveColour);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_.resolveColour);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      scene_.resolveColour);
         }
     }
     void freeScene() {

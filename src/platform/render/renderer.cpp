@@ -295,7 +295,8 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
                 vegetationReach)
             return;
         const float d = glm::distance(b.centre(), v.cameraPosition);
-        (mat->transparent() ? transparent_ : opaque_).push_back({mesh, mat, model, sk, d, drawnIndices(mesh, mat)});
+        (mat->transparent() ? transparent_ : opaque_)
+            .push_back({mesh, mat, model, sk, d, drawnIndices(mesh, mat)});
     };
     for (const auto& batch : batches_) {
         if (!inMask(batch->layer) || !frustum.overlaps(batch->mesh->bounds)) continue;
@@ -308,7 +309,8 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
         if (!r->worldBounds(wb) || !frustum.overlaps(wb)) continue;
         r->seenFrame_ = frame_;
         const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
-        const Mesh* mesh = skinned ? skinned->meshFor(screenShare(wb)) : static_cast<const MeshRenderer*>(r)->mesh.get();
+        const Mesh* mesh =
+            skinned ? skinned->meshFor(screenShare(wb)) : static_cast<const MeshRenderer*>(r)->mesh.get();
         for (const auto& mat : r->materials)
             add(mesh, mat.get(), &r->transform().localToWorld(), skinned, wb);
     }
@@ -340,7 +342,8 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
     for (ParticleSystem* p : particles_) {
         if (!inMask(p->object().layer) || p->particleCount() == 0) continue;
         particleScratch_.clear();
-        p->buildQuads(particleScratch_, share, p->weather ? std::min(1.0f, tanHalfView / kTanHalfReference) : 1.0f);
+        p->buildQuads(particleScratch_, share,
+                      p->weather ? std::min(1.0f, tanHalfView / kTanHalfReference) : 1.0f);
         device.drawParticles(particleScratch_, p->texture.get(), p->additive);
     }
     for (TrailRenderer* t : trails_) {
@@ -370,7 +373,8 @@ void Renderer::drawShadows(RenderDevice& device, const Camera& cam, ViewParams& 
     for (int i = 0; i < 8; ++i) {
         const float d = i < 4 ? v.nearClip : reach;
         const float sx = (i & 1) ? 1.0f : -1.0f, sy = (i & 2) ? 1.0f : -1.0f;
-        corners[i] = v.cameraPosition + fwd * d + right * (sx * d * tanHalf * aspect) + up * (sy * d * tanHalf);
+        corners[i] =
+            v.cameraPosition + fwd * d + right * (sx * d * tanHalf * aspect) + up * (sy * d * tanHalf);
     }
     const vec3 light = v.lightDirection;
     // The map's up follows the view across the sun's direction, so a long narrow view fills it.
@@ -403,7 +407,8 @@ void Renderer::drawShadows(RenderDevice& device, const Camera& cam, ViewParams& 
     device.beginShadows(lightViewProj, res);
     MeshDraw d;
     for (const auto& batch : batches_) {
-        if (!inMask(batch->layer) || !casts(batch->material.get()) || !lightFrustum.overlaps(batch->mesh->bounds))
+        if (!inMask(batch->layer) || !casts(batch->material.get()) ||
+            !lightFrustum.overlaps(batch->mesh->bounds))
             continue;
         d = {};
         d.mesh = batch->mesh.get();
@@ -416,7 +421,8 @@ void Renderer::drawShadows(RenderDevice& device, const Camera& cam, ViewParams& 
         Bounds wb;
         if (!r->worldBounds(wb) || !lightFrustum.overlaps(wb)) continue;
         const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
-        const Mesh* mesh = skinned ? skinned->meshFor(screenShare(wb)) : static_cast<const MeshRenderer*>(r)->mesh.get();
+        const Mesh* mesh =
+            skinned ? skinned->meshFor(screenShare(wb)) : static_cast<const MeshRenderer*>(r)->mesh.get();
         for (const auto& mat : r->materials) {
             if (!casts(mat.get())) continue;
             d = {};

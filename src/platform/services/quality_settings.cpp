@@ -52,13 +52,15 @@ QualitySettings QualitySettings::load(const std::string& file) {
             ctx.fail(want);
         };
         check(!l.name.empty(), "name", "a name for the level");
-        check(l.renderScale >= 0.25f && l.renderScale <= 1.0f, "renderScale", "a render scale from 0.25 to 1");
+        check(l.renderScale >= 0.25f && l.renderScale <= 1.0f, "renderScale",
+              "a render scale from 0.25 to 1");
         check(l.msaa >= 0 && l.msaa <= 16, "msaa", "0 to 16 samples");
         check(l.shadowResolution >= 64 && l.shadowResolution <= 8192, "shadowResolution",
               "64 to 8192 texels");
         check(l.shadowDistance > 0, "shadowDistance", "a distance above 0");
         check(l.drawDistance >= 10, "drawDistance", "a draw distance of at least 10 metres");
-        check(l.vegetationDensity >= 0 && l.vegetationDensity <= 1, "vegetationDensity", "a share from 0 to 1");
+        check(l.vegetationDensity >= 0 && l.vegetationDensity <= 1, "vegetationDensity",
+              "a share from 0 to 1");
         check(l.particleDensity >= 0 && l.particleDensity <= 1, "particleDensity", "a share from 0 to 1");
         if (l.name == defaultName) q.current_ = static_cast<int>(i);
         if (l.name == hardwareName) q.hardware_ = static_cast<int>(i);
@@ -76,10 +78,11 @@ QualitySettings QualitySettings::load(const std::string& file) {
 }
 
 int QualitySettings::find(const std::string& nameOrIndex) const {
-    auto fold = [](std::string t) {
+    auto fold = [](const std::string& t) {
         std::string out;
         for (char c : t)
-            if (std::isalnum(static_cast<unsigned char>(c))) out += char(std::tolower(static_cast<unsigned char>(c)));
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                out += char(std::tolower(static_cast<unsigned char>(c)));
         return out;
     };
     for (size_t i = 0; i < levels_.size(); ++i)

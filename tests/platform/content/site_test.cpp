@@ -33,7 +33,8 @@ TEST(Site, EveryMissionSiteStandsOnTheGroundWithSpacedPointsInItsDistanceBand) {
             EXPECT_GE(d, p.minDistance);
             EXPECT_LE(d, p.maxDistance);
             for (size_t j = 0; j < i; ++j)
-                EXPECT_GE(glm::length(vec2(q.x, q.z) - vec2(s.spawnPoints[j].position.x, s.spawnPoints[j].position.z)),
+                EXPECT_GE(glm::length(vec2(q.x, q.z) -
+                                      vec2(s.spawnPoints[j].position.x, s.spawnPoints[j].position.z)),
                           p.spacing - 1e-3f);
         }
         // A new hide puts the hunter on its platform; a ground hide on the ground's.

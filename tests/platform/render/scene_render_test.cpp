@@ -76,10 +76,11 @@ TEST(Particles, WeatherDropsAreNotMagnifiedByANarrowView) {
     auto covered = [](bool weather, float fov) {
         RenderedScene s(R"({"objects": [
             {"name": "Camera", "components": [{"type": "Camera", "fieldOfView": )" +
-                            std::to_string(fov) + R"(, "clearMode": "colour", "backgroundColour": "#000000"}]},
+                        std::to_string(fov) + R"(, "clearMode": "colour", "backgroundColour": "#000000"}]},
             {"name": "Drop", "position": [0, 0, 2], "components": [{"type": "ParticleSystem", "burst": 1,
                 "emissionRate": 0, "lifetime": 100, "speed": 0, "radius": 0, "size": 0.05, "endSize": 0.05,
-                "weather": )" + (weather ? std::string("true") : std::string("false")) + R"(}]}]})");
+                "weather": )" +
+                        (weather ? std::string("true") : std::string("false")) + R"(}]}]})");
         s.draw();
         int n = 0;
         for (int y = 0; y < RenderedScene::kHeight; ++y)
