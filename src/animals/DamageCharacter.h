@@ -12,7 +12,7 @@
 
 namespace ws {
 
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 
 class DamageCharacter : public Component {

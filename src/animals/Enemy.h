@@ -13,7 +13,7 @@
 
 namespace ws {
 
-class AudioClip;
+struct AudioClip;
 class CharacterController;
 
 class Enemy : public Component {

@@ -13,7 +13,7 @@ namespace ws {
 class NavAgent;
 class Animator;
 class AudioSource;
-class AudioClip;
+struct AudioClip;
 class CapsuleCollider;
 
 class PrisonDogcontroller : public Component {

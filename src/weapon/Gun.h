@@ -17,7 +17,7 @@ class Camera;
 class Image;
 class Slider;
 class Template;
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 class Animation;
 class ParticleSystem;

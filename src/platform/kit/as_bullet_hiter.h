@@ -16,7 +16,7 @@ namespace ws {
 template <class T>
 class TypeBuilder;
 class Template;
-class AudioClip;
+struct AudioClip;
 class AS_Bullet;
 
 class AS_BulletHiter : public Component {
