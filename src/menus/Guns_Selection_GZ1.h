@@ -1,4 +1,4 @@
-// The rifle shop: one rifle at a time with its specification panel, the step buttons, buying a
+// The rifle shop: one rifle at a time with its panel of firing values, the step buttons, buying a
 // locked rifle with coins and selecting a rifle. It owns the rifle catalogue; its one output is
 // the class-wide `g_no`, which the gameplay screen reads to hand the hunter that rifle.
 #pragma once
