@@ -7,28 +7,16 @@
 
 #include "platform/core/json.h"
 #include "support/child_process.h"
+#include "support/e2e_game.h"
 
 namespace ws::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Gameplay : public ::testing::Test {
+class Gameplay : public E2eGame {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ws_e2e_gameplay_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        // Nothing here looks at pixels: without a GL window the level runs in a blink.
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    Json ask(ChildProcess& p, const Json& request) {
-        Json a = Json::parse(p.ask(request.dump()));
-        EXPECT_TRUE(a.value("ok", false)) << request.dump() << " -> " << a.dump();
-        return a;
-    }
-    fs::path dir_;
+    Gameplay() : E2eGame("gameplay") {}
 };
 
 TEST_F(Gameplay, WinningLevelZeroShowsSuccessAndStoresEachEnvironmentsProgress) {

@@ -12,33 +12,22 @@
 
 #include "platform/core/json.h"
 #include "support/child_process.h"
+#include "support/e2e_game.h"
 
 namespace ws::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Mission : public ::testing::Test {
+class Mission : public E2eGame {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ws_e2e_mission_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    Json ask(ChildProcess& p, const Json& request) {
-        Json a = Json::parse(p.ask(request.dump()));
-        EXPECT_TRUE(a.value("ok", false)) << request.dump() << " -> " << a.dump();
-        return a;
-    }
+    Mission() : E2eGame("mission") {}
     std::string counter(ChildProcess& p) {
         return ask(p, {{"cmd", "get"},
                        {"path", "Canvas/KillPanel/HuntedAnimal"},
                        {"component", "Text"},
                        {"field", "text"}})["value"];
     }
-    fs::path dir_;
 };
 
 // "Hunt down 2 Pigs, 1 Deer and 1 Boar that are ..." as species and counts, by the names of the

@@ -8,26 +8,16 @@
 
 #include "platform/core/json.h"
 #include "support/child_process.h"
+#include "support/e2e_game.h"
 
 namespace ws::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TutorialPlay : public ::testing::Test {
+class TutorialPlay : public E2eGame {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ws_e2e_tutorial_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    Json ask(ChildProcess& p, const Json& request) {
-        Json a = Json::parse(p.ask(request.dump()));
-        EXPECT_TRUE(a.value("ok", false)) << request.dump() << " -> " << a.dump();
-        return a;
-    }
+    TutorialPlay() : E2eGame("tutorial") {}
     bool shown(ChildProcess& p, const std::string& path) {
         const Json found = ask(p, {{"cmd", "find"}, {"path", path}})["objects"];
         return !found.empty() && found[0]["activeInHierarchy"].get<bool>();
@@ -40,7 +30,6 @@ class TutorialPlay : public ::testing::Test {
     }
     void step(ChildProcess& p, double seconds) { ask(p, {{"cmd", "step"}, {"seconds", seconds}}); }
     int key(ChildProcess& p) { return ask(p, {{"cmd", "prefs"}, {"key", "Tutorial"}})["int"]; }
-    fs::path dir_;
 };
 
 TEST_F(TutorialPlay, AFirstPlayShowsTheHintsThroughPauseAndFailureAndASecondPlayNone) {
