@@ -363,19 +363,7 @@ constexpr EffectName kEffects[] = {{"rain", "Rain", true},
 
 // Particles leave along the object's forward axis, so the effect's velocity becomes its rotation.
 // Strikes copied with the rotation of the surface normal spray away from the surface.
-Json effectNode(const std::string& effect, ReadContext& ctx) {
-    static const ContentFile effects("ground/effects.json");
-    const EffectName* e = nullptr;
-    for (const EffectName& n : kEffects)
-        if (effect == n.name) e = &n;
-    if (!e) {
-        ReadContext::Scope s(ctx, "effect");
-        ctx.fail(
-            "an effect of ground/effects.json (rain, sandStorm, snowfall, muzzleGlow, dust, blood, "
-            "impactMark), got \"" +
-            effect + "\"");
-    }
-    const Params p = effects.params().at(e->name);
+Json effectObject(const std::string& effect, const EffectName* e, const Params& p) {
     const vec2 size = p.need<vec2>("size");
     Json root = node(e->object);
     if (effect == "impactMark") {
@@ -384,7 +372,7 @@ Json effectNode(const std::string& effect, ReadContext& ctx) {
         addComponent(quad, {{"type", "MeshRenderer"},
                             {"mesh", {{"gen", "plane"}, {"size", vec(vec3(size.x, 0, size.y))}}},
                             {"materials",
-                             {{{"shader", "lit"}, {"blend", "alpha"}, {"texture", p.json()["texture"]}}}}});
+                             {{{"shader", "lit"}, {"blend", "alpha"}, {"texture", p.value("texture")}}}}});
         addChild(root, std::move(quad));
         return root;
     }
@@ -399,7 +387,7 @@ Json effectNode(const std::string& effect, ReadContext& ctx) {
                {"speed", glm::length(velocity)},
                {"size", std::max(size.x, size.y)},
                {"endSize", std::max(size.x, size.y)},
-               {"texture", p.json()["texture"]},
+               {"texture", p.value("texture")},
                {"startColour", Codec<Colour>::write(colour)},
                {"endColour", Codec<Colour>::write(e->weather ? colour : fade)},
                {"space", "world"}};
@@ -435,6 +423,24 @@ Json effectNode(const std::string& effect, ReadContext& ctx) {
     if (!root.contains("components")) root["components"] = Json::array();
     root["components"].insert(root["components"].begin(), std::move(ps));
     return root;
+}
+
+Json effectNode(const std::string& effect, ReadContext& ctx) {
+    static const ContentFile effects("ground/effects.json");
+    const EffectName* e = nullptr;
+    for (const EffectName& n : kEffects)
+        if (effect == n.name) e = &n;
+    if (!e) {
+        ReadContext::Scope s(ctx, "effect");
+        ctx.fail(
+            "an effect of ground/effects.json (rain, sandStorm, snowfall, muzzleGlow, dust, blood, "
+            "impactMark), got \"" +
+            effect + "\"");
+    }
+    const Params p = effects.params().at(e->name);
+    Json made = effectObject(effect, e, p);
+    p.refuseUnread();
+    return made;
 }
 
 Json effectTemplate(const Json& file, ReadContext& ctx) {
