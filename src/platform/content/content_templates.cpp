@@ -20,7 +20,7 @@ namespace ws {
 
 namespace {
 
-// ---- [SECTION] node helpers
+// [SECTION] node helpers
 
 Json vec(const vec3& v) {
     // Millimetres are plenty for placement and keep the trees small and readable.
@@ -52,7 +52,7 @@ std::string capitalised(std::string s) {
     return s;
 }
 
-// ---- [SECTION] clips
+// [SECTION] clips
 
 // Puts a generated clip into the asset library as "animclip:<asset>", its state named `state`.
 std::string putClip(const Clip& c, const std::string& asset, const std::string& state, WrapMode wrap) {
@@ -88,7 +88,7 @@ Clip endPose(const Clip& c, std::string name) {
     return pose;
 }
 
-// ---- [SECTION] quadruped
+// [SECTION] quadruped
 
 struct ZoneLook {
     const char* tag;
@@ -246,7 +246,7 @@ Json quadrupedTemplate(const Json& file, ReadContext& ctx) {
     return root;
 }
 
-// ---- [SECTION] rifle
+// [SECTION] rifle
 
 // Clips that move the whole rifle as one piece: every part follows the same rigid motion about the
 // rifle's origin, so a controller may place the rifle root wherever it likes.
@@ -346,7 +346,7 @@ Json rifleTemplate(const Json& file, ReadContext& ctx) {
     return root;
 }
 
-// ---- [SECTION] effects
+// [SECTION] effects
 
 struct EffectName {
     const char* name;  // in content/ground/effects.json
@@ -448,7 +448,7 @@ Json effectTemplate(const Json& file, ReadContext& ctx) {
     return effectNode(p.need<std::string>("effect"), ctx);
 }
 
-// ---- [SECTION] ground
+// [SECTION] ground
 
 // The object that holds each mesh group, by the names the environment dresser looks for.
 constexpr const char* kGroupObjects[kGroundGroupCount] = {"CliffMesh",   "DirtEdgeMesh", "GroundBrushMesh",
@@ -563,7 +563,7 @@ Json groundTemplate(const Json& file, ReadContext& ctx) {
     return root;
 }
 
-// ---- [SECTION] sites
+// [SECTION] sites
 
 // A site's start points, spawn points and scenery. The scenery waits switched off for whoever
 // owns the site; its meshes come in the ground's materials for forest, so that the environment
