@@ -31,7 +31,7 @@ class Gun : public bulletRayHit {
 
     std::string RifleName;  // as the shot report names the rifle
 
-    // ---- aiming ----
+    // [SECTION] aiming
     bool Active = true;
     Ref<Camera> NormalCamera;
     std::vector<float> ZoomFOVLists;  // degrees per zoom step, weakest first
@@ -49,7 +49,7 @@ class Gun : public bulletRayHit {
     Ref<Image> simpleAim;
     Ref<Slider> mainSlider;
 
-    // ---- firing ----
+    // [SECTION] firing
     std::shared_ptr<Template> Bullets;
     std::shared_ptr<Template> Shell;
     Ref<SceneObject> ShellSpawn;
@@ -73,7 +73,7 @@ class Gun : public bulletRayHit {
     bool boltout = false;
     Ref<SceneObject> bullet;
 
-    // ---- bullet camera ----
+    // [SECTION] bullet camera
     Ref<Camera> followCam;
     Ref<Camera> gunCam;
     Ref<SceneObject> firstGun;
@@ -98,7 +98,7 @@ class Gun : public bulletRayHit {
     void onPhysicsStep() override;
     void onRemove() override {}  // the strike handler's removal is the bullet's, not the rifle's
 
-    // ---- operations ----
+    // [SECTION] operations
     void ZoomButton();
     void ZoomButton1();
     void sliderValue(float value);
