@@ -119,7 +119,6 @@ int GamePlay_UI_Handler_B::levelIndex() const {
     return GlobalScripts::CurrLevelIndex;
 }
 
-// ---------------------------------------------------------------------------------------------
 // [SECTION] start
 
 void GamePlay_UI_Handler_B::onCreate() {
@@ -169,7 +168,6 @@ void GamePlay_UI_Handler_B::onFrame() {
     }
 }
 
-// ---------------------------------------------------------------------------------------------
 // [SECTION] results
 
 void GamePlay_UI_Handler_B::Complete_level() {
@@ -328,7 +326,6 @@ Sequence GamePlay_UI_Handler_B::Loading_off() {
     reloadActiveScene();
 }
 
-// ---------------------------------------------------------------------------------------------
 // [SECTION] shot score
 
 void GamePlay_UI_Handler_B::ShowShotScore(int labelChild, const std::string& score) {
@@ -377,7 +374,6 @@ void GamePlay_UI_Handler_B::LungsShotScore() {
     showZoneText("LUNGS SHOT", "$150");
 }
 
-// ---------------------------------------------------------------------------------------------
 // [SECTION] pause and play
 
 void GamePlay_UI_Handler_B::OnObjectiveOk() {

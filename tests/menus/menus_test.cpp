@@ -312,7 +312,7 @@ TEST_F(Menu, SelectingALevelSetsTheIndexObjectiveStartButtonAndEvent) {
     EXPECT_TRUE(active("Canvas/LevelSelection/Modes"));
 }
 
-// ---- the shop ----
+// [SECTION] the shop
 
 class Shop : public Menu {
   protected:
@@ -446,7 +446,7 @@ TEST_F(Shop, TheTurntableTurnsAndBackReturnsTheCameraFromAPartView) {
     EXPECT_TRUE(look.rotate);
 }
 
-// ---- settings ----
+// [SECTION] settings
 
 TEST_F(Menu, TheQualitySliderSelectsTheLevelAndTellsTheRenderer) {
     open();
@@ -481,7 +481,7 @@ TEST_F(Menu, SoundButtonPausesAndResumesAndMusicButtonSilencesTheMenuLoop) {
     EXPECT_FALSE(AudioListener::paused());
 }
 
-// ---- layout ----
+// [SECTION] layout
 
 // Every widget drawn on each menu screen lies inside the window on a 16:9 phone, a 19.5:9 phone and
 // a 4:3 tablet.

@@ -39,7 +39,7 @@ enum BoneId {
     kBoneCount
 };
 
-// ---- [SECTION] parameters
+// [SECTION] parameters
 
 struct Species {
     std::string name;
@@ -165,7 +165,7 @@ Layout layout(const Species& s) {
     return l;
 }
 
-// ---- [SECTION] skeleton
+// [SECTION] skeleton
 
 Skeleton skeleton(const Species& s, const Layout& l) {
     Skeleton k;
@@ -197,7 +197,7 @@ Skeleton skeleton(const Species& s, const Layout& l) {
     return k;
 }
 
-// ---- [SECTION] mesh
+// [SECTION] mesh
 
 // The body is one surface: rounded parts along the bones (torso, neck, head and muzzle, legs,
 // tail, mane ruff, trunk, hump) blended where they meet, meshed from their field. What is too thin
@@ -266,7 +266,7 @@ struct MeshBuilder {
         return c;
     }
 
-    // ---- the parts of the skin
+    // [SECTION] the parts of the skin
     void bodyParts() {
         Part torso;
         torso.kind = Part::Kind::Ellipsoid;
@@ -495,7 +495,7 @@ struct MeshBuilder {
         for (uint32_t i : body.indices) m.indices.push_back(uint32_t(first) + i);
     }
 
-    // ---- pieces on top of the skin
+    // [SECTION] pieces on top of the skin
     void pieces() {
         const size_t neckFirst = m.positions.size();
         if (s.maneSize > 0 && s.maneKind == "ridge") {
@@ -589,7 +589,7 @@ struct MeshBuilder {
     }
 };
 
-// ---- [SECTION] hit zones
+// [SECTION] hit zones
 
 std::vector<HitZone> hitZones(const Species& s) {
     using Sh = HitZone::Shape;
@@ -609,7 +609,7 @@ std::vector<HitZone> hitZones(const Species& s) {
     };
 }
 
-// ---- [SECTION] clips
+// [SECTION] clips
 
 quat pitchYawRoll(float pitch, float yaw = 0, float roll = 0) {
     return quatFromEuler(vec3(pitch, yaw, roll));
