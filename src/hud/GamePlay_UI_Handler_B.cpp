@@ -115,7 +115,6 @@ int GamePlay_UI_Handler_B::levelIndex() const {
     return GlobalScripts::CurrLevelIndex;
 }
 
-// ---------------------------------------------------------------------------------------------
 // [SECTION] start
 
 void GamePlay_UI_Handler_B::onCreate() {
@@ -164,7 +163,6 @@ void GamePlay_UI_Handler_B::onFrame() {
     }
 }
 
-// ---------------------------------------------------------------------------------------------
 // [SECTION] results
 
 void GamePlay_UI_Handler_B::Complete_level() {
@@ -304,7 +302,6 @@ Sequence GamePlay_UI_Handler_B::Loading_off() {
     reloadActiveScene();
 }
 
-// ---------------------------------------------------------------------------------------------
 // [SECTION] shot score
 
 void GamePlay_UI_Handler_B::ShowShotScore(int labelChild, const std::string& score) {
@@ -353,7 +350,6 @@ void GamePlay_UI_Handler_B::LungsShotScore() {
     showZoneText("LUNGS SHOT", "$150");
 }
 
-// ---------------------------------------------------------------------------------------------
 // [SECTION] pause and play
 
 void GamePlay_UI_Handler_B::OnObjectiveOk() {

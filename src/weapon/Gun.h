@@ -29,7 +29,7 @@ class Gun : public bulletRayHit {
     // Firing states; `gunState` holds one as an int.
     enum GunState { Ready = 0, Cooldown = 1, Bolting = 2, ReloadStart = 3, Reloading = 4 };
 
-    // ---- aiming ----
+    // [SECTION] aiming
     bool Active = true;
     Ref<Camera> NormalCamera;
     std::vector<float> ZoomFOVLists;  // degrees per zoom step, weakest first
@@ -47,7 +47,7 @@ class Gun : public bulletRayHit {
     Ref<Image> simpleAim;
     Ref<Slider> mainSlider;
 
-    // ---- firing ----
+    // [SECTION] firing
     std::shared_ptr<Template> Bullets;
     std::shared_ptr<Template> Shell;
     Ref<SceneObject> ShellSpawn;
@@ -71,7 +71,7 @@ class Gun : public bulletRayHit {
     bool boltout = false;
     Ref<SceneObject> bullet;
 
-    // ---- bullet camera ----
+    // [SECTION] bullet camera
     Ref<Camera> followCam;
     Ref<Camera> gunCam;
     Ref<SceneObject> firstGun;
@@ -96,7 +96,7 @@ class Gun : public bulletRayHit {
     void onPhysicsStep() override;
     void onRemove() override {}  // the strike handler's removal is the bullet's, not the rifle's
 
-    // ---- operations ----
+    // [SECTION] operations
     void ZoomButton();
     void ZoomButton1();
     void sliderValue(float value);

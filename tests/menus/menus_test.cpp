@@ -316,7 +316,7 @@ TEST_F(Menu, SelectingALevelSetsTheIndexObjectiveStartButtonAndEvent) {
     EXPECT_TRUE(active("Canvas/LevelSelection/Modes"));
 }
 
-// ---- the shop ----
+// [SECTION] the shop
 
 class Shop : public Menu {
   protected:
@@ -487,7 +487,7 @@ TEST_F(Shop, ADragAcrossTheRifleSetsTheTurntablesDirection) {
     }
 }
 
-// ---- settings ----
+// [SECTION] settings
 
 TEST_F(Menu, TheQualitySliderSelectsTheLevelAndTellsTheRenderer) {
     open();
@@ -522,7 +522,7 @@ TEST_F(Menu, SoundButtonPausesAndResumesAndMusicButtonSilencesTheMenuLoop) {
     EXPECT_FALSE(AudioListener::paused());
 }
 
-// ---- layout ----
+// [SECTION] layout
 
 // Every widget drawn on each menu screen lies inside the window on a 16:9 phone, a 19.5:9 phone and
 // a 4:3 tablet.

@@ -40,7 +40,7 @@ enum BoneId {
     kBoneCount
 };
 
-// ---- [SECTION] parameters
+// [SECTION] parameters
 
 struct Species {
     std::string name;
@@ -166,7 +166,7 @@ Layout layout(const Species& s) {
     return l;
 }
 
-// ---- [SECTION] skeleton
+// [SECTION] skeleton
 
 Skeleton skeleton(const Species& s, const Layout& l) {
     Skeleton k;
@@ -198,7 +198,7 @@ Skeleton skeleton(const Species& s, const Layout& l) {
     return k;
 }
 
-// ---- [SECTION] mesh
+// [SECTION] mesh
 
 // The body is one surface: rounded parts along the bones (torso, neck, head and muzzle, legs,
 // tail, mane ruff, trunk, hump) blended where they meet, meshed from their field. What is too thin
@@ -267,7 +267,7 @@ struct MeshBuilder {
         return c;
     }
 
-    // ---- the parts of the skin
+    // [SECTION] the parts of the skin
     void bodyParts() {
         Part torso;
         torso.kind = Part::Kind::Ellipsoid;
@@ -500,7 +500,7 @@ struct MeshBuilder {
         for (uint32_t i : body.indices) m.indices.push_back(uint32_t(first) + i);
     }
 
-    // ---- pieces on top of the skin
+    // [SECTION] pieces on top of the skin
     void pieces() {
         const size_t neckFirst = m.positions.size();
         if (s.maneSize > 0 && s.maneKind == "ridge") {
@@ -594,7 +594,7 @@ struct MeshBuilder {
     }
 };
 
-// ---- [SECTION] hit zones
+// [SECTION] hit zones
 
 std::vector<HitZone> hitZones(const Species& s) {
     using Sh = HitZone::Shape;
@@ -614,7 +614,7 @@ std::vector<HitZone> hitZones(const Species& s) {
     };
 }
 
-// ---- [SECTION] clips
+// [SECTION] clips
 
 quat pitchYawRoll(float pitch, float yaw = 0, float roll = 0) {
     return quatFromEuler(vec3(pitch, yaw, roll));
