@@ -9,6 +9,8 @@
 
 #include "platform/core/parallel.h"
 
+#include "platform/core/log.h"
+
 namespace ws::implicit {
 
 namespace {
@@ -111,17 +113,23 @@ std::vector<float> sample(const std::function<float(const vec3&)>& field, const 
 
 }  // namespace
 
+namespace {
+// One empty cube of margin all round, so the surface closes inside the grid.
+glm::dvec3 gridSize(const Bounds& box, float cell) {
+    return glm::ceil((glm::dvec3(box.size()) + 2.0 * double(cell)) / double(cell)) + 1.0;
+}
+}  // namespace
+
+double samples(const Bounds& box, float cell) {
+    const glm::dvec3 n = gridSize(box, cell);
+    return n.x * n.y * n.z;
+}
+
 MeshData mesh(const std::function<float(const vec3&)>& field, const Bounds& box, float cell) {
     MeshData m;
-    // A grid of at most 2^24 samples: a surface far bigger than its finest cell gets coarser cells
-    // rather than gigabytes.
-    constexpr double kMaxSamples = 16777216.0;
-    const vec3 span = (box.size() + vec3(2 * cell)) / cell + vec3(2);
-    const double samples = double(span.x) * double(span.y) * double(span.z);
-    if (!(samples <= kMaxSamples)) cell *= float(std::cbrt(samples / kMaxSamples)) * 1.01f;
-    // One empty cube of margin all round, so the surface closes inside the grid.
+    WS_ASSERT(samples(box, cell) <= kMaxSamples, "refuse the surface before meshing it (implicit::samples)");
     const vec3 origin = box.min - vec3(cell);
-    const glm::ivec3 n = glm::ivec3(glm::ceil((box.size() + vec3(2 * cell)) / cell)) + 1;
+    const glm::ivec3 n = glm::ivec3(gridSize(box, cell));
     auto at = [&](int i, int j, int k) { return (size_t(k) * n.y + j) * n.x + i; };
     const std::vector<float> f = sample(field, origin, cell, n);
 

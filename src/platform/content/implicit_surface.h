@@ -36,9 +36,15 @@ inline float smoothUnion(float a, float b, float k) {
     return b + (a - b) * h - k * h * (1.0f - h);
 }
 
+// The field samples `mesh` takes for `box` at `cell`, and the most it takes (8 MB of grid, a few
+// seconds of work): a generator refuses a surface that needs more. Our largest animal needs 2^19.
+double samples(const Bounds& box, float cell);
+constexpr double kMaxSamples = 2097152.0;  // 2^21
+
 // Meshes where `field` crosses zero inside `box`, on a grid of cubes `cell` metres a side (naive
 // surface nets: one vertex a cube the surface passes, one quad an edge it crosses). Normals follow
-// the field's gradient; front faces wind clockwise seen from outside, like every mesh of the engine.
+// the field's gradient; front faces wind clockwise seen from outside, like every mesh of the engine. At most
+// kMaxSamples samples.
 MeshData mesh(const std::function<float(const vec3&)>& field, const Bounds& box, float cell);
 
 }  // namespace ws::implicit

@@ -136,6 +136,20 @@ TEST(Quadruped, SameSeedGivesTheSameMesh) {
     EXPECT_EQ(shapes::hashMesh(a.mesh), shapes::hashMesh(b.mesh));
 }
 
+// The skin's grid follows the animal's size, so a part far larger than the body once asked the
+// mesher for millions of samples (20 s of work). It is refused by name, in range as each value is.
+TEST(Quadruped, APartFarLargerThanTheBodyIsRefusedWithItsFile) {
+    Json params = readJsonFile(contentPath("animals/fox.json"));
+    params["tail"] = {{"length", 20.0}, {"thickness", 2.0}};
+    try {
+        generateQuadruped(Params(params, ReadContext("animals/fox.json")), 1);
+        FAIL() << "a fox with a 20 m tail was meshed";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.file(), "animals/fox.json");
+        EXPECT_NE(std::string(e.what()).find("far larger than the body"), std::string::npos) << e.what();
+    }
+}
+
 TEST(Rifles, TenDistinctRiflesWithTheirPartsAndClips) {
     std::set<uint64_t> bodies;
     int semi = 0;
