@@ -95,7 +95,9 @@ TEST(ImplicitSurface, EveryCubeTheSurfacePassesHasItsVertex) {
     const Bounds box{vec3(-1.55f, -1.15f, -0.25f), vec3(0.95f, 0.85f, 0.35f)};
     const MeshData m = implicit::mesh(field, box, cell);
     const vec3 origin = box.min - vec3(cell);
-    const glm::ivec3 n = glm::ivec3(glm::ceil((box.size() + vec3(2 * cell)) / cell)) + 1;
+    const glm::ivec3 n =
+        glm::ivec3(glm::ceil((glm::dvec3(box.size()) + 2.0 * double(cell)) / double(cell)) + 1.0);
+    ASSERT_EQ(double(n.x) * n.y * n.z, implicit::samples(box, cell));
     size_t crossed = 0;
     for (int k = 0; k + 1 < n.z; ++k)
         for (int j = 0; j + 1 < n.y; ++j)
