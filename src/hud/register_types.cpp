@@ -2,6 +2,7 @@
 
 #include "hud/AutoType.h"
 #include "hud/ControlLayout.h"
+#include "hud/FramePace.h"
 #include "hud/GamePlay_UI_Handler_B.h"
 #include "hud/LiveScene.h"
 #include "hud/ShotReport.h"
@@ -24,6 +25,7 @@ void registerHudTypes(Registry& r) {
     r.add<ShowThenHide>("ShowThenHide");
     r.add<ShotReport>("ShotReport");
     r.add<ControlLayout>("ControlLayout");
+    r.add<FramePace>("FramePace");
     r.add<AutoType>("AutoType");
     r.add<LiveScene>("LiveScene");
     r.add<nativeFollow>("nativeFollow");
