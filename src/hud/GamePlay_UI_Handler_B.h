@@ -62,8 +62,11 @@ class GamePlay_UI_Handler_B : public Component {
     void Complete_level();
     void Level_Completed();  // progress and the success event
     void Level_Failed();     // failure panel and the failure event; no guard, repeats on every call
-    void Lev_Fail_Text();    // hides the scope's crosshairs before a zone failure
-    void Lev_Com_Wait();     // delayed-call targets
+    // The campaign's tracker finished a level's last objective: a win as for a hunt, and the next
+    // campaign level saved for Continue under "CurrentMission".
+    void Campaign_Completed();
+    void Lev_Fail_Text();  // hides the scope's crosshairs before a zone failure
+    void Lev_Com_Wait();   // delayed-call targets
     void Lev_Fail_Wait();
     Sequence success_delay();
     void OnTapNext();
@@ -94,6 +97,7 @@ class GamePlay_UI_Handler_B : public Component {
 
   private:
     int levelIndex() const;
+    void win();  // banner (hunt levels), then progress and the success event
     void showZoneText(const std::string& label, const std::string& score);
     void reloadActiveScene();
 };

@@ -4,6 +4,7 @@
 #include "level/Level_ManagerssB.h"
 #include "level/LevelsContoller_B.h"
 #include "level/MissionController.h"
+#include "level/ObjectiveHandler.h"
 #include "level/TimerF.h"
 #include "level/TutorialHandler.h"
 #include "platform/core/registry.h"
@@ -17,6 +18,7 @@ void registerLevelTypes(Registry& r) {
     r.add<Level_ManagerssB>("Level_ManagerssB");
     r.add<MissionController>("MissionController");
     r.add<TutorialHandler>("TutorialHandler");
+    r.add<ObjectiveHandler>("ObjectiveHandler");
 }
 
 }  // namespace ws

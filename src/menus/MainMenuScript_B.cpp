@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "level/level_table.h"
 #include "menus/click_sound.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -160,6 +161,9 @@ void MainMenuScript_B::OnClickCross() {
 
 void MainMenuScript_B::OnClickContinue() {
     setActive(loading, true);
+    // The campaign goes on at the level after the last one won (saved by the gameplay HUD).
+    GlobalScripts::CurrLevelIndex =
+        std::clamp(prefs().getInt(SavedKeys::CurrentMission), 0, levels::kHuntLevels - 1);
     invoke("LoadTheScene", 10.0f);
     playClickSound(scene());
 }

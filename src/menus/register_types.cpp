@@ -1,5 +1,6 @@
 #include "menus/register_types.h"
 
+#include "menus/BestShotsPanel.h"
 #include "menus/CameraLookSc.h"
 #include "menus/CoinBalance.h"
 #include "menus/Guns_Selection_GZ1.h"
@@ -27,6 +28,7 @@ void registerMenusTypes(Registry& r) {
     r.add<CameraLookSc>("CameraLookSc");
     r.add<CoinBalance>("CoinBalance");
     r.add<SettingPanel>("SettingPanel");
+    r.add<BestShotsPanel>("BestShotsPanel");
     r.add<MenuMusic>("MenuMusic");
     r.add<RateUS>("RateUS");
     r.add<MoreGames>("MoreGames");

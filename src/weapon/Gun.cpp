@@ -56,6 +56,7 @@ void shareLayer(Transform& t, int layer) {
 
 void Gun::reflect(TypeBuilder<Gun>& t) {
     t.inherits<bulletRayHit>()
+        .field("RifleName", &Gun::RifleName)
         .field("Active", &Gun::Active)
         .field("NormalCamera", &Gun::NormalCamera)
         .field("ZoomFOVLists", &Gun::ZoomFOVLists)
@@ -164,6 +165,12 @@ void Gun::onBegin() {
 Image* Gun::levelCrosshair() const {
     const int i = ((GlobalScripts::CurrLevelIndex % 3) + 3) % 3;
     return i < int(crossHairOwnUse.size()) ? crossHairOwnUse[size_t(i)].get() : nullptr;
+}
+
+float Gun::magnification() const {
+    if (!NormalCamera || NormalCamera->fieldOfView <= 0.0f) return 1.0f;
+    const float half = glm::radians(0.5f);
+    return std::tan(half * fovTemp) / std::tan(half * NormalCamera->fieldOfView);
 }
 
 void Gun::onFrame() {
@@ -351,6 +358,10 @@ void Gun::Shoot() {
             const float r2 = float(rnd.range(-Spread, Spread));
             const float r3 = float(rnd.range(-Spread, Spread));
             b.transform().setForward(fwd + 0.001f * vec3(Offset.x + r1, Offset.y + r2, r3));
+            if (auto* report = b.getComponent<bulletRayHit>()) {
+                report->rifle = RifleName;
+                report->zoom = magnification();
+            }
             if (follow::followChk && bullet && killsStillNeeded() == 1) {
                 bulletCameraStart();
             } else {
