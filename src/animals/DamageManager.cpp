@@ -6,6 +6,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/store/pref_store.h"
 #include "state/SavedKeys.h"
+#include "weapon/zone_table.h"
 
 namespace ws {
 
@@ -51,7 +52,7 @@ void DamageManager::Dead(int suffix) {
     if (!isDead) {
         ++KilledAnimal;
         if (hud) hud->Complete_level();
-        SavedKeys::addCoins(200);
+        SavedKeys::addCoins(kKillCoins);
         isDead = true;
     }
     const bool hasBody = suffix >= 0 && suffix < static_cast<int>(deadbody.size()) && deadbody[suffix];
