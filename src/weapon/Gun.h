@@ -29,6 +29,8 @@ class Gun : public bulletRayHit {
     // Firing states; `gunState` holds one as an int.
     enum GunState { Ready = 0, Cooldown = 1, Bolting = 2, ReloadStart = 3, Reloading = 4 };
 
+    std::string RifleName;  // as the shot report names the rifle
+
     // [SECTION] aiming
     bool Active = true;
     Ref<Camera> NormalCamera;
@@ -113,6 +115,8 @@ class Gun : public bulletRayHit {
 
     // The crosshair the current level uses; null when the rifle has none there.
     Image* levelCrosshair() const;
+    // How many times the scope enlarges the view now: 1 at the unzoomed field of view.
+    float magnification() const;
 
     // Kills the level still needs (the HUD's table minus the kills so far); -1 without a HUD.
     static int killsStillNeeded();
