@@ -7,11 +7,11 @@
 namespace ws {
 
 void FramePace::reflect(TypeBuilder<FramePace>& t) {
-    t.field("Menu", &FramePace::Menu);
+    t.field("Menu", &FramePace::Menu).field("Level", &FramePace::Level);
 }
 
 void FramePace::onFrame() {
-    app().pacer.idle = Menu || !GlobalScripts::GameStarted;
+    app().pacer.idle = Menu || (Level && !GlobalScripts::GameStarted);
 }
 
 // A scene without the pacer's word plays at the full rate.

@@ -6,6 +6,8 @@
 #include "level/MissionController.h"
 #include "level/ObjectiveHandler.h"
 #include "level/ObjectiveTrigger.h"
+#include "level/PracticeRange.h"
+#include "level/RangeTarget.h"
 #include "level/StandOnGround.h"
 #include "level/TimerF.h"
 #include "level/TutorialHandler.h"
@@ -23,6 +25,8 @@ void registerLevelTypes(Registry& r) {
     r.add<ObjectiveHandler>("ObjectiveHandler");
     r.add<ObjectiveTrigger>("ObjectiveTrigger");
     r.add<StandOnGround>("StandOnGround");
+    r.add<PracticeRange>("PracticeRange");
+    r.add<RangeTarget>("RangeTarget");
 }
 
 }  // namespace ws
