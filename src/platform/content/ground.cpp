@@ -278,7 +278,8 @@ struct Builder {
                 q = firstXZ +
                     vec2(noise::sin(a), noise::cos(a)) * rng.range(p.spawns.nearMin, p.spawns.nearMax);
             } else {
-                q = vec2(rng.range(-p.size / 2, p.size / 2), rng.range(-p.size / 2, p.size / 2));
+                const float z = rng.range(-p.size / 2, p.size / 2);
+                q = vec2(rng.range(-p.size / 2, p.size / 2), z);
             }
             bool ok = insideRing(q, 25) && !inLake(q, 6) && !nearBuilding(q, 14) && trackAt(q.x, q.y) < 0.5f;
             for (const Hide& h : g.hides) {
@@ -324,7 +325,8 @@ struct Builder {
                  Accept accept) {
         noise::Rng rng(noise::mix(seed, stream));
         for (int attempt = 0; attempt < count * 30 && static_cast<int>(out.size()) < count; ++attempt) {
-            const vec2 q(rng.range(-p.size / 2, p.size / 2), rng.range(-p.size / 2, p.size / 2));
+            const float z = rng.range(-p.size / 2, p.size / 2);
+            const vec2 q(rng.range(-p.size / 2, p.size / 2), z);
             const float chance = rng.uniform();
             if (!accept(q, chance)) continue;
             out.push_back(
@@ -475,8 +477,8 @@ struct Builder {
             const float a = 2 * kPi * (static_cast<float>(i) + rng.range(-0.3f, 0.3f)) / count;
             const float r = cliffRadiusAt(a) + p.cliffs.width * rng.range(0.35f, 0.6f);
             const vec2 q(noise::cos(a) * r, noise::sin(a) * r);
-            const vec3 radii(rng.range(9.0f, 13.0f), p.cliffs.height * rng.range(0.45f, 0.7f),
-                             rng.range(6.0f, 9.0f));
+            const float depth = rng.range(6.0f, 9.0f), height = p.cliffs.height * rng.range(0.45f, 0.7f);
+            const vec3 radii(rng.range(9.0f, 13.0f), height, depth);
             const float yaw = yawTowards(q, vec2(0)) + rng.range(-15.0f, 15.0f);
             const int sector =
                 std::min(sectors - 1, static_cast<int>(static_cast<float>(i) * sectors / count));

@@ -111,6 +111,9 @@ inline float exp(float x) {
 }
 
 // SplitMix64: small, fast, and good enough for placing trees and jittering vertices.
+// Two draws in the arguments of one call come in the compiler's order (the desktop's compiler
+// takes them right to left, the browser's left to right), so a layout would differ between the
+// two: each draw takes a statement of its own.
 class Rng {
   public:
     explicit Rng(uint64_t seed) : s_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
