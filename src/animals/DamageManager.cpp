@@ -1,6 +1,7 @@
 #include "animals/DamageManager.h"
 
 #include "hud/GamePlay_UI_Handler_B.h"
+#include "hud/ShotReport.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
@@ -18,6 +19,7 @@ void DamageManager::reflect(TypeBuilder<DamageManager>& t) {
         .field("Score", &DamageManager::Score)
         .field("distancedamage", &DamageManager::distancedamage)
         .field("isDead", &DamageManager::isDead)
+        .field("fullHp", &DamageManager::fullHp)
         .op("Dead", &DamageManager::Dead);
     // ApplyDamage takes several values and is called by the zones in code only. It is kept out of
     // the operations on purpose: the bullet's one-value "ApplyDamage" message is meant for the
@@ -26,6 +28,7 @@ void DamageManager::reflect(TypeBuilder<DamageManager>& t) {
 
 void DamageManager::onBegin() {
     isDead = false;
+    fullHp = hp;
 }
 
 void DamageManager::ApplyDamage(int damage, vec3 velocity, float distance, int suffix) {
@@ -53,6 +56,7 @@ void DamageManager::Dead(int suffix) {
         if (hud) hud->Complete_level();
         SavedKeys::addCoins(200);
         isDead = true;
+        ShotReport::killed(object(), 200);
     }
     const bool hasBody = suffix >= 0 && suffix < static_cast<int>(deadbody.size()) && deadbody[suffix];
     // An animal with no dead body at all would go on standing with no hit points; it leaves the

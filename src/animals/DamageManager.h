@@ -24,6 +24,7 @@ class DamageManager : public Component {
     // Dead-body templates, indexed by the suffix of the killing zone (0 body, 2 head and organs).
     std::vector<std::shared_ptr<Template>> deadbody;
     int hp = 100;
+    int fullHp = 100;  // hp when the animal began: below it, the animal is wounded
     int Score = 10;
     float distancedamage = 0;  // metres from the shooter of the last damaging shot
     bool isDead = false;       // the kill has been counted

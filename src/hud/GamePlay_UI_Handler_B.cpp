@@ -1,10 +1,13 @@
 #include "hud/GamePlay_UI_Handler_B.h"
 
+#include <algorithm>
+
 #include "menus/Guns_Selection_GZ1.h"
 #include "platform/core/registry.h"
 
 #include "animals/DamageManager.h"
 #include "level/Game_Controller_GZ1.h"
+#include "level/ObjectiveHandler.h"
 #include "level/TutorialHandler.h"
 #include "level/level_table.h"
 #include "platform/audio/audio_source.h"
@@ -51,6 +54,7 @@ void GamePlay_UI_Handler_B::reflect(TypeBuilder<GamePlay_UI_Handler_B>& t) {
         .op("Complete_level", &H::Complete_level)
         .op("Level_Completed", &H::Level_Completed)
         .op("Level_Failed", &H::Level_Failed)
+        .op("Campaign_Completed", &H::Campaign_Completed)
         .op("Lev_Fail_Text", &H::Lev_Fail_Text)
         .op("Lev_Com_Wait", &H::Lev_Com_Wait)
         .op("Lev_Fail_Wait", &H::Lev_Fail_Wait)
@@ -115,7 +119,6 @@ int GamePlay_UI_Handler_B::levelIndex() const {
     return GlobalScripts::CurrLevelIndex;
 }
 
-// ---------------------------------------------------------------------------------------------
 // [SECTION] start
 
 void GamePlay_UI_Handler_B::onCreate() {
@@ -147,7 +150,8 @@ void GamePlay_UI_Handler_B::onFrame() {
         else if (GlobalScripts::GameStarted)
             OnTapPause();
     }
-    if (HuntedAnimal) {
+    // The campaign's tracker keeps the counter of its own targets.
+    if (HuntedAnimal && !ObjectiveHandler::instance) {
         const int* need = entry(kills, levelIndex());
         HuntedAnimal->text =
             std::to_string(DamageManager::KilledAnimal) + "/" + (need ? std::to_string(*need) : "");
@@ -164,10 +168,11 @@ void GamePlay_UI_Handler_B::onFrame() {
     }
 }
 
-// ---------------------------------------------------------------------------------------------
 // [SECTION] results
 
 void GamePlay_UI_Handler_B::Complete_level() {
+    // A campaign level is won by its objectives alone, not by the animals of the ground.
+    if (ObjectiveHandler::instance) return;
     const int L = levelIndex();
     const int position = levels::position(L);
     // The count the kill counter shows and the objective names, read at the level index for
@@ -188,16 +193,31 @@ void GamePlay_UI_Handler_B::Complete_level() {
 
     // The banner would promise a success that the zone check is about to take back, so a kill
     // that fails the zone requirement shows no banner.
-    if (!levels::isMission(L) && won) {
-        if (GoodJobText) GoodJobText->object().setActive(true);
-        startSequence("success_delay");
-    }
     if (won) {
-        invoke("Lev_Com_Wait", 3.0f);
+        win();
     } else {
         invoke("Lev_Fail_Text", 1.5f);
         invoke("Lev_Fail_Wait", 3.0f);
     }
+}
+
+void GamePlay_UI_Handler_B::win() {
+    if (!levels::isMission(levelIndex())) {
+        if (GoodJobText) GoodJobText->object().setActive(true);
+        startSequence("success_delay");
+    }
+    invoke("Lev_Com_Wait", 3.0f);
+}
+
+void GamePlay_UI_Handler_B::Campaign_Completed() {
+    if (GlobalScripts::timeOver) return;  // the clock ran out, or the hunter fell, first
+    GlobalScripts::GameStarted = false;
+    GlobalScripts::timeOver = true;
+    // Continue picks the campaign up at the next level; after the last one it replays that.
+    const ObjectiveHandler* tracker = ObjectiveHandler::instance.get();
+    const int last = tracker ? static_cast<int>(tracker->AllObjectives.size()) - 1 : levelIndex();
+    prefs().setInt(SavedKeys::CurrentMission, std::min(levelIndex() + 1, std::max(last, 0)));
+    win();
 }
 
 Sequence GamePlay_UI_Handler_B::success_delay() {
@@ -262,7 +282,9 @@ void GamePlay_UI_Handler_B::reloadActiveScene() {
 void GamePlay_UI_Handler_B::OnTapNext() {
     setTimeScale(1);
     DamageManager::KilledAnimal = 0;
-    if (levelIndex() >= levels::kLastLevel) {
+    const ObjectiveHandler* tracker = ObjectiveHandler::instance.get();
+    const int last = tracker ? static_cast<int>(tracker->AllObjectives.size()) - 1 : levels::kLastLevel;
+    if (levelIndex() >= last) {
         if (auto* loader = Engine::current().service<SceneLoader>()) loader->load("MainMenu");
         return;
     }
@@ -304,7 +326,6 @@ Sequence GamePlay_UI_Handler_B::Loading_off() {
     reloadActiveScene();
 }
 
-// ---------------------------------------------------------------------------------------------
 // [SECTION] shot score
 
 void GamePlay_UI_Handler_B::ShowShotScore(int labelChild, const std::string& score) {
@@ -353,7 +374,6 @@ void GamePlay_UI_Handler_B::LungsShotScore() {
     showZoneText("LUNGS SHOT", "$150");
 }
 
-// ---------------------------------------------------------------------------------------------
 // [SECTION] pause and play
 
 void GamePlay_UI_Handler_B::OnObjectiveOk() {

@@ -23,7 +23,7 @@ class GamePlay_UI_Handler_B : public Component {
 
     static Ref<GamePlay_UI_Handler_B> instance;
 
-    // ---- result panels ----
+    // [SECTION] result panels
     Ref<SceneObject> successPanel;  // Next, Restart, Home
     Ref<SceneObject> failedPanel;
     Ref<SceneObject> pausedPanel;   // Resume, Restart, Home
@@ -39,12 +39,12 @@ class GamePlay_UI_Handler_B : public Component {
     std::vector<int> kills;
     int index = 0;  // the level index minus 15 on mission levels: their position for the zone rules
 
-    // ---- shot score ----
+    // [SECTION] shot score
     Ref<SceneObject>
         hitText;  // zone label area; five zone labels as children (body, head, brain, heart, lungs)
     Ref<SceneObject> ScoreText;  // "$100" and so on
 
-    // ---- gameplay screen ----
+    // [SECTION] gameplay screen
     Ref<SceneObject> UICanvas;
     Ref<SceneObject> ObjectivePanel;          // holds the objective typewriter
     std::vector<Ref<SceneObject>> GunsModel;  // one rifle model per rifle index
@@ -57,13 +57,16 @@ class GamePlay_UI_Handler_B : public Component {
     void onBegin() override;
     void onFrame() override;
 
-    // ---- results ----
+    // [SECTION] results
     // Called after every animal death, once KilledAnimal has grown: is the level won?
     void Complete_level();
     void Level_Completed();  // progress and the success event
     void Level_Failed();     // failure panel and the failure event; no guard, repeats on every call
-    void Lev_Fail_Text();    // hides the scope's crosshairs before a zone failure
-    void Lev_Com_Wait();     // delayed-call targets
+    // The campaign's tracker finished a level's last objective: a win as for a hunt, and the next
+    // campaign level saved for Continue under "CurrentMission".
+    void Campaign_Completed();
+    void Lev_Fail_Text();  // hides the scope's crosshairs before a zone failure
+    void Lev_Com_Wait();   // delayed-call targets
     void Lev_Fail_Wait();
     Sequence success_delay();
     void OnTapNext();
@@ -72,7 +75,7 @@ class GamePlay_UI_Handler_B : public Component {
     void OnTapRestart();  // restart behind the loading bar
     Sequence Loading_off();
 
-    // ---- shot score ----
+    // [SECTION] shot score
     // What the bullet's strike handler shows for a scored zone: label child `labelChild` of
     // hitText (0 body, 1 head, 2 brain, 3 heart, 4 lungs) and `score` ("$150") in ScoreText, both
     // hidden 2.5 s of game time later. Coins are the caller's business.
@@ -85,7 +88,7 @@ class GamePlay_UI_Handler_B : public Component {
     void HeartShotScore();
     void LungsShotScore();
 
-    // ---- pause and play ----
+    // [SECTION] pause and play
     void OnObjectiveOk();
     void OnTapPause();
     void OnTapResume();
@@ -94,6 +97,7 @@ class GamePlay_UI_Handler_B : public Component {
 
   private:
     int levelIndex() const;
+    void win();  // banner (hunt levels), then progress and the success event
     void showZoneText(const std::string& label, const std::string& score);
     void reloadActiveScene();
 };

@@ -6,6 +6,7 @@
 
 #include "hud/GamePlay_UI_Handler_B.h"
 #include "level/LevelsContoller_B.h"
+#include "level/ObjectiveHandler.h"
 #include "level/level_table.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
@@ -101,6 +102,11 @@ std::string TypingText::ObjectiveText(int level, int kills, float limitSeconds) 
 void TypingText::onBegin() {
     const int L = GlobalScripts::CurrLevelIndex;
     if (!levels::isLevel(L)) return;
+    // A campaign level tells its own story.
+    if (ObjectiveHandler* tracker = ObjectiveHandler::instance.get()) {
+        if (const Level* level = tracker->level()) ShowDlgBar(level->Name);
+        return;
+    }
     const GamePlay_UI_Handler_B* hud = GamePlay_UI_Handler_B::instance.get();
     const LevelsContoller_B* level = LevelsContoller_B::instance.get();
     const int kills = hud && L < static_cast<int>(hud->kills.size()) ? hud->kills[L] : 0;

@@ -4,6 +4,9 @@
 #include "level/Level_ManagerssB.h"
 #include "level/LevelsContoller_B.h"
 #include "level/MissionController.h"
+#include "level/ObjectiveHandler.h"
+#include "level/PracticeRange.h"
+#include "level/RangeTarget.h"
 #include "level/TimerF.h"
 #include "level/TutorialHandler.h"
 #include "platform/core/registry.h"
@@ -17,6 +20,9 @@ void registerLevelTypes(Registry& r) {
     r.add<Level_ManagerssB>("Level_ManagerssB");
     r.add<MissionController>("MissionController");
     r.add<TutorialHandler>("TutorialHandler");
+    r.add<ObjectiveHandler>("ObjectiveHandler");
+    r.add<PracticeRange>("PracticeRange");
+    r.add<RangeTarget>("RangeTarget");
 }
 
 }  // namespace ws

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "level/level_table.h"
 #include "menus/click_sound.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -57,6 +58,7 @@ void MainMenuScript_B::reflect(TypeBuilder<MainMenuScript_B>& t) {
         .op("OnClickCross", &M::OnClickCross)
         .op("OnClickContinue", &M::OnClickContinue)
         .op("OnClickNewGame", &M::OnClickNewGame)
+        .op("OnClickRange", &M::OnClickRange)
         .op("OnReset", &M::OnReset)
         .op("LoadTheScene", &M::LoadTheScene)
         .op("startScene", &M::startScene)
@@ -160,6 +162,9 @@ void MainMenuScript_B::OnClickCross() {
 
 void MainMenuScript_B::OnClickContinue() {
     setActive(loading, true);
+    // The campaign goes on at the level after the last one won (saved by the gameplay HUD).
+    GlobalScripts::CurrLevelIndex =
+        std::clamp(prefs().getInt(SavedKeys::CurrentMission), 0, levels::kHuntLevels - 1);
     invoke("LoadTheScene", 10.0f);
     playClickSound(scene());
 }
@@ -176,6 +181,11 @@ void MainMenuScript_B::OnReset() {
     prefs().setInt(SavedKeys::CurrentMission, 0);
     GlobalScripts::CurrLevelIndex = 0;
     playClickSound(scene());
+}
+
+void MainMenuScript_B::OnClickRange() {
+    playClickSound(scene());
+    SceneLoader::get().load("PracticeRange");
 }
 
 void MainMenuScript_B::LoadTheScene() {

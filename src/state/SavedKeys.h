@@ -31,6 +31,18 @@ inline constexpr const char* CurrentMission = "CurrentMission";
 inline constexpr const char* Reward = "Reward";
 inline constexpr const char* ModeOpen = "ModeOpen";  // kept within 1 to 3
 
+// Keys of our own, beside the ones above.
+// String: the ten longest clean kills as a JSON list, longest first (state/BestShots.h).
+inline constexpr const char* BestShots = "BestShots";
+// String: a "BestShots" value that could not be read, kept as it was found.
+inline constexpr const char* BestShotsUnreadable = "BestShotsUnreadable";
+// The on-screen controls (state/ControlSettings.h); absent keys read as the defaults there.
+inline constexpr const char* LeftHanded = "LeftHanded";            // 1 = fire and scope on the left
+inline constexpr const char* ControlSize = "ControlSize";          // percent of the normal size
+inline constexpr const char* ControlOpacity = "ControlOpacity";    // percent of full opacity
+inline constexpr const char* LookSensitivity = "LookSensitivity";  // percent of the normal speed
+inline constexpr const char* AimMarkShape = "AimMarkShape";        // 1 = the mark changes shape too
+
 // "Gun1".."Gun9" by rifle index; nullptr for rifle 0, which has no key.
 inline const char* gunKey(int index) {
     static constexpr const char* keys[] = {nullptr, Gun1, Gun2, Gun3, Gun4, Gun5, Gun6, Gun7, Gun8, Gun9};

@@ -22,6 +22,7 @@
 #include "platform/scene/template.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
+#include "state/ControlSettings.h"
 #include "state/GlobalScripts.h"
 #include "weapon/CameraFollowRotate.h"
 #include "weapon/TimeManagerB.h"
@@ -55,6 +56,7 @@ void shareLayer(Transform& t, int layer) {
 
 void Gun::reflect(TypeBuilder<Gun>& t) {
     t.inherits<bulletRayHit>()
+        .field("RifleName", &Gun::RifleName)
         .field("Active", &Gun::Active)
         .field("NormalCamera", &Gun::NormalCamera)
         .field("ZoomFOVLists", &Gun::ZoomFOVLists)
@@ -165,6 +167,12 @@ Image* Gun::levelCrosshair() const {
     return i < int(crossHairOwnUse.size()) ? crossHairOwnUse[size_t(i)].get() : nullptr;
 }
 
+float Gun::magnification() const {
+    if (!NormalCamera || NormalCamera->fieldOfView <= 0.0f) return 1.0f;
+    const float half = glm::radians(0.5f);
+    return std::tan(half * fovTemp) / std::tan(half * NormalCamera->fieldOfView);
+}
+
 void Gun::onFrame() {
     GameClock& clock = gameClock();
     // Slow motion left behind by a shot that is over goes back to normal time; a pause, a level
@@ -179,7 +187,8 @@ void Gun::onFrame() {
     firingStateMachine(*anim);
 
     if (FPSmotor) {
-        const float s = Zooming ? MouseSensitiveZoom : MouseSensitive;
+        const float s = (Zooming ? MouseSensitiveZoom : MouseSensitive) *
+                        float(ControlSettings::saved().sensitivity) / 100.0f;
         FPSmotor->sensitivityXMult = s;
         FPSmotor->sensitivityYMult = s;
         FPSmotor->Noise = Zooming;
@@ -351,6 +360,10 @@ void Gun::Shoot() {
             const float r2 = float(rnd.range(-Spread, Spread));
             const float r3 = float(rnd.range(-Spread, Spread));
             b.transform().setForward(fwd + 0.001f * vec3(Offset.x + r1, Offset.y + r2, r3));
+            if (auto* report = b.getComponent<bulletRayHit>()) {
+                report->rifle = RifleName;
+                report->zoom = magnification();
+            }
             if (follow::followChk && bullet && killsStillNeeded() == 1) {
                 bulletCameraStart();
             } else {

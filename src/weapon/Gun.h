@@ -29,7 +29,9 @@ class Gun : public bulletRayHit {
     // Firing states; `gunState` holds one as an int.
     enum GunState { Ready = 0, Cooldown = 1, Bolting = 2, ReloadStart = 3, Reloading = 4 };
 
-    // ---- aiming ----
+    std::string RifleName;  // as the shot report names the rifle
+
+    // [SECTION] aiming
     bool Active = true;
     Ref<Camera> NormalCamera;
     std::vector<float> ZoomFOVLists;  // degrees per zoom step, weakest first
@@ -47,7 +49,7 @@ class Gun : public bulletRayHit {
     Ref<Image> simpleAim;
     Ref<Slider> mainSlider;
 
-    // ---- firing ----
+    // [SECTION] firing
     std::shared_ptr<Template> Bullets;
     std::shared_ptr<Template> Shell;
     Ref<SceneObject> ShellSpawn;
@@ -71,7 +73,7 @@ class Gun : public bulletRayHit {
     bool boltout = false;
     Ref<SceneObject> bullet;
 
-    // ---- bullet camera ----
+    // [SECTION] bullet camera
     Ref<Camera> followCam;
     Ref<Camera> gunCam;
     Ref<SceneObject> firstGun;
@@ -96,7 +98,7 @@ class Gun : public bulletRayHit {
     void onPhysicsStep() override;
     void onRemove() override {}  // the strike handler's removal is the bullet's, not the rifle's
 
-    // ---- operations ----
+    // [SECTION] operations
     void ZoomButton();
     void ZoomButton1();
     void sliderValue(float value);
@@ -113,6 +115,8 @@ class Gun : public bulletRayHit {
 
     // The crosshair the current level uses; null when the rifle has none there.
     Image* levelCrosshair() const;
+    // How many times the scope enlarges the view now: 1 at the unzoomed field of view.
+    float magnification() const;
 
     // Kills the level still needs (the HUD's table minus the kills so far); -1 without a HUD.
     static int killsStillNeeded();

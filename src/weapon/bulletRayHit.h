@@ -13,6 +13,9 @@ namespace ws {
 class bulletRayHit : public Component {
   public:
     bool hitted = false;  // the handler has run on this bullet
+    // What the rifle noted on this bullet as it fired it, for the shot report.
+    std::string rifle;
+    float zoom = 1.0f;
 
     // The current shot has been scored; cleared when a bullet begins and by the bullet camera's
     // reset.
@@ -33,6 +36,9 @@ class bulletRayHit : public Component {
 
     // Run by the bullet's strike message.
     void HittingDetect();
+
+  private:
+    void reportShot(const struct ZoneInfo& zone, const struct RaycastHit& hit) const;
 };
 
 }  // namespace ws

@@ -2,13 +2,18 @@
 // real widgets: the consent screen, the main menu, the forest card, level 0, the rifle shop, the
 // loading bar, the level won by the bot, Home, and the menu showing the new progress; then rifle 1
 // bought and carried into the next level.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/core/json.h"
+#include "platform/core/paths.h"
 #include "support/child_process.h"
 
 namespace ws::test {
@@ -96,6 +101,16 @@ class MenuFlow : public ::testing::Test {
         ASSERT_TRUE(active("Canvas/SuccessPanel"));
         ASSERT_TRUE(won()) << ask({{"cmd", "events"}}).dump();
     }
+    // Consent, Play, the forest card, level 0 and its Start: the shop.
+    void toTheShop() {
+        tap("Canvas/Card/Accept");
+        ASSERT_EQ(scene(), "MainMenu");
+        tap("Canvas/MainMenuPanel/Play");
+        tap("Canvas/LevelSelection/Modes/ForestCard");
+        closeAdvert();
+        tap(lists_ + "/Grid/Level0");
+        tap(lists_ + "/Start");
+    }
     const std::string lists_ = "Canvas/LevelSelection/ForestLevels";
     fs::path dir_;
     std::unique_ptr<ChildProcess> game_;
@@ -159,6 +174,59 @@ TEST_F(MenuFlow, FromConsentThroughAWonLevelBackToTheMenuAndABoughtRifle) {
     EXPECT_EQ(ask({{"cmd", "static"}, {"class", "GlobalScripts"}, {"field", "CurrLevelIndex"}})["value"], 1);
     EXPECT_TRUE(active("Player/FPSCamera/Holder/Rifle1"));
     EXPECT_FALSE(active("Player/FPSCamera/Holder/Rifle0"));
+}
+
+// The game's content, but the level's scene file is a pipe: the loader waits on it until the test
+// writes the file's text, which makes the slowest loader there can be.
+class SlowLoader : public MenuFlow {
+  protected:
+    void SetUp() override {
+        content_ = fs::temp_directory_path() / ("ws_e2e_slow_content_" + std::to_string(::getpid()));
+        fs::remove_all(content_);
+        fs::create_directories(content_ / "scenes");
+        const fs::path real = contentRoot();
+        for (const auto& e : fs::directory_iterator(real))
+            if (e.path().filename() != "scenes") fs::create_symlink(e.path(), content_ / e.path().filename());
+        for (const auto& e : fs::directory_iterator(real / "scenes"))
+            if (e.path().filename() != "gameplay.json")
+                fs::create_symlink(e.path(), content_ / "scenes" / e.path().filename());
+        ASSERT_EQ(::mkfifo((content_ / "scenes/gameplay.json").c_str(), 0600), 0);
+        ::setenv("WILDSCOPE_CONTENT", content_.c_str(), 1);
+        MenuFlow::SetUp();
+        ::unsetenv("WILDSCOPE_CONTENT");
+    }
+    void TearDown() override {
+        MenuFlow::TearDown();
+        fs::remove_all(content_);
+    }
+    // Hands the loader the scene file; false when nothing was reading it.
+    bool releaseTheLoader() {
+        const int fd = ::open((content_ / "scenes/gameplay.json").c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0) return false;
+        ::fcntl(fd, F_SETFL, 0);
+        std::ifstream in(contentRoot() + "/scenes/gameplay.json", std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (size_t at = 0; at < text.size();) {
+            const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+            if (n <= 0) break;
+            at += size_t(n);
+        }
+        ::close(fd);
+        return true;
+    }
+    fs::path content_;
+};
+
+TEST_F(SlowLoader, TheBarWaitsFullAtOneHundredPercentUntilTheLevelIsReady) {
+    toTheShop();
+    tap("Canvas/LevelSelection/Shop/Play");
+    ask({{"cmd", "step"}, {"frames", 600}});  // 100 frames past the bar's own 500
+    EXPECT_EQ(get("Canvas/Loading/Bar", "Image", "fillAmount"), 1.0f);
+    EXPECT_EQ(get("Canvas/Loading/Label", "Text", "text"), "<size=35>100%</size>");
+    EXPECT_EQ(scene(), "MainMenu");
+    EXPECT_TRUE(active("Canvas/Loading"));
+    ASSERT_TRUE(releaseTheLoader()) << "the loader was not reading the level's scene file";
+    stepUntilScene("Game_Play_B");
 }
 
 }  // namespace

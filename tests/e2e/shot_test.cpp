@@ -167,6 +167,33 @@ TEST_F(RealShot, EachZoneScoresItsLabelScoreTextAndCoins) {
     }
 }
 
+// The report of a killing heart shot tells what really happened: the distance from the muzzle to
+// the strike, the zone and organ, the rifle, the coins of the zone and the kill. The card pops up
+// on the gameplay screen, and the clean kill enters the saved best-shots list.
+TEST_F(RealShot, AKillsReportTellsTheRealShot) {
+    const auto animals = startLevel(0);
+    ASSERT_FALSE(animals.empty());
+    const V heart = position(animals[0] + zonePath("Heart"));
+    ASSERT_TRUE(shoot(animals[0], "Heart", "HEART")) << "no clear view of the zone";
+    const double expected = len(sub(heart, position("Player/FPSCamera")));
+    step(1);
+    const Json best = Json::parse(ask({{"cmd", "prefs"}, {"key", "BestShots"}})["string"].get<std::string>());
+    ASSERT_EQ(best.size(), 1u);
+    const Json& shot = best[0];
+    EXPECT_NEAR(shot["distance"].get<double>(), expected, 0.5);
+    EXPECT_EQ(shot["zone"], "Body");
+    EXPECT_EQ(shot["organ"], "Heart");
+    EXPECT_EQ(shot["rifle"], "Hunter .243");
+    EXPECT_EQ(shot["coins"], 350);  // the heart's 150 and the kill's 200
+    EXPECT_NEAR(shot["flightTime"].get<double>(), expected / 790.0, 0.002);
+    EXPECT_TRUE(active("Canvas/ShotCard"));
+    EXPECT_EQ(get("Canvas/ShotCard/Zone", "Text", "text"), "BODY - HEART");
+    EXPECT_EQ(get("Canvas/ShotCard/Coins", "Text", "text"), "$350");
+    EXPECT_EQ(get("Canvas/ShotCard/Rifle", "Text", "text"), "HUNTER .243");
+    const double shown = std::stod(get("Canvas/ShotCard/Distance", "Text", "text").get<std::string>());
+    EXPECT_NEAR(shown, expected, 0.5);
+}
+
 // Levels 13 and 14 are won by the brain and by the heart; a body kill on 13 fails it. The first
 // kills of the level come through the animals' own death; the last is a real shot.
 TEST_F(RealShot, TheLastKillOfLevelsThirteenAndFourteenNeedsItsOrgan) {

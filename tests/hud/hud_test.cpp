@@ -94,8 +94,7 @@ class Hud : public GameTest {
     }
 };
 
-// ---------------------------------------------------------------------------------------------
-// Start, objective and pause
+// [SECTION] Start, objective and pause
 
 TEST_F(Hud, StartShowsTheChosenRifleAndTypesTheObjectiveInNormalTime) {
     GlobalScripts::CurrLevelIndex = 5;
@@ -179,8 +178,7 @@ TEST_F(Hud, PauseStopsTheLevelClockAndResumeRunsIt) {
     EXPECT_FLOAT_EQ(ts->engine.clock.timeScale, 1.0f);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Completion and failure
+// [SECTION] Completion and failure
 
 TEST_F(Hud, AHuntLevelIsWonAtItsKillCountWithBannerPanelAndProgress) {
     Game_Controller_GZ1::Forest = true;
@@ -349,8 +347,7 @@ TEST_F(Hud, AMissionIsWonAtTheCountItsCounterShows) {
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Leaving a level
+// [SECTION] Leaving a level
 
 TEST_F(Hud, EveryResultButtonRestoresTimeClearsTheKillsAndLoadsItsScene) {
     struct Case {
@@ -402,8 +399,7 @@ TEST_F(Hud, RestartFillsTheLoadingBarWithSoundPausedThenReloads) {
     EXPECT_FALSE(AudioListener::paused());
 }
 
-// ---------------------------------------------------------------------------------------------
-// Shot score and the scope after a kill
+// [SECTION] Shot score and the scope after a kill
 
 TEST_F(Hud, AScoredZoneShowsOnlyItsLabelAndTheFirstHideEndsBoth) {
     auto ts = start(3);

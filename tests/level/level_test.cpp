@@ -23,8 +23,7 @@ std::string numbers(int n, const std::string& each) {
     return s + "]";
 }
 
-// ---------------------------------------------------------------------------------------------
-// Placing the animals
+// [SECTION] Placing the animals
 
 class Placement : public GameTest {
   protected:
@@ -130,8 +129,7 @@ TEST_F(Placement, MissionLevelsPlaceNothingButTakeTheirTimeLimit) {
     EXPECT_FLOAT_EQ(ts.engine.clock.timeScale, 0.0000001f) << "the clock's creation nearly freezes time";
 }
 
-// ---------------------------------------------------------------------------------------------
-// The infrared view of levels 13 and 14
+// [SECTION] The infrared view of levels 13 and 14
 
 TEST_F(Placement, InfraredPeriodRestoresTheNormalLookAfterFifteenSecondsOfPlay) {
     writeTemplate("stag", "Stag", R"("children": [
@@ -200,8 +198,7 @@ TEST_F(Placement, InfraredPeriodRestoresTheNormalLookAfterFifteenSecondsOfPlay) 
     EXPECT_FLOAT_EQ(lc.infraTime, 15.0f);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Dressing the scene for its environment
+// [SECTION] Dressing the scene for its environment
 
 class Dressing : public GameTest {
   protected:
@@ -285,8 +282,7 @@ TEST_F(Dressing, InfraredButtonShowsOnLevelsThirteenAndFourteenOnly) {
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// The level clock
+// [SECTION] The level clock
 
 class LevelClock : public GameTest {
   protected:

@@ -215,8 +215,12 @@ TEST_F(Menu, ForestProgressOpensTheOtherCardsAndModeOpenIsKeptWithinOneToThree) 
         EXPECT_EQ(at("Canvas/LevelSelection/Modes/SnowCard").getComponent<Button>()->interactable, c.snow);
         EXPECT_EQ(at("Canvas/LevelSelection/Modes/DesertCard/Locked").activeSelf(), !c.desert);
         EXPECT_EQ(store().getInt("ModeOpen"), c.modeAfter);
-        // The flush made it durable: a second handle on the file reads the same.
-        EXPECT_EQ(openPrefStore(dir_.string())->getInt("ModeOpen"), c.modeAfter);
+        // The card screen flushed the store: the database file alone, without its write-ahead
+        // log, holds the clamped value.
+        const fs::path copy = dir_ / "copy";
+        fs::create_directories(copy);
+        fs::copy_file(dir_ / "prefs.db", copy / "prefs.db");
+        EXPECT_EQ(openPrefStore(copy.string())->getInt("ModeOpen"), c.modeAfter);
         fresh();
     }
 }
@@ -312,7 +316,7 @@ TEST_F(Menu, SelectingALevelSetsTheIndexObjectiveStartButtonAndEvent) {
     EXPECT_TRUE(active("Canvas/LevelSelection/Modes"));
 }
 
-// ---- the shop ----
+// [SECTION] the shop
 
 class Shop : public Menu {
   protected:
@@ -446,7 +450,44 @@ TEST_F(Shop, TheTurntableTurnsAndBackReturnsTheCameraFromAPartView) {
     EXPECT_TRUE(look.rotate);
 }
 
-// ---- settings ----
+// A finger dragged across the rifle turns it with the drag, and the turntable keeps the direction
+// of the last drag once the finger lifts.
+TEST_F(Shop, ADragAcrossTheRifleSetsTheTurntablesDirection) {
+    openShop(0);
+    ts_->run(5.1);  // the list's full-screen advert, closed as a player closes it
+    tap("HouseInterstitial/Card/Close");
+    Transform& gun = at("Turntable").transform();
+    auto yaw = [&] {
+        const vec3 f = gun.forward();
+        return glm::degrees(std::atan2(f.x, f.z));
+    };
+    Input& in = gameInput();
+    const vec2 middle(in.screenWidth() * 0.5f, in.screenHeight() * 0.5f);
+    auto drag = [&](float pixelsPerFrame) {
+        vec2 p = middle;
+        in.pointer({0, PointerPhase::Down, p});
+        ts_->step();
+        for (int f = 0; f < 10; ++f) {
+            p.x += pixelsPerFrame;
+            in.pointer({0, PointerPhase::Move, p});
+            ts_->step();
+        }
+        in.pointer({0, PointerPhase::Up, p});
+        ts_->step();
+    };
+    for (auto [pixels, degreesASecond] : {std::pair{-40.0f, 10.0f}, {40.0f, -10.0f}}) {
+        SCOPED_TRACE(pixels);
+        const float before = yaw();
+        drag(pixels);
+        // The drag itself turned the rifle the same way, well past the idle pace.
+        EXPECT_GT(std::remainder(yaw() - before, 360.0f) * degreesASecond, 0.0f);
+        const float a = yaw();
+        ts_->run(1.0);
+        EXPECT_NEAR(std::remainder(yaw() - a - degreesASecond, 360.0f), 0.0f, 0.3f);
+    }
+}
+
+// [SECTION] settings
 
 TEST_F(Menu, TheQualitySliderSelectsTheLevelAndTellsTheRenderer) {
     open();
@@ -481,7 +522,7 @@ TEST_F(Menu, SoundButtonPausesAndResumesAndMusicButtonSilencesTheMenuLoop) {
     EXPECT_FALSE(AudioListener::paused());
 }
 
-// ---- layout ----
+// [SECTION] layout
 
 // Every widget drawn on each menu screen lies inside the window on a 16:9 phone, a 19.5:9 phone and
 // a 4:3 tablet.

@@ -17,7 +17,7 @@ AudioDevice* engineDevice() {
 
 }  // namespace
 
-// ---------------------------------------------------------------- AudioSource
+// [SECTION] AudioSource
 
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
     t.field("clip", &AudioSource::clip)
@@ -134,7 +134,7 @@ void AudioSource::releaseVoices() {
     shots_.clear();
 }
 
-// ---------------------------------------------------------------- AudioListener
+// [SECTION] AudioListener
 
 void AudioListener::onActivate() {
     if (AudioSystem* s = scene().system<AudioSystem>()) s->setListener(this);
@@ -154,7 +154,7 @@ bool AudioListener::paused() {
     return d && d->paused();
 }
 
-// ---------------------------------------------------------------- AudioSystem
+// [SECTION] AudioSystem
 
 void AudioSystem::lateFrame(float /*seconds*/) {
     AudioDevice* d = scene_.engine().service<AudioDevice>();

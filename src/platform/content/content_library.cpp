@@ -41,12 +41,13 @@ auto cached(Map& map, const Key& key, Make make) {
     return map.emplace(key, std::move(made)).first->second;
 }
 
-// Runs a generator on the parameters in `file`. A generator that cannot meet its parameters (too
-// many spawn points for the room, say) is a fault of that file, reported as one.
+// Runs a generator on the parameters in `file`, refusing any key it did not read. A generator that
+// cannot meet its parameters (too many spawn points for the room, say) is a fault of that file,
+// reported as one.
 template <class Make>
 auto fromFile(const std::string& file, Make make) {
     try {
-        return make(ContentFile(file));
+        return ContentFile(file).read(make);
     } catch (const ContentError&) {
         throw;
     } catch (const std::exception& e) {
@@ -58,25 +59,24 @@ auto fromFile(const std::string& file, Make make) {
 
 std::shared_ptr<const Ground> cachedGround(const std::string& file, uint64_t seed) {
     return cached(caches().grounds, std::make_pair(file, seed), [&] {
-        return fromFile(file, [&](const ContentFile& f) {
-            return std::make_shared<const Ground>(generateGround(readGroundParams(f.params()), seed));
+        return fromFile(file, [&](const Params& p) {
+            return std::make_shared<const Ground>(generateGround(readGroundParams(p), seed));
         });
     });
 }
 
 std::shared_ptr<const AnimalModel> cachedAnimal(const std::string& species, uint64_t seed) {
     return cached(caches().animals, std::make_pair(species, seed), [&] {
-        return fromFile("animals/" + species + ".json", [&](const ContentFile& f) {
-            return std::make_shared<const AnimalModel>(generateQuadruped(f.params(), seed));
+        return fromFile("animals/" + species + ".json", [&](const Params& p) {
+            return std::make_shared<const AnimalModel>(generateQuadruped(p, seed));
         });
     });
 }
 
 std::shared_ptr<const RifleModel> cachedRifle(int index) {
     return cached(caches().rifles, index, [&] {
-        return fromFile("rifles/rifle" + std::to_string(index) + ".json", [&](const ContentFile& f) {
-            return std::make_shared<const RifleModel>(
-                generateRifle(f.params(), static_cast<uint64_t>(index)));
+        return fromFile("rifles/rifle" + std::to_string(index) + ".json", [&](const Params& p) {
+            return std::make_shared<const RifleModel>(generateRifle(p, static_cast<uint64_t>(index)));
         });
     });
 }
@@ -89,8 +89,8 @@ std::shared_ptr<const CartridgeModel> cachedCartridge() {
 
 std::shared_ptr<const Site> cachedSite(const std::string& name) {
     return cached(caches().sites, name, [&] {
-        return fromFile("sites/" + name + ".json", [&](const ContentFile& f) {
-            const SiteParams params = readSiteParams(f.params());
+        return fromFile("sites/" + name + ".json", [&](const Params& p) {
+            const SiteParams params = readSiteParams(p);
             return std::make_shared<const Site>(generateSite(params, *cachedGround(params.ground, 1), 1));
         });
     });
@@ -171,7 +171,10 @@ SoundData describedSound(const Json& desc, ReadContext& ctx) {
         const std::string name = p.need<std::string>("name");
         if (!sounds.json.contains(name))
             p.fail("name", "the name of a sound in sounds/sounds.json, got \"" + name + "\"");
-        return generateSound(sounds.params().at(name.c_str()));
+        const Params entry = sounds.params().at(name.c_str());
+        SoundData made = generateSound(entry);
+        entry.refuseUnread();
+        return made;
     }
     if (gen == "gunshot" && p.has("rifle")) {
         // The rifle's own shot: its file's sound values, with what the description adds on top.
@@ -207,8 +210,12 @@ void registerContentGenerators() {
     registerMeshGenerator("rifle", rifleMesh);
     registerMeshGenerator("cartridge", cartridgeMesh);
     for (const std::string& name : textureGeneratorNames())
-        registerTextureGenerator(
-            name, [](const Json& desc, ReadContext& ctx) { return generateTexture(Params(desc, ctx)); });
+        registerTextureGenerator(name, [](const Json& desc, ReadContext& ctx) {
+            const Params p(desc, ctx);
+            Texture made = generateTexture(p);
+            p.refuseUnread();
+            return made;
+        });
     std::vector<std::string> sounds = soundGeneratorNames();
     sounds.push_back("sound");
     for (const std::string& name : sounds)

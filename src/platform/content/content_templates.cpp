@@ -20,7 +20,7 @@ namespace ws {
 
 namespace {
 
-// ---- [SECTION] node helpers
+// [SECTION] node helpers
 
 Json vec(const vec3& v) {
     // Millimetres are plenty for placement and keep the trees small and readable.
@@ -52,7 +52,7 @@ std::string capitalised(std::string s) {
     return s;
 }
 
-// ---- [SECTION] clips
+// [SECTION] clips
 
 // Puts a generated clip into the asset library as "animclip:<asset>", its state named `state`.
 std::string putClip(const Clip& c, const std::string& asset, const std::string& state, WrapMode wrap) {
@@ -88,7 +88,7 @@ Clip endPose(const Clip& c, std::string name) {
     return pose;
 }
 
-// ---- [SECTION] quadruped
+// [SECTION] quadruped
 
 struct ZoneLook {
     const char* tag;
@@ -246,7 +246,7 @@ Json quadrupedTemplate(const Json& file, ReadContext& ctx) {
     return root;
 }
 
-// ---- [SECTION] rifle
+// [SECTION] rifle
 
 // Clips that move the whole rifle as one piece: every part follows the same rigid motion about the
 // rifle's origin, so a controller may place the rifle root wherever it likes.
@@ -346,7 +346,7 @@ Json rifleTemplate(const Json& file, ReadContext& ctx) {
     return root;
 }
 
-// ---- [SECTION] effects
+// [SECTION] effects
 
 struct EffectName {
     const char* name;  // in content/ground/effects.json
@@ -363,19 +363,7 @@ constexpr EffectName kEffects[] = {{"rain", "Rain", true},
 
 // Particles leave along the object's forward axis, so the effect's velocity becomes its rotation.
 // Strikes copied with the rotation of the surface normal spray away from the surface.
-Json effectNode(const std::string& effect, ReadContext& ctx) {
-    static const ContentFile effects("ground/effects.json");
-    const EffectName* e = nullptr;
-    for (const EffectName& n : kEffects)
-        if (effect == n.name) e = &n;
-    if (!e) {
-        ReadContext::Scope s(ctx, "effect");
-        ctx.fail(
-            "an effect of ground/effects.json (rain, sandStorm, snowfall, muzzleGlow, dust, blood, "
-            "impactMark), got \"" +
-            effect + "\"");
-    }
-    const Params p = effects.params().at(e->name);
+Json effectObject(const std::string& effect, const EffectName* e, const Params& p) {
     const vec2 size = p.need<vec2>("size");
     Json root = node(e->object);
     if (effect == "impactMark") {
@@ -384,7 +372,7 @@ Json effectNode(const std::string& effect, ReadContext& ctx) {
         addComponent(quad, {{"type", "MeshRenderer"},
                             {"mesh", {{"gen", "plane"}, {"size", vec(vec3(size.x, 0, size.y))}}},
                             {"materials",
-                             {{{"shader", "lit"}, {"blend", "alpha"}, {"texture", p.json()["texture"]}}}}});
+                             {{{"shader", "lit"}, {"blend", "alpha"}, {"texture", p.value("texture")}}}}});
         addChild(root, std::move(quad));
         return root;
     }
@@ -399,7 +387,7 @@ Json effectNode(const std::string& effect, ReadContext& ctx) {
                {"speed", glm::length(velocity)},
                {"size", std::max(size.x, size.y)},
                {"endSize", std::max(size.x, size.y)},
-               {"texture", p.json()["texture"]},
+               {"texture", p.value("texture")},
                {"startColour", Codec<Colour>::write(colour)},
                {"endColour", Codec<Colour>::write(e->weather ? colour : fade)},
                {"space", "world"}};
@@ -437,12 +425,30 @@ Json effectNode(const std::string& effect, ReadContext& ctx) {
     return root;
 }
 
+Json effectNode(const std::string& effect, ReadContext& ctx) {
+    static const ContentFile effects("ground/effects.json");
+    const EffectName* e = nullptr;
+    for (const EffectName& n : kEffects)
+        if (effect == n.name) e = &n;
+    if (!e) {
+        ReadContext::Scope s(ctx, "effect");
+        ctx.fail(
+            "an effect of ground/effects.json (rain, sandStorm, snowfall, muzzleGlow, dust, blood, "
+            "impactMark), got \"" +
+            effect + "\"");
+    }
+    const Params p = effects.params().at(e->name);
+    Json made = effectObject(effect, e, p);
+    p.refuseUnread();
+    return made;
+}
+
 Json effectTemplate(const Json& file, ReadContext& ctx) {
     const Params p(file, ctx);
     return effectNode(p.need<std::string>("effect"), ctx);
 }
 
-// ---- [SECTION] ground
+// [SECTION] ground
 
 // The object that holds each mesh group, by the names the environment dresser looks for.
 constexpr const char* kGroupObjects[kGroundGroupCount] = {"CliffMesh",   "DirtEdgeMesh", "GroundBrushMesh",
@@ -557,7 +563,7 @@ Json groundTemplate(const Json& file, ReadContext& ctx) {
     return root;
 }
 
-// ---- [SECTION] sites
+// [SECTION] sites
 
 // A site's start points, spawn points and scenery. The scenery waits switched off for whoever
 // owns the site; its meshes come in the ground's materials for forest, so that the environment

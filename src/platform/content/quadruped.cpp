@@ -1,6 +1,7 @@
 #include "platform/content/quadruped.h"
 
 #include <cmath>
+#include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/content/implicit_surface.h"
@@ -39,7 +40,7 @@ enum BoneId {
     kBoneCount
 };
 
-// ---- [SECTION] parameters
+// [SECTION] parameters
 
 struct Species {
     std::string name;
@@ -165,7 +166,7 @@ Layout layout(const Species& s) {
     return l;
 }
 
-// ---- [SECTION] skeleton
+// [SECTION] skeleton
 
 Skeleton skeleton(const Species& s, const Layout& l) {
     Skeleton k;
@@ -197,7 +198,7 @@ Skeleton skeleton(const Species& s, const Layout& l) {
     return k;
 }
 
-// ---- [SECTION] mesh
+// [SECTION] mesh
 
 // The body is one surface: rounded parts along the bones (torso, neck, head and muzzle, legs,
 // tail, mane ruff, trunk, hump) blended where they meet, meshed from their field. What is too thin
@@ -266,7 +267,7 @@ struct MeshBuilder {
         return c;
     }
 
-    // ---- the parts of the skin
+    // [SECTION] the parts of the skin
     void bodyParts() {
         Part torso;
         torso.kind = Part::Kind::Ellipsoid;
@@ -413,12 +414,16 @@ struct MeshBuilder {
         return d;
     }
 
+    Bounds bounds() const {
+        Bounds box{vec3(1e30f), vec3(-1e30f)};
+        for (const Part& p : parts) p.grow(box);
+        return box;
+    }
+
     // The skin at a grid of `cell` metres, coloured and weighted from the parts nearest each vertex.
     void skin(float cell) {
         const float minRadius = cell * 0.6f;  // coarse grids keep thin legs and tails
-        Bounds box{vec3(1e30f), vec3(-1e30f)};
-        for (const Part& p : parts) p.grow(box);
-        MeshData body = implicit::mesh([&](const vec3& p) { return field(p, minRadius); }, box, cell);
+        MeshData body = implicit::mesh([&](const vec3& p) { return field(p, minRadius); }, bounds(), cell);
         const size_t first = m.positions.size();
         const mat4& h = l.headFrame;
         const float hh = s.headHeight, hl = s.headLength, hw = s.headWidth;
@@ -495,7 +500,7 @@ struct MeshBuilder {
         for (uint32_t i : body.indices) m.indices.push_back(uint32_t(first) + i);
     }
 
-    // ---- pieces on top of the skin
+    // [SECTION] pieces on top of the skin
     void pieces() {
         const size_t neckFirst = m.positions.size();
         if (s.maneSize > 0 && s.maneKind == "ridge") {
@@ -589,7 +594,7 @@ struct MeshBuilder {
     }
 };
 
-// ---- [SECTION] hit zones
+// [SECTION] hit zones
 
 std::vector<HitZone> hitZones(const Species& s) {
     using Sh = HitZone::Shape;
@@ -609,7 +614,7 @@ std::vector<HitZone> hitZones(const Species& s) {
     };
 }
 
-// ---- [SECTION] clips
+// [SECTION] clips
 
 quat pitchYawRoll(float pitch, float yaw = 0, float roll = 0) {
     return quatFromEuler(vec3(pitch, yaw, roll));
@@ -746,7 +751,19 @@ AnimalModel generateQuadruped(const Params& params, uint64_t seed) {
     for (int lod = 0; lod < 3; ++lod) {
         MeshBuilder b{s, l, {}, static_cast<uint32_t>(noise::mix(seed, 0x5eC1E5)), {}};
         b.bodyParts();
-        b.skin(size / 90.0f * float(1 << lod));
+        const float cell = size / 90.0f * float(1 << lod);
+        // The skin's grid follows the animal's size; parts far larger than the body (a tail of 20 m
+        // on a fox) would make it huge.
+        if (const Bounds box = b.bounds(); !(implicit::samples(box, cell) <= implicit::kMaxSamples)) {
+            const vec3 span = box.size();
+            char what[240];
+            std::snprintf(what, sizeof what,
+                          "parts within a few times the animal's size of %.2f m (they span %.1f x %.1f x "
+                          "%.1f m: a neck, head, tail, leg or feature far larger than the body)",
+                          size, span.x, span.y, span.z);
+            params.context().fail(what);
+        }
+        b.skin(cell);
         b.pieces();
         // The pieces get their own normals; the skin keeps the field's.
         const size_t skinEnd = b.m.normals.size();

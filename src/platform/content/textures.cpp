@@ -19,7 +19,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// ---- [SECTION] helpers
+// [SECTION] helpers
 
 vec4 rgba(const Colour& c) {
     return c.rgba();
@@ -62,7 +62,7 @@ Common common(const Params& p, const char* colour, const char* dark) {
     return {rgba(p.get("colour", c)), rgba(p.get("dark", d)), static_cast<uint32_t>(p.get("seed", 1))};
 }
 
-// ---- [SECTION] surface patterns (tileable)
+// [SECTION] surface patterns (tileable)
 
 Pattern pattern(const Params& p);
 
@@ -250,7 +250,7 @@ Pattern pattern(const Params& p) {
     return it->second(p);
 }
 
-// ---- [SECTION] cube maps
+// [SECTION] cube maps
 
 // Direction through pixel (x, y) of a cube face, in the +X, -X, +Y, -Y, +Z, -Z order.
 vec3 cubeDirection(int face, float s, float t) {
@@ -312,7 +312,7 @@ Texture skyCube(const Params& p) {
     return t;
 }
 
-// ---- [SECTION] overlays and sprites (clamped, with alpha)
+// [SECTION] overlays and sprites (clamped, with alpha)
 
 // The scope view: transparent lens, black surround with a soft edge, and one of three reticles.
 Texture crosshair(const Params& p) {
@@ -442,7 +442,7 @@ const std::unordered_map<std::string, Maker>& makers() {
 
 }  // namespace
 
-// ---- [SECTION] dispatch
+// [SECTION] dispatch
 
 Texture generateTexture(const Params& desc) {
     const std::string gen = desc.need<std::string>("gen");

@@ -81,7 +81,7 @@ Json Codec<Ref<SceneObject>>::write(const Ref<SceneObject>& v) {
     return v ? Json("@" + objectPath(v.get())) : Json();
 }
 
-// ---------------------------------------------------------------- assets
+// [SECTION] assets
 
 struct AssetLibrary::Impl {
     mutable std::recursive_mutex mutex;

@@ -105,7 +105,7 @@ class AssetLibrary {
     Impl& impl() const;
 };
 
-// ---- codecs ----
+// [SECTION] codecs
 
 // A number that fits a float (finite, at most about 3.4e38 either way); anything else fails at `c`.
 double finiteNumber(const Json& j, ReadContext& c);

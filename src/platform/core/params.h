@@ -1,19 +1,34 @@
 // Reading the parameters of a content file with errors that name the file and the JSON pointer.
 #pragma once
 
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/codec.h"
 
 namespace ws {
 
+// Every key asked for (by `has`, `get`, `need`, `at` or `list`) is recorded, so that once a generator
+// has read its file, `refuseUnread` can refuse a key nobody read: a misspelt "octavez" is an error
+// naming the file and pointer, as in scene files, not a silently ignored value.
 class Params {
   public:
     // `j` must be an object; anything else fails at `ctx`.
     Params(const Json& j, ReadContext ctx);
 
-    bool has(const char* key) const { return j_->contains(key); }
-    const Json& json() const { return *j_; }
+    bool has(const char* key) const {
+        node_->read.insert(key);
+        return j_->contains(key);
+    }
+    // The value under `key` as it stands (required), for a reader that passes it on.
+    const Json& value(const char* key) const {
+        if (!has(key)) ctx_.fail(std::string("a value named \"") + key + "\"");
+        return (*j_)[key];
+    }
+    // The raw object, for a reader that passes it on whole: every key of it counts as read.
+    const Json& json() const;
     const ReadContext& context() const { return ctx_; }
 
     // An optional value: `fallback` when the key is absent, an error when it has the wrong kind.
@@ -50,10 +65,24 @@ class Params {
     std::vector<Params> list(const char* key) const;
     [[noreturn]] void fail(const char* key, const std::string& expected) const;
 
+    // Fails at the first key of this object, or of an object reached from it through `at` or `list`,
+    // that was never asked for.
+    void refuseUnread() const;
+
   private:
+    // What was asked of one object; the objects reached from it are its children.
+    struct Node {
+        const Json* j;
+        ReadContext ctx;
+        std::set<std::string, std::less<>> read;
+        bool whole = false;
+        std::vector<std::shared_ptr<Node>> children;
+    };
+    Params(const Json& j, ReadContext ctx, Node& parent);
     static std::string number(double v);
     const Json* j_;
     ReadContext ctx_;
+    std::shared_ptr<Node> node_;
 };
 
 // Reads a content file (relative to the content root) and wraps it.
@@ -62,6 +91,14 @@ struct ContentFile {
     std::string name;
     Json json;
     Params params() const { return Params(json, ReadContext(name)); }
+    // Runs `read` on the parameters, then refuses any key it did not read.
+    template <class Read>
+    auto read(Read read) const {
+        const Params p = params();
+        auto made = read(p);
+        p.refuseUnread();
+        return made;
+    }
 };
 
 }  // namespace ws

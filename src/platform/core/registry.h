@@ -187,7 +187,7 @@ class Registry {
     std::unordered_map<std::type_index, TypeInfo*> byCpp_;
 };
 
-// ---- implementation of the templates ----
+// [SECTION] implementation of the templates
 
 template <class T>
 template <class Base>

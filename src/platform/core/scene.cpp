@@ -26,7 +26,7 @@ Scene::~Scene() {
     systemOrder_.clear();
 }
 
-// ---------------------------------------------------------------- objects
+// [SECTION] objects
 
 SceneObject& Scene::createObject(std::string name, Transform* parent) {
     auto o = std::make_unique<SceneObject>(*this, std::move(name));
@@ -121,7 +121,7 @@ void Scene::addSystem(std::type_index type, std::unique_ptr<SceneSystem> s) {
     systemOrder_.push_back(std::move(s));
 }
 
-// ---------------------------------------------------------------- lifecycle
+// [SECTION] lifecycle
 
 void Scene::registerComponent(Component& c) {
     components_.push_back(&c);
@@ -217,7 +217,7 @@ void Scene::prepareSystems() {
     for (auto& s : systemOrder_) s->prepare();
 }
 
-// ---------------------------------------------------------------- delayed calls and sequences
+// [SECTION] delayed calls and sequences
 
 void Scene::schedule(Component& c, const OpInfo& op, Arg arg, float delay, float repeat) {
     calls_.push_back({Ref<Component>(&c), &op, std::move(arg), engine_->clock.time + delay, repeat});
@@ -309,7 +309,7 @@ void Scene::runScheduled() {
     });
 }
 
-// ---------------------------------------------------------------- removal
+// [SECTION] removal
 
 // One component leaves: it stops counting as live, hears onRemove once, and its delayed calls and
 // sequences end.

@@ -90,7 +90,7 @@ class Scene {
     }
     void addSystem(std::type_index type, std::unique_ptr<SceneSystem> s);
 
-    // ---- driven by the engine ----
+    // [SECTION] driven by the engine
     void prepareSystems();
     void goLive();  // activates every root's subtree and marks the scene live
     void runBegins();
@@ -100,7 +100,7 @@ class Scene {
     void runLateFrame(float seconds);
     void runEndOfFrame();
 
-    // ---- used by components and objects ----
+    // [SECTION] used by components and objects
     void schedule(Component& c, const OpInfo& op, Arg arg, float delay, float repeat);
     void cancelScheduled(const Component& c, std::string_view op);  // empty op: all
     bool isScheduled(const Component& c, std::string_view op) const;

@@ -136,7 +136,7 @@ class Input {
     static constexpr float kLookUnitsPerPixel = 0.1f;
     static constexpr float kReferenceHeight = 720.0f;
 
-    // ---- fed by the host ----
+    // [SECTION] fed by the host
     void pointer(const PointerEvent& e) { queuedPointers_.push_back(e); }
     void key(Key k, bool down) { queuedKeys_.push_back({k, down}); }
     // The window's size in pixels; the look axes scale by its height.
@@ -156,7 +156,7 @@ class Input {
     // beginFrame calls it, so values stay readable between frames (tests, the automation driver).
     void endFrame();
 
-    // ---- read by the game ----
+    // [SECTION] read by the game
     const std::vector<Touch>& touches() const { return touches_; }
     const Touch* touch(int finger) const;
 
@@ -174,7 +174,7 @@ class Input {
     // positive to the right and up. Other axes: on-screen controls plus bound keys, -1..1.
     float getAxis(std::string_view name) const;
 
-    // ---- fed by on-screen controls ----
+    // [SECTION] fed by on-screen controls
     // Holders are counted, so two controls (or two fingers) can hold the same button.
     void pressVirtualButton(std::string_view name);
     void releaseVirtualButton(std::string_view name);

@@ -37,22 +37,22 @@ class AnimalBehaviour : public Component {
   public:
     static void reflect(TypeBuilder<AnimalBehaviour>& t);
 
-    // ---- health ----
+    // [SECTION] health
     float startingHealth = 100;
     float currentHealth = 100;  // set to startingHealth at begin
     // Sent to the own object (every component that has it) whenever the health changes.
     std::string healthMessage = "ChangeHealthBar";
 
-    // ---- temper ----
+    // [SECTION] temper
     bool predator = false;             // prowls toward the hunter instead of fleeing
     std::string threatTag = "Player";  // who it watches
 
-    // ---- speeds, metres per second ----
+    // [SECTION] speeds, metres per second
     float walkSpeed = 1.3f;
     float runSpeed = 8.0f;
     float prowlSpeed = 2.0f;
 
-    // ---- ranges, metres ----
+    // [SECTION] ranges, metres
     float wanderRadius = 30;   // walks go to points this far from home at most
     float homeRadius = 55;     // a flight ends this far from home at most, so it stays in the area
     float alertDistance = 45;  // a hunter nearer makes it look up
@@ -60,21 +60,21 @@ class AnimalBehaviour : public Component {
     float prowlDistance = 70;  // a predator drifts toward a hunter nearer than this
     float fleeLength = 45;     // how far one flight runs
 
-    // ---- times, seconds of game time ----
+    // [SECTION] times, seconds of game time
     float grazeMinSeconds = 4;
     float grazeMaxSeconds = 11;
     float alertSeconds = 3;   // how long it stares before grazing again
     float calmSeconds = 5;    // how long it stands after a flight before it grazes
     float prowlSeconds = 25;  // how long an alarm keeps a predator prowling, however far the hunter
 
-    // ---- clips: states of the Animation ----
+    // [SECTION] clips: states of the Animation
     std::string idleClip = "idle";
     std::string walkClip = "walk";
     std::string runClip = "run";
     std::string grazeClip = "graze";
     float fadeSeconds = 0.3f;
 
-    // ---- read by tests and the driver ----
+    // [SECTION] read by tests and the driver
     AnimalState state = AnimalState::Graze;
     vec3 home{0.0f};  // where it began
 

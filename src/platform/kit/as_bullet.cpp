@@ -67,6 +67,7 @@ void AS_Bullet::onActivate() {
     body->setEnabled(true);
     body->setVelocity(transform().forward() * MuzzleVelocity);
     shootPosition_ = lastPosition_ = transform().position();
+    shootDirection_ = transform().forward();
     AnimalBehaviour::raiseAlarm(shootPosition_, ReportAlarmRange);
     if (!preset && UseActionCamera)
         if (auto* cam = scene().findComponent<AS_ActionCamera>()) preset = cam->presetForBullet();

@@ -57,6 +57,8 @@ class AS_Bullet : public Component {
 
     // Where the bullet was fired from (world), valid once it flies.
     const vec3& shootPosition() const { return shootPosition_; }
+    // Its direction then: the line of aim.
+    const vec3& shootDirection() const { return shootDirection_; }
     bool flying() const { return flying_; }
     // Struck for the last time: it rests where it struck until it goes.
     bool done() const { return done_; }
@@ -68,6 +70,7 @@ class AS_Bullet : public Component {
     bool alreadyStruck(const SceneObject& o) const;
     void finish();
     vec3 shootPosition_{0.0f};
+    vec3 shootDirection_{0.0f, 0.0f, 1.0f};
     vec3 lastPosition_{0.0f};
     bool flying_ = false;
     bool done_ = false;

@@ -36,7 +36,7 @@ class CharacterMotor : public Component {
 
 class FPSController : public Component {
   public:
-    // ---- tuning ----
+    // [SECTION] tuning
     Ref<Camera> FPSCamera;      // the view camera: turns with the pitch; its parent chain with the yaw
     Ref<Camera> gunCamera;      // the camera that draws the rifle model (HideGun switches it)
     float sensitivityX = 2.0f;  // degrees per look unit
@@ -48,7 +48,7 @@ class FPSController : public Component {
     float noiseY = 0.1f;                          // wander amplitude, degrees of pitch at breath 1
     float noiseSpeed = 0.6f;                      // wander cycles a second of game time
 
-    // ---- written by the rifle ----
+    // [SECTION] written by the rifle
     float sensitivityXMult = 1.0f;
     float sensitivityYMult = 1.0f;
     bool Noise = false;
@@ -57,7 +57,7 @@ class FPSController : public Component {
     float breathHolderValtarget = 1.0f;    // 1 breathing, 0 holding the breath
     float breathHolderVal = 1.0f;          // follows the target by 1/10 of the gap a frame
 
-    // ---- read by the rifle ----
+    // [SECTION] read by the rifle
     vec3 rotationDif{0.0f};  // change of the view camera's Euler angles since the last frame, degrees
     vec3 direction{0.0f};    // movement input: x sideways, z forward, -1..1
     Ref<CharacterMotor> motor;

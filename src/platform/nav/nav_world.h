@@ -61,7 +61,7 @@ class NavWorld : public SceneSystem {
     // The nearest point of the navmesh within halfExtents of `p`.
     std::optional<vec3> nearestPoint(const vec3& p, const vec3& halfExtents = {2, 4, 2}) const;
 
-    // ---- used by NavAgent ----
+    // [SECTION] used by NavAgent
     void attach(NavAgent& a);
     void detach(NavAgent& a);
     struct Impl;

@@ -85,7 +85,7 @@ class PhysicsWorld : public SceneSystem {
     vec3 gravity() const { return gravity_; }
     void setGravity(const vec3& g);
 
-    // ---- used by the physics components ----
+    // [SECTION] used by the physics components
     // Rebuilds what the world holds for `o` from its live colliders and rigid body.
     void refreshObject(SceneObject& o);
     struct Impl;

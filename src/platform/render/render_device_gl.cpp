@@ -22,7 +22,7 @@
 namespace ws {
 namespace {
 
-// ---------------------------------------------------------------- [SECTION] GPU object slots
+// [SECTION] GPU object slots
 
 // GL names freed by assets that outlive a frame; the device deletes them while its context is
 // current. An asset may outlive the device (the asset cache is program-wide): then the bin is gone
@@ -65,7 +65,7 @@ uint64_t nextDeviceId() {
     return ++id;
 }
 
-// ---------------------------------------------------------------- [SECTION] Programs
+// [SECTION] Programs
 
 enum Uniform {
     uViewProj,
@@ -189,7 +189,7 @@ struct DynamicBuffer {
     }
 };
 
-// ---------------------------------------------------------------- [SECTION] Device
+// [SECTION] Device
 
 class GlRenderDevice final : public RenderDevice {
   public:

@@ -46,7 +46,7 @@ Renderer::Renderer(Scene& /*scene*/) {}
 
 Renderer::~Renderer() = default;
 
-// ---------------------------------------------------------------- [SECTION] Rosters
+// [SECTION] Rosters
 
 template <class T>
 void Renderer::roster(std::vector<T*>& list, T& c, bool on) {
@@ -81,7 +81,7 @@ void Renderer::track(RenderComponent& r, bool on) {
     if (!on) r.visible_ = false;
 }
 
-// ---------------------------------------------------------------- [SECTION] Static batches
+// [SECTION] Static batches
 
 // Scenery is grouped by material, layer and a square of the ground, so a batch still culls: a few
 // hundred draws cover a large level, and what is behind the camera is skipped by the square.
@@ -151,7 +151,7 @@ void Renderer::updateBatches() {
     }
 }
 
-// ---------------------------------------------------------------- [SECTION] Frame
+// [SECTION] Frame
 
 namespace {
 
@@ -448,7 +448,7 @@ void Renderer::drawShadows(RenderDevice& device, const Camera& cam, ViewParams& 
     shadowOffset_ = texel * 1.5f;
 }
 
-// ---------------------------------------------------------------- [SECTION] Visibility
+// [SECTION] Visibility
 
 void Renderer::reportLeftView() {
     std::vector<Ref<SceneObject>> left;

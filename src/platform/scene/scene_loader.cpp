@@ -10,7 +10,7 @@ namespace ws {
 
 void installTemplateLoader();
 
-// ---------------------------------------------------------------- build list
+// [SECTION] build list
 
 BuildList BuildList::load() {
     const std::string path = contentPath("build.json");
@@ -43,7 +43,7 @@ const BuildEntry* BuildList::at(int position) const {
     return &entries_[static_cast<size_t>(position)];
 }
 
-// ---------------------------------------------------------------- loader
+// [SECTION] loader
 
 SceneLoader::SceneLoader(Engine& engine) : engine_(engine), buildList_(BuildList::load()) {}
 

@@ -144,7 +144,7 @@ AdService& ads() {
     return *e.service<AdService>();
 }
 
-// ---- widgets ----
+// [SECTION] widgets
 
 void HouseAdvert::reflect(TypeBuilder<HouseAdvert>& t) {
     t.field("title", &HouseAdvert::title)

@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <set>
 #include <span>
 
+#include "platform/core/params.h"
 #include "platform/render/texture.h"
 
 namespace ws {
@@ -124,6 +124,18 @@ Shape iconShape(const std::string& name, float thickness) {
             }
             return d;
         };
+    // The aiming mark on a target: the crosshair's arms drawn in to a solid diamond, no ring, so it
+    // reads as a different shape without its colour.
+    if (name == "aimMarkOnZone")
+        return [](vec2 p) {
+            static const vec2 diamond[] = {{0, 0.42f}, {0.42f, 0}, {0, -0.42f}, {-0.42f, 0}};
+            float d = polygon(p, diamond);
+            for (int k = 0; k < 4; ++k) {
+                const vec2 q = rotate(p, 90.0f * static_cast<float>(k));
+                d = unite(d, segment(q, {0.55f, 0}, {0.95f, 0}, 0.07f));
+            }
+            return d;
+        };
     if (name == "gear")
         return [](vec2 p) {
             float d = circle(p, vec2(0), 0.6f);
@@ -166,15 +178,6 @@ Shape iconShape(const std::string& name, float thickness) {
     return {};
 }
 
-float number(const Json& spec, const char* key, float fallback, float lo, float hi, ReadContext& ctx) {
-    if (!spec.is_object() || !spec.contains(key)) return fallback;
-    ReadContext::Scope s(ctx, key);
-    const Json& v = spec[key];
-    if (!v.is_number() || v.get<float>() < lo || v.get<float>() > hi)
-        ctx.fail("a number from " + std::to_string(lo) + " to " + std::to_string(hi));
-    return v.get<float>();
-}
-
 // A rounded panel for 9-slicing, drawn at two texture pixels per canvas unit so it stays smooth on
 // screens up to twice the reference height.
 std::shared_ptr<Sprite> roundedPanel(float radius, float outline, float fill) {
@@ -202,50 +205,33 @@ std::shared_ptr<Sprite> roundedPanel(float radius, float outline, float fill) {
 }  // namespace
 
 std::shared_ptr<Sprite> makeSprite(const Json& spec, ReadContext& ctx) {
-    std::string name;
-    if (spec.is_string()) {
-        name = spec.get<std::string>();
-    } else {
-        ReadContext::Scope s(ctx, "gen");
-        if (!spec.contains("gen") || !spec["gen"].is_string()) ctx.fail("a shape name in \"gen\"");
-        name = spec["gen"].get<std::string>();
-    }
-    static const std::set<std::string> kShared{"gen", "size"};
-    std::set<std::string> allowed = kShared;
-    if (name == "rounded") allowed = {"gen", "radius", "border", "fill"};
-    if (name == "ring") allowed.insert("thickness");
-    if (name == "arrow") allowed.insert("angle");
-    if (spec.is_object())
-        for (auto it = spec.begin(); it != spec.end(); ++it)
-            if (!allowed.count(it.key())) {
-                ReadContext::Scope s(ctx, it.key());
-                ctx.fail("a parameter of the \"" + name + "\" sprite; \"" + it.key() + "\" is not one");
-            }
-
-    if (name == "rounded")
-        return roundedPanel(number(spec, "radius", 12, 0, 256, ctx), number(spec, "border", 0, 0, 256, ctx),
-                            number(spec, "fill", 1, 0, 1, ctx));
+    // A bare name is the shape with its defaults.
+    const Json full = spec.is_string() ? Json{{"gen", spec}} : spec;
+    const Params p(full, ctx);
+    const std::string name = p.need<std::string>("gen");
     auto s = std::make_shared<Sprite>();
-    if (name == "square") {
+    if (name == "rounded") {
+        s = roundedPanel(p.get("radius", 12.0f, 0.0f, 256.0f), p.get("border", 0.0f, 0.0f, 256.0f),
+                         p.get("fill", 1.0f, 0.0f, 1.0f));
+    } else if (name == "square") {
         s->texture = blankTexture(4, 4);
-        return s;
-    }
-    Shape shape = iconShape(name, number(spec, "thickness", 0.2f, 0.01f, 1, ctx));
-    if (name == "arrow") {
-        // Degrees anticlockwise from pointing right, so a hint's arrow can point at its control.
-        const float a = glm::radians(number(spec, "angle", 0, -360, 360, ctx));
-        const float c = std::cos(a), sn = std::sin(a);
-        shape = [base = shape, c, sn](vec2 p) { return base({c * p.x + sn * p.y, -sn * p.x + c * p.y}); };
-    }
-    if (!shape) {
-        if (spec.is_object()) {
-            ReadContext::Scope sc(ctx, "gen");
-            ctx.fail("a sprite shape (rounded, square, circle, ring or an icon); \"" + name +
-                     "\" is not one");
+    } else {
+        Shape shape = iconShape(name, name == "ring" ? p.get("thickness", 0.2f, 0.01f, 1.0f) : 0.2f);
+        if (!shape) {
+            const std::string expected =
+                "a sprite shape (rounded, square, circle, ring or an icon); \"" + name + "\" is not one";
+            if (spec.is_string()) ctx.fail(expected);
+            p.fail("gen", expected);
         }
-        ctx.fail("a sprite shape (rounded, square, circle, ring or an icon); \"" + name + "\" is not one");
+        if (name == "arrow") {
+            // Degrees anticlockwise from pointing right, so a hint's arrow can point at its control.
+            const float a = glm::radians(p.get("angle", 0.0f, -360.0f, 360.0f));
+            const float c = std::cos(a), sn = std::sin(a);
+            shape = [base = shape, c, sn](vec2 q) { return base({c * q.x + sn * q.y, -sn * q.x + c * q.y}); };
+        }
+        s->texture = rasterise(static_cast<int>(p.get("size", 128.0f, 8.0f, 1024.0f)), shape);
     }
-    s->texture = rasterise(static_cast<int>(number(spec, "size", 128, 8, 1024, ctx)), shape);
+    p.refuseUnread();
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "platform/content/content_library.h"
@@ -112,6 +113,43 @@ TEST(Ground, AGeneratorThatCannotMeetItsParametersNamesTheFile) {
         EXPECT_EQ(e.file(), "ground/crowded.json");
         EXPECT_NE(std::string(e.what()).find("of 200 animal spawn points fit"), std::string::npos)
             << e.what();
+    }
+}
+
+// A misspelt key in a generator's file is refused as in a scene file, wherever it sits: at the top,
+// in a nested object, in an entry of a list.
+TEST(GeneratorFiles, AKeyNoReaderAskedForIsRefusedWithFileAndPointer) {
+    struct Case {
+        const char* file;
+        const char* pointer;  // where the misspelt key is put
+        const char* key;
+        std::function<void()> generate;
+    };
+    const Case cases[] = {
+        {"ground/ground.json", "/hills", "octavez", [] { cachedGround("ground/ground.json", 1); }},
+        {"ground/ground.json", "", "sise", [] { cachedGround("ground/ground.json", 1); }},
+        {"animals/deer.json", "/neck", "lenght", [] { cachedAnimal("deer", 1); }},
+        {"rifles/rifle0.json", "/barrel", "radios", [] { cachedRifle(0); }},
+        {"sites/mission15.json", "/props/0", "yew", [] { cachedSite("mission15"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + c.pointer + "/" + c.key);
+        test::ContentFolder content;
+        for (const char* dir : {"ground", "animals", "rifles", "sites"})
+            std::filesystem::copy(content.previousRoot() + "/" + dir, content.root() / dir);
+        Json j = readJsonFile(content.root().string() + "/" + c.file);
+        j[Json::json_pointer(c.pointer)][c.key] = 9;
+        content.write(c.file, j.dump());
+        try {
+            c.generate();
+            ADD_FAILURE() << "accepted";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.file(), c.file);
+            EXPECT_EQ(e.pointer(), std::string(c.pointer) + "/" + c.key);
+            EXPECT_NE(std::string(e.what()).find(std::string("a known field; \"") + c.key + "\" is not one"),
+                      std::string::npos)
+                << e.what();
+        }
     }
 }
 
