@@ -201,15 +201,16 @@ AudioClip toAudioClip(const SoundData& s, std::string name) {
 
 void registerContentGenerators() {
     registerMeshGenerator("ground", SharedMeshGenerator(groundMesh));
-    registerMeshGenerator("quadruped", [](const Json& desc, ReadContext& ctx) {
-        const Params p(desc, ctx);
-        const std::string species = p.need<std::string>("species");
-        const auto a = cachedAnimal(species, static_cast<uint64_t>(p.get("seed", 1)));
-        const int lod = p.get("lod", 0);
-        if (lod < 0 || lod > int(a->lods.size()))
-            p.fail("lod", "a level of detail from 0 to " + std::to_string(a->lods.size()));
-        return lod == 0 ? a->mesh : a->lods[size_t(lod - 1)];
-    });
+    registerMeshGenerator("quadruped", SharedMeshGenerator([](const Json& desc, ReadContext& ctx) {
+                              const Params p(desc, ctx);
+                              const std::string species = p.need<std::string>("species");
+                              const auto a = cachedAnimal(species, static_cast<uint64_t>(p.get("seed", 1)));
+                              const int lod = p.get("lod", 0);
+                              if (lod < 0 || lod > int(a->lods.size()))
+                                  p.fail("lod",
+                                         "a level of detail from 0 to " + std::to_string(a->lods.size()));
+                              return lod == 0 ? a->mesh : a->lods[size_t(lod - 1)];
+                          }));
     registerMeshGenerator("site", SharedMeshGenerator(siteMesh));
     registerMeshGenerator("rifle", rifleMesh);
     registerMeshGenerator("cartridge", cartridgeMesh);
