@@ -20,6 +20,7 @@ struct LevelOptions {
     int level = -1;  // -1: no level asked for, start on the build list as usual
     std::string env = "forest";
     int rifle = 0;
+    bool campaign = false;
 };
 
 }  // namespace
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         app.add_option("--env", lo.env, "environment of --level: forest, snow or desert")
             ->check(CLI::IsMember({"forest", "snow", "desert"}));
         app.add_option("--rifle", lo.rifle, "rifle of --level (0 to 9)")->check(CLI::Range(0, 9));
+        app.add_flag("--campaign", lo.campaign, "--level is a level of the campaign (0 to 14), not a hunt");
     };
     game.beforeFirstScene = [&lo](ws::Engine& engine, ws::HostOptions& o) {
         // The bot joins every gameplay scene, with or without the driver.
@@ -50,7 +52,11 @@ int main(int argc, char** argv) {
         ws::Game_Controller_GZ1::Snow = lo.env == "snow";
         ws::Game_Controller_GZ1::Desert = lo.env == "desert";
         ws::Guns_Selection_GZ1::g_no = lo.rifle;
-        o.scene = "Game_Play_B";
+        if (lo.campaign && lo.level > 14) {
+            ws::logError("wildscope", "--campaign: the campaign has levels 0 to 14");
+            return false;
+        }
+        o.scene = lo.campaign ? "Game_Play_GZ1" : "Game_Play_B";
         return true;
     };
     // Every autoplay run ends with one line on standard output saying how the hunt went (a
@@ -60,6 +66,7 @@ int main(int argc, char** argv) {
         ws::Json line = ws::autoplayReport();
         line["level"] = lo.level;
         line["env"] = lo.env;
+        if (lo.campaign) line["campaign"] = true;
         if (o.seed >= 0) line["seed"] = o.seed;
         std::printf("%s\n", line.dump().c_str());
         std::fflush(stdout);

@@ -7,6 +7,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/store/pref_store.h"
 #include "state/SavedKeys.h"
+#include "weapon/zone_table.h"
 
 namespace ws {
 
@@ -54,7 +55,7 @@ void DamageManager::Dead(int suffix) {
     if (!isDead) {
         ++KilledAnimal;
         if (hud) hud->Complete_level();
-        SavedKeys::addCoins(200);
+        SavedKeys::addCoins(kKillCoins);
         isDead = true;
         ShotReport::killed(object(), 200);
     }

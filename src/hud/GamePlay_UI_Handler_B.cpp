@@ -22,6 +22,7 @@
 #include "state/SavedKeys.h"
 #include "weapon/Gun.h"
 #include "weapon/bulletRayHit.h"
+#include "weapon/zone_table.h"
 
 namespace ws {
 
@@ -217,6 +218,8 @@ void GamePlay_UI_Handler_B::Campaign_Completed() {
     const ObjectiveHandler* tracker = ObjectiveHandler::instance.get();
     const int last = tracker ? static_cast<int>(tracker->AllObjectives.size()) - 1 : levelIndex();
     prefs().setInt(SavedKeys::CurrentMission, std::min(levelIndex() + 1, std::max(last, 0)));
+    // A campaign kill pays what a hunt's kill pays, here at the win.
+    if (tracker) SavedKeys::addCoins(tracker->KilledEnem * kKillCoins);
     win();
 }
 

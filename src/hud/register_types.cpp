@@ -1,6 +1,8 @@
 #include "hud/register_types.h"
 
 #include "hud/AutoType.h"
+#include "hud/ControlLayout.h"
+#include "hud/FramePace.h"
 #include "hud/GamePlay_UI_Handler_B.h"
 #include "hud/LiveScene.h"
 #include "hud/ShotReport.h"
@@ -22,6 +24,8 @@ void registerHudTypes(Registry& r) {
     r.add<fillerimg>("fillerimg");
     r.add<ShowThenHide>("ShowThenHide");
     r.add<ShotReport>("ShotReport");
+    r.add<ControlLayout>("ControlLayout");
+    r.add<FramePace>("FramePace");
     r.add<AutoType>("AutoType");
     r.add<LiveScene>("LiveScene");
     r.add<nativeFollow>("nativeFollow");

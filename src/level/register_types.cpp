@@ -5,6 +5,10 @@
 #include "level/LevelsContoller_B.h"
 #include "level/MissionController.h"
 #include "level/ObjectiveHandler.h"
+#include "level/ObjectiveTrigger.h"
+#include "level/PracticeRange.h"
+#include "level/RangeTarget.h"
+#include "level/StandOnGround.h"
 #include "level/TimerF.h"
 #include "level/TutorialHandler.h"
 #include "platform/core/registry.h"
@@ -19,6 +23,10 @@ void registerLevelTypes(Registry& r) {
     r.add<MissionController>("MissionController");
     r.add<TutorialHandler>("TutorialHandler");
     r.add<ObjectiveHandler>("ObjectiveHandler");
+    r.add<ObjectiveTrigger>("ObjectiveTrigger");
+    r.add<StandOnGround>("StandOnGround");
+    r.add<PracticeRange>("PracticeRange");
+    r.add<RangeTarget>("RangeTarget");
 }
 
 }  // namespace ws

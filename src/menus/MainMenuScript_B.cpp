@@ -58,6 +58,7 @@ void MainMenuScript_B::reflect(TypeBuilder<MainMenuScript_B>& t) {
         .op("OnClickCross", &M::OnClickCross)
         .op("OnClickContinue", &M::OnClickContinue)
         .op("OnClickNewGame", &M::OnClickNewGame)
+        .op("OnClickRange", &M::OnClickRange)
         .op("OnReset", &M::OnReset)
         .op("LoadTheScene", &M::LoadTheScene)
         .op("startScene", &M::startScene)
@@ -180,6 +181,11 @@ void MainMenuScript_B::OnReset() {
     prefs().setInt(SavedKeys::CurrentMission, 0);
     GlobalScripts::CurrLevelIndex = 0;
     playClickSound(scene());
+}
+
+void MainMenuScript_B::OnClickRange() {
+    playClickSound(scene());
+    SceneLoader::get().load("PracticeRange");
 }
 
 void MainMenuScript_B::LoadTheScene() {

@@ -53,6 +53,7 @@ class MainMenuScript_B : public Component {
     void OnClickCross();
     void OnClickContinue();
     void OnClickNewGame();
+    void OnClickRange();  // the practice range
     void OnReset();
     void LoadTheScene();
     void startScene();

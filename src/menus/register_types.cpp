@@ -3,6 +3,7 @@
 #include "menus/BestShotsPanel.h"
 #include "menus/CameraLookSc.h"
 #include "menus/CoinBalance.h"
+#include "menus/ControlsPanel.h"
 #include "menus/Guns_Selection_GZ1.h"
 #include "menus/LevelSelection1_B1.h"
 #include "menus/LevelSelection2_B2.h"
@@ -29,6 +30,7 @@ void registerMenusTypes(Registry& r) {
     r.add<CoinBalance>("CoinBalance");
     r.add<SettingPanel>("SettingPanel");
     r.add<BestShotsPanel>("BestShotsPanel");
+    r.add<ControlsPanel>("ControlsPanel");
     r.add<MenuMusic>("MenuMusic");
     r.add<RateUS>("RateUS");
     r.add<MoreGames>("MoreGames");

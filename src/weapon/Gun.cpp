@@ -23,6 +23,7 @@
 #include "platform/scene/template.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
+#include "state/ControlSettings.h"
 #include "state/GlobalScripts.h"
 #include "weapon/CameraFollowRotate.h"
 #include "weapon/TimeManagerB.h"
@@ -187,7 +188,8 @@ void Gun::onFrame() {
     firingStateMachine(*anim);
 
     if (FPSmotor) {
-        const float s = Zooming ? MouseSensitiveZoom : MouseSensitive;
+        const float s = (Zooming ? MouseSensitiveZoom : MouseSensitive) *
+                        float(ControlSettings::saved().sensitivity) / 100.0f;
         FPSmotor->sensitivityXMult = s;
         FPSmotor->sensitivityYMult = s;
         FPSmotor->Noise = Zooming;

@@ -10,6 +10,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "state/ControlSettings.h"
 #include "weapon/follow.h"
 #include "weapon/zone_table.h"
 
@@ -27,8 +28,19 @@ void showText(Text* t, bool on) {
 void camRAy::reflect(TypeBuilder<camRAy>& t) {
     t.inherits<AS_ActionPreset>()
         .field("simpleAim", &camRAy::simpleAim)
+        .field("onZoneMark", &camRAy::onZoneMark)
         .field("showDistance", &camRAy::showDistance)
         .field("BodyDetectiontext", &camRAy::BodyDetectiontext);
+}
+
+void camRAy::onBegin() {
+    if (simpleAim) offZoneMark_ = simpleAim->sprite;
+}
+
+void camRAy::markOnZone(bool on) {
+    if (!simpleAim) return;
+    simpleAim->colour = on ? colours::green : colours::red;
+    simpleAim->sprite = on && onZoneMark && ControlSettings::saved().markShape ? onZoneMark : offZoneMark_;
 }
 
 void camRAy::onFrame() {
@@ -42,7 +54,7 @@ void camRAy::onFrame() {
             showText(BodyDetectiontext.get(), true);
             BodyDetectiontext->text = z->aimText;
         }
-        if (simpleAim) simpleAim->colour = colours::green;
+        markOnZone(true);
         if (pulse) pulse->setEnabled(true);
         follow::followChk = true;
         if (showDistance) {
@@ -53,7 +65,7 @@ void camRAy::onFrame() {
             showDistance->text = buf;
         }
     } else {
-        if (simpleAim) simpleAim->colour = colours::red;
+        markOnZone(false);
         if (pulse) pulse->setEnabled(false);
         showText(showDistance.get(), false);
         showText(BodyDetectiontext.get(), false);

@@ -16,6 +16,9 @@ struct ZoneInfo {
     int coins;
 };
 
+// Paid for every kill, besides the zones of its shots.
+inline constexpr int kKillCoins = 200;
+
 // In the order the strike handler tests them.
 inline constexpr ZoneInfo kZones[] = {
     {"Head", "HEAD", 1, "$100", 100},   {"Brain", "BRAIN", 2, "$200", 200},

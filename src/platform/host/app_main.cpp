@@ -110,9 +110,14 @@ int run(Engine& engine, const HostOptions& o) {
             logWarning("wildscope", "drawing nothing (%s)", e.what());
         }
     }
-    // A window draws every frame; an offscreen surface draws only when a picture is asked for, so a
-    // driven headless run steps as fast as one with no GL at all.
-    if (screen && !o.headless) engine.addRenderHook([&] { screen->render(); });
+    // A window draws the frames the pacer says are due; an offscreen surface draws only when a
+    // picture is asked for, so a driven headless run steps as fast as one with no GL at all. The
+    // pacer counts its frames all the same, so a headless run tells how often a window would draw.
+    bool drawNow = true;
+    if (screen && !o.headless)
+        engine.addRenderHook([&] {
+            if (drawNow) screen->render();
+        });
 
     bool closed = false;
     Uint64 last = SDL_GetPerformanceCounter();
@@ -120,8 +125,8 @@ int run(Engine& engine, const HostOptions& o) {
         if (screen && !o.headless && !screen->pumpEvents()) closed = true;
         float dt = kHeadlessFrame;
         if (!o.headless) {
-            // Real time, capped at the frame rate asked for.
-            const double minFrame = 1.0 / o.fps;
+            // Real time, capped at the frame rate asked for and the pacer's rate.
+            const double minFrame = 1.0 / std::min(o.fps, app().frameRate());
             Uint64 now = SDL_GetPerformanceCounter();
             double elapsed = static_cast<double>(now - last) / SDL_GetPerformanceFrequency();
             if (elapsed < minFrame) {
@@ -132,8 +137,9 @@ int run(Engine& engine, const HostOptions& o) {
             last = now;
             dt = static_cast<float>(elapsed);
         }
+        drawNow = app().frameDue(dt);
         engine.frame(dt);
-        if (screen && !o.headless) screen->present();
+        if (screen && !o.headless && drawNow) screen->present();
     };
     auto finished = [&] { return closed || appQuitRequested(); };
 

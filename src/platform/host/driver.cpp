@@ -9,6 +9,7 @@
 #include "platform/core/registry.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/services/analytics.h"
+#include "platform/services/app_services.h"
 #include "platform/store/pref_store.h"
 
 namespace ws {
@@ -306,7 +307,10 @@ void Driver::addEngineCommands() {
     addCommand({"clock", {}, [&e](const Request& req) -> Json {
                     if (req.has("timeScale"))
                         e.clock.timeScale = static_cast<float>(req.number("timeScale", 0, 100));
-                    return clockJson(e.clock);
+                    Json out = clockJson(e.clock);
+                    out["framesDrawn"] = app().pacer.drawn();
+                    out["frameRate"] = app().frameRate();
+                    return out;
                 }});
     addCommand({"events", {}, [&e](const Request& req) -> Json {
                     Analytics* a = e.service<Analytics>();

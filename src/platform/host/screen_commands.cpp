@@ -10,15 +10,18 @@
 namespace ws {
 
 namespace {
-// The centre, in pixels, of the active widget at the request's "path".
-vec2 widgetCentre(Engine& engine, const Request& req) {
+// The rect, in pixels, of the active widget at the request's "path".
+UiRect widgetRect(Engine& engine, const Request& req) {
     const std::string path = req.string("path");
     SceneObject* o = engine.scene().find(path);
     if (!o) throw DriverError("no object at \"" + path + "\"");
     if (!o->activeInHierarchy()) throw DriverError("\"" + path + "\" is not active, so it cannot be tapped");
     RectTransform* rt = o->getComponent<RectTransform>();
     if (!rt) throw DriverError("\"" + path + "\" is not a widget (no RectTransform)");
-    return rt->pixelRect().centre();
+    return rt->pixelRect();
+}
+vec2 widgetCentre(Engine& engine, const Request& req) {
+    return widgetRect(engine, req).centre();
 }
 }  // namespace
 
@@ -54,10 +57,13 @@ void addScreenCommands(Driver& driver, Engine& engine, const std::function<void(
                            return Json{{"x", at.x}, {"y", at.y}};
                        }});
     // Where a tap on a widget would land, in pixels, for a test that taps through the window.
-    driver.addCommand({"where", {"path"}, [&engine](const Request& req) {
-                           const vec2 at = widgetCentre(engine, req);
-                           return Json{{"x", at.x}, {"y", at.y}};
-                       }});
+    // Its rect too: left, top, width and height in pixels.
+    driver.addCommand(
+        {"where", {"path"}, [&engine](const Request& req) {
+             const UiRect r = widgetRect(engine, req);
+             const vec2 at = r.centre();
+             return Json{{"x", at.x}, {"y", at.y}, {"rect", {r.min.x, r.min.y, r.size.x, r.size.y}}};
+         }});
     // Sets the quality level when "level" (a name or an index) is given, as the settings slider
     // does, and answers the level with the figures of the last drawn frame.
     driver.addCommand({"quality", {}, [&engine](const Request& req) {

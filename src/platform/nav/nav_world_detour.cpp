@@ -28,6 +28,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/mesh.h"
+#include "platform/core/parallel.h"
 #include "platform/core/scene.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_world.h"
@@ -695,20 +696,12 @@ bool NavWorld::build() {
             if (!impl_->fromCache) {
                 // Tiles build in parallel; the mesh takes them one by one afterwards.
                 const TileBuilder builder{g, cfg};
-                std::atomic<size_t> next{0};
-                auto work = [&] {
-                    for (size_t i; (i = next.fetch_add(1)) < inputs.size();)
-                        outputs[i] = builder.build(inputs[i]);
-                };
 #ifdef __EMSCRIPTEN__
                 const int threads = 1;  // a page has no threads unless served cross-origin isolated
 #else
-                const int threads = std::clamp(s.threads, 1, int(inputs.size()));
+                const int threads = s.threads;
 #endif
-                std::vector<std::thread> pool;
-                for (int i = 1; i < threads; ++i) pool.emplace_back(work);
-                work();
-                for (auto& t : pool) t.join();
+                parallelFor(inputs.size(), threads, [&](size_t i) { outputs[i] = builder.build(inputs[i]); });
                 if (key) writeCache(s.cacheDir, key, outputs);
             }
             for (TileOutput& o : outputs) {

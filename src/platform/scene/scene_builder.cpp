@@ -1,6 +1,7 @@
 #include "platform/scene/scene_builder.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/paths.h"
 #include "platform/core/registry.h"
 #include "platform/scene/template.h"
 
@@ -238,19 +239,86 @@ size_t countNodes(const Json& node) {
 
 }  // namespace
 
+namespace {
+
+// The base file of a scene that builds on another, with the field values it sets put in: under
+// "set", "GameManager:LevelsContoller_B" (a component of a root object) maps to fields and their
+// values. Each entry must name a component of the base.
+Json basePatched(const Json& file, ReadContext& ctx, std::string& baseName) {
+    {
+        ReadContext::Scope s(ctx, "base");
+        if (!file["base"].is_string())
+            ctx.fail(std::string("a scene file name, got ") + jsonKind(file["base"]));
+        baseName = contentPath(file["base"].get<std::string>());
+    }
+    Json base = readJsonFile(baseName);
+    if (base.is_object() && base.contains("base")) {
+        ReadContext::Scope s(ctx, "base");
+        ctx.fail("a scene that builds on no other (" + baseName + " has a base of its own)");
+    }
+    if (!file.contains("set")) return base;
+    ReadContext::Scope s(ctx, "set");
+    const Json& set = file["set"];
+    if (!set.is_object())
+        ctx.fail(std::string("an object of \"Object:Component\" to field values, got ") + jsonKind(set));
+    for (auto it = set.begin(); it != set.end(); ++it) {
+        ReadContext::Scope se(ctx, it.key());
+        const size_t colon = it.key().find(':');
+        if (colon == std::string::npos)
+            ctx.fail("\"Object:Component\", a component of a root object of the base");
+        if (!it.value().is_object())
+            ctx.fail(std::string("an object of field values, got ") + jsonKind(it.value()));
+        Json* component = nullptr;
+        if (base.is_object() && base.contains("objects") && base["objects"].is_array())
+            for (Json& root : base["objects"]) {
+                if (!root.is_object() || !root.contains("name") ||
+                    root["name"] != it.key().substr(0, colon) || !root.contains("components") ||
+                    !root["components"].is_array())
+                    continue;
+                for (Json& c : root["components"])
+                    if (c.is_object() && c.contains("type") && c["type"] == it.key().substr(colon + 1))
+                        component = &c;
+            }
+        if (!component) ctx.fail("a component of the base; " + baseName + " has no \"" + it.key() + "\"");
+        for (auto f = it.value().begin(); f != it.value().end(); ++f) (*component)[f.key()] = f.value();
+    }
+    return base;
+}
+
+}  // namespace
+
 void buildSceneFile(Scene& scene, const Json& file, const std::string& fileName,
                     const std::function<void(float)>& progress) {
     ReadContext ctx(fileName, "");
     if (!file.is_object())
         ctx.fail(std::string("a scene object {\"objects\": [...]}, got ") + jsonKind(file));
     for (auto it = file.begin(); it != file.end(); ++it)
-        if (it.key() != "objects") {
+        if (it.key() != "objects" && it.key() != "base" && it.key() != "set") {
             ReadContext::Scope s(ctx, it.key());
-            ctx.fail("only \"objects\" at the top of a scene file; \"" + it.key() + "\" is not known");
+            ctx.fail("only \"objects\", \"base\" and \"set\" at the top of a scene file; \"" + it.key() +
+                     "\" is not known");
         }
+    if (file.contains("set") && !file.contains("base")) {
+        ReadContext::Scope s(ctx, "set");
+        ctx.fail("a \"base\" scene whose fields to set");
+    }
     if (!file.contains("objects") || !file["objects"].is_array()) {
         ReadContext::Scope s(ctx, "objects");
         ctx.fail("a list of root objects");
+    }
+    // A scene that builds on another: the base's objects first, in its order, then this file's.
+    if (file.contains("base")) {
+        std::string baseName;
+        const Json base = basePatched(file, ctx, baseName);
+        buildSceneFile(scene, base, baseName, [&](float f) {
+            if (progress) progress(0.8f * f);
+        });
+        Json own = Json::object();
+        own["objects"] = file["objects"];
+        buildSceneFile(scene, own, fileName, [&](float f) {
+            if (progress) progress(0.8f + 0.2f * f);
+        });
+        return;
     }
     const Json& roots = file["objects"];
     size_t total = 0;

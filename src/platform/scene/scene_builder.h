@@ -15,6 +15,9 @@ class Transform;
 
 // Builds every root of a scene file into `scene` (which is not live yet). Progress runs from 0 to 1
 // over the objects built. Throws ContentError naming the file and JSON pointer.
+// A scene may build on another: {"base": "scenes/gameplay.json", "set": {"GameManager:TimerF":
+// {"time": 90}}, "objects": [...]} builds the base's objects first, with the fields of the root
+// components named under "set" given those values, then its own, which may refer to the base's.
 void buildSceneFile(Scene& scene, const Json& file, const std::string& fileName,
                     const std::function<void(float)>& progress = {});
 

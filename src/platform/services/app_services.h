@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/frame_pacer.h"
 #include "platform/services/quality_settings.h"
 
 namespace ws {
@@ -35,6 +36,11 @@ class App {
     void stopObservingQuality(int token);
 
     QualitySettings quality;
+
+    // How often the screen is drawn: the quality level's rate in play, less in menus.
+    FramePacer pacer;
+    int frameRate() const { return pacer.rate(quality.current().frameRate); }
+    bool frameDue(double seconds) { return pacer.due(seconds, quality.current().frameRate); }
 
   private:
     std::vector<std::string> opened_;

@@ -17,7 +17,8 @@ void QualityLevel::reflect(TypeBuilder<QualityLevel>& t) {
         .field("vegetationDensity", &QualityLevel::vegetationDensity)
         .field("particleDensity", &QualityLevel::particleDensity)
         .field("msaa", &QualityLevel::msaa)
-        .field("renderScale", &QualityLevel::renderScale);
+        .field("renderScale", &QualityLevel::renderScale)
+        .field("frameRate", &QualityLevel::frameRate);
 }
 
 QualitySettings QualitySettings::load(const std::string& file) {
@@ -55,6 +56,7 @@ QualitySettings QualitySettings::load(const std::string& file) {
         check(l.renderScale >= 0.25f && l.renderScale <= 1.0f, "renderScale",
               "a render scale from 0.25 to 1");
         check(l.msaa >= 0 && l.msaa <= 16, "msaa", "0 to 16 samples");
+        check(l.frameRate >= 30 && l.frameRate <= 120, "frameRate", "30 to 120 frames a second");
         check(l.shadowResolution >= 64 && l.shadowResolution <= 8192, "shadowResolution",
               "64 to 8192 texels");
         check(l.shadowDistance > 0, "shadowDistance", "a distance above 0");

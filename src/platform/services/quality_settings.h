@@ -24,6 +24,7 @@ struct QualityLevel {
     float particleDensity = 1.0f;    // fraction of particles emitted
     int msaa = 0;                    // samples per pixel; 0 is off
     float renderScale = 1.0f;        // fraction of the window's resolution drawn
+    int frameRate = 60;              // frames drawn a second in play
     static void reflect(TypeBuilder<QualityLevel>& t);
 };
 

@@ -124,6 +124,18 @@ Shape iconShape(const std::string& name, float thickness) {
             }
             return d;
         };
+    // The aiming mark on a target: the crosshair's arms drawn in to a solid diamond, no ring, so it
+    // reads as a different shape without its colour.
+    if (name == "aimMarkOnZone")
+        return [](vec2 p) {
+            static const vec2 diamond[] = {{0, 0.42f}, {0.42f, 0}, {0, -0.42f}, {-0.42f, 0}};
+            float d = polygon(p, diamond);
+            for (int k = 0; k < 4; ++k) {
+                const vec2 q = rotate(p, 90.0f * static_cast<float>(k));
+                d = unite(d, segment(q, {0.55f, 0}, {0.95f, 0}, 0.07f));
+            }
+            return d;
+        };
     if (name == "gear")
         return [](vec2 p) {
             float d = circle(p, vec2(0), 0.6f);

@@ -81,6 +81,37 @@ TEST(ImplicitSurface, BlendedPartsMeshAsOneClosedSkin) {
     for (size_t i = 0; i < m.positions.size(); ++i) ASSERT_GT(glm::dot(flat.normals[i], m.normals[i]), 0.5f);
 }
 
+// The mesher samples only near the surface. Against every point of its grid sampled here, it still
+// puts one vertex in each cube the surface passes, thin parts and steep ellipsoids included.
+TEST(ImplicitSurface, EveryCubeTheSurfacePassesHasItsVertex) {
+    const float cell = 0.05f;
+    auto field = [](const vec3& p) {
+        float d = implicit::ellipsoid(p, vec3(0.9f, 0.3f, 0.15f));
+        d = implicit::smoothUnion(
+            d, implicit::roundCone(p, vec3(0.2f, 0, 0), vec3(0.2f, -1.1f, 0.3f), 0.03f, 0.02f), 0.04f);
+        return implicit::smoothUnion(
+            d, implicit::roundCone(p, vec3(-0.6f, 0.1f, 0), vec3(-1.3f, 0.6f, 0), 0.2f, 0.08f), 0.1f);
+    };
+    const Bounds box{vec3(-1.55f, -1.15f, -0.25f), vec3(0.95f, 0.85f, 0.35f)};
+    const MeshData m = implicit::mesh(field, box, cell);
+    const vec3 origin = box.min - vec3(cell);
+    const glm::ivec3 n =
+        glm::ivec3(glm::ceil((glm::dvec3(box.size()) + 2.0 * double(cell)) / double(cell)) + 1.0);
+    ASSERT_EQ(double(n.x) * n.y * n.z, implicit::samples(box, cell));
+    size_t crossed = 0;
+    for (int k = 0; k + 1 < n.z; ++k)
+        for (int j = 0; j + 1 < n.y; ++j)
+            for (int i = 0; i + 1 < n.x; ++i) {
+                int inside = 0;
+                for (int c = 0; c < 8; ++c)
+                    inside +=
+                        field(origin + vec3(i + (c & 1), j + (c >> 1 & 1), k + (c >> 2 & 1)) * cell) < 0;
+                crossed += inside > 0 && inside < 8 ? 1 : 0;
+            }
+    ASSERT_GT(crossed, 1000u);
+    EXPECT_EQ(m.positions.size(), crossed);
+}
+
 // Coarser levels of detail on the same bones keep the animal's size and its feet on the ground.
 TEST(Quadruped, EachLevelOfDetailIsLighterAndTheSameSize) {
     for (const std::string& s : speciesNames()) {

@@ -12,7 +12,7 @@ const Ground& ground() {
     return *cachedGround("ground/ground.json", 1);
 }
 
-TEST(Site, EveryMissionSiteStandsOnTheGroundWithSpacedPointsInItsDistanceBand) {
+TEST(Site, EverySiteStandsOnTheGroundWithSpacedPointsInItsDistanceBand) {
     int sites = 0;
     for (const auto& f : std::filesystem::directory_iterator(contentPath("sites"))) {
         const std::string name = f.path().stem().string();
@@ -47,9 +47,9 @@ TEST(Site, EveryMissionSiteStandsOnTheGroundWithSpacedPointsInItsDistanceBand) {
                 EXPECT_NEAR(above, p.starts[i].height, 0.01f);
             }
         }
-        EXPECT_FALSE(s.meshes.empty()) << "every mission has scenery";
+        EXPECT_FALSE(s.meshes.empty()) << "every site has scenery";
     }
-    EXPECT_EQ(sites, 15);
+    EXPECT_EQ(sites, 16);  // the fifteen missions and the campaign's camp
 }
 
 TEST(Site, AnAreaThatCannotHoldItsPointsIsAnErrorThatSaysSo) {

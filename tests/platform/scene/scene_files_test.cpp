@@ -73,6 +73,12 @@ TEST_F(SceneFiles, MalformedFilesAreRefusedWithFileAndPointer) {
          "/objects/0/components/0/speed", "a finite number"},
         {R"({"objects": [{"position": [0, 1e999, 0]}]})", "/", "numbers a double can hold"},
         {R"({"objects": [{"position": [0, 1e300, 0]}]})", "/objects/0/position/1", "a finite number"},
+        {R"({"set": {}, "objects": []})", "/set", "a \"base\" scene"},
+        {R"({"base": "scenes/second.json", "set": {"Two:Nope": {}}, "objects": []})", "/set/Two:Nope",
+         "has no \"Two:Nope\""},
+        {R"({"base": "scenes/second.json", "set": {"Two": {}}, "objects": []})", "/set/Two",
+         "\"Object:Component\""},
+        {R"({"base": "scenes/bad.json", "objects": []})", "/base", "builds on no other"},
     };
     Engine engine;
     installScene(engine);
@@ -137,6 +143,23 @@ TEST_F(SceneFiles, BadLoadLeavesTheCurrentSceneRunning) {
     engine.frame(1 / 60.f);
     EXPECT_EQ(engine.scene().name(), "First");
     EXPECT_NE(engine.scene().find("One"), nullptr);
+}
+
+TEST_F(SceneFiles, ASceneBuildsOnAnotherWithTheValuesItSets) {
+    write("build.json", R"({"scenes": [{"name": "Second", "file": "scenes/second.json"},
+                                       {"name": "Variant", "file": "scenes/variant.json"}]})");
+    write("scenes/variant.json", R"({"base": "scenes/second.json", "set": {"Two:Probe": {"label": "changed"}},
+        "objects": [{"name": "Four", "components": [{"type": "Probe", "target": "@Three"}]}]})");
+    Engine engine;
+    installScene(engine);
+    SceneLoader::get().loadNow("Variant");
+    ASSERT_NE(engine.scene().find("Two"), nullptr);
+    EXPECT_EQ(engine.scene().find("Two")->getComponent<Probe>()->label, "changed");
+    EXPECT_EQ(engine.scene().find("Two")->getComponent<Probe>()->target.get(), engine.scene().find("Three"));
+    EXPECT_EQ(engine.scene().find("Four")->getComponent<Probe>()->target.get(), engine.scene().find("Three"));
+    // The base itself is untouched.
+    SceneLoader::get().loadNow("Second");
+    EXPECT_EQ(engine.scene().find("Two")->getComponent<Probe>()->label, "two");
 }
 
 TEST_F(SceneFiles, ForwardReferencesResolve) {

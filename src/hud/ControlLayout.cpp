@@ -1,0 +1,58 @@
+#include "hud/ControlLayout.h"
+
+#include "platform/core/registry.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+
+namespace ws {
+
+void ControlLayout::reflect(TypeBuilder<ControlLayout>& t) {
+    t.field("controls", &ControlLayout::controls);
+}
+
+void ControlLayout::onBegin() {
+    originals_.clear();
+    fades_.clear();
+    for (const Ref<RectTransform>& r : controls) {
+        if (!r) {
+            originals_.push_back({});
+            continue;
+        }
+        originals_.push_back(
+            {r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->transform().localScale()});
+        for (Graphic* g : r->object().getComponentsInChildren<Graphic>(true))
+            fades_.push_back({g, g->colour.a});
+    }
+    begun_ = true;
+    apply(ControlSettings::saved());
+}
+
+void ControlLayout::onFrame() {
+    if (const ControlSettings s = ControlSettings::saved(); begun_ && !(s == applied_)) apply(s);
+}
+
+void ControlLayout::apply(const ControlSettings& s) {
+    applied_ = s;
+    const float k = float(s.size) / 100.0f;
+    for (size_t i = 0; i < controls.size() && i < originals_.size(); ++i) {
+        RectTransform* r = controls[i].get();
+        if (!r) continue;
+        const Original& o = originals_[i];
+        r->anchorMin = o.anchorMin;
+        r->anchorMax = o.anchorMax;
+        r->pivot = o.pivot;
+        r->anchoredPosition = o.position * k;  // the cluster grows from its corner, keeping its gaps
+        if (s.leftHanded) {
+            r->anchorMin.x = 1.0f - o.anchorMax.x;
+            r->anchorMax.x = 1.0f - o.anchorMin.x;
+            r->pivot.x = 1.0f - o.pivot.x;
+            r->anchoredPosition.x = -r->anchoredPosition.x;
+        }
+        r->transform().setLocalScale(vec3(o.scale.x * k, o.scale.y * k, o.scale.z));
+    }
+    for (const Fade& f : fades_)
+        if (Graphic* g = f.graphic.get()) g->colour.a = f.alpha * float(s.opacity) / 100.0f;
+}
+
+}  // namespace ws
