@@ -6,7 +6,6 @@
 #include "animals/DamageManager.h"
 #include "hud/GamePlay_UI_Handler_B.h"
 #include "hud/ShotReport.h"
-#include "level/level_table.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/tween.h"
 #include "platform/audio/audio_source.h"
@@ -326,8 +325,9 @@ bool Gun::aimOnZone() const {
 int Gun::killsStillNeeded() {
     GamePlay_UI_Handler_B* hud = GamePlay_UI_Handler_B::instance.get();
     if (!hud) return -1;
-    const int level = GlobalScripts::CurrLevelIndex;
-    const int at = levels::isMission(level) ? hud->index : level;
+    // The count the kill counter shows and the completion reads: the entry at the level index,
+    // missions included.
+    const int at = GlobalScripts::CurrLevelIndex;
     if (at < 0 || at >= int(hud->kills.size())) return -1;
     return hud->kills[size_t(at)] - DamageManager::KilledAnimal;
 }

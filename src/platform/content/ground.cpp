@@ -52,6 +52,11 @@ const char* groundGroupName(GroundGroup g) {
     return names[static_cast<int>(g)];
 }
 
+GroundMesh::GroundMesh(GroundGroup g, std::string n, MeshData m) : group(g), name(std::move(n)) {
+    if (m.normals.size() != m.positions.size()) m.computeNormals();
+    mesh = std::make_shared<Mesh>(std::move(m));
+}
+
 GroundParams readGroundParams(const Params& p) {
     // Every count and length has a range, so no file can ask for more work or memory than a
     // phone has; positions stay on the ground.
@@ -406,9 +411,9 @@ struct Builder {
                         // (a, c, b) winds clockwise seen from above.
                         m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
                     }
-                g.meshes.push_back({GroundGroup::Terrain,
-                                    "terrain_" + std::to_string(cx) + "_" + std::to_string(cz),
-                                    std::move(m)});
+                g.meshes.emplace_back(GroundGroup::Terrain,
+                                      "terrain_" + std::to_string(cx) + "_" + std::to_string(cz),
+                                      std::move(m));
             }
     }
 
@@ -460,7 +465,7 @@ struct Builder {
                     shapes::triangle(m, a, d, c, kUp);
                 }
             m.normals.assign(m.positions.size(), kUp);
-            g.meshes.push_back({GroundGroup::DirtEdge, "dirtEdge_" + std::to_string(index++), std::move(m)});
+            g.meshes.emplace_back(GroundGroup::DirtEdge, "dirtEdge_" + std::to_string(index++), std::move(m));
         }
     }
 
@@ -483,7 +488,7 @@ struct Builder {
         }
         for (int s = 0; s < sectors; ++s) {
             parts[s].computeNormals();
-            g.meshes.push_back({GroundGroup::Cliff, "cliff_" + std::to_string(s), std::move(parts[s])});
+            g.meshes.emplace_back(GroundGroup::Cliff, "cliff_" + std::to_string(s), std::move(parts[s]));
         }
     }
 
@@ -538,10 +543,11 @@ struct Builder {
             if (mesh.indices.empty()) continue;  // a cabin's cell has no facade
             mesh.computeNormals();
             const auto group = static_cast<GroundGroup>(key.first);
-            g.meshes.push_back({group,
-                                std::string(groundGroupName(group)) + "_" + std::to_string(key.second.first) +
-                                    "_" + std::to_string(key.second.second),
-                                std::move(mesh)});
+            g.meshes.emplace_back(group,
+                                  std::string(groundGroupName(group)) + "_" +
+                                      std::to_string(key.second.first) + "_" +
+                                      std::to_string(key.second.second),
+                                  std::move(mesh));
         }
     }
 };

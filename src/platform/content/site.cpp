@@ -32,7 +32,7 @@ class Builder {
         spawns();
         for (auto& [group, mesh] : meshes_) {
             mesh.computeNormals();
-            site_.meshes.push_back({group, groundGroupName(group), std::move(mesh)});
+            site_.meshes.emplace_back(group, groundGroupName(group), std::move(mesh));
         }
         return std::move(site_);
     }
