@@ -122,12 +122,16 @@ Json AutoplayBot::report() const {
     for (const auto& [tag, n] : bulletRayHit::scoredZones) hits[tag] = n;
     const double since = playSince_ < 0 ? gameClock().time : playSince_;
     const double until = playUntil_ < 0 ? gameClock().time : playUntil_;
+    const DamageCharacter* hunter = object().getComponent<DamageCharacter>();
+    const double health = hunter ? std::round(double(hunter->currentHealth) * 10) / 10 : 0.0;
     return {{"result", result},
             {"gameSeconds", std::round((until - since) * 100) / 100},
             {"shots", shotsFired},
             {"hits", hits},
             {"kills", ObjectiveHandler::instance ? ObjectiveHandler::instance->KilledEnem
                                                  : DamageManager::KilledAnimal},
+            {"charges", int(chargers_.size())},
+            {"health", health},
             {"coins", prefs().getInt(SavedKeys::Coins) - startCoins_}};
 }
 
@@ -271,21 +275,28 @@ bool AutoplayBot::clearShot(const vec3& from, const vec3& dir, float distance, c
     return false;
 }
 
-// On the levels that ask for one organ, the shot must reach that organ and no other: a brain shot
-// whose line runs on into the chest is not the clean shot the level wants, so the bot waits for
-// the animal to turn.
-bool AutoplayBot::cleanOrganShot(const vec3& from, const vec3& dir, float distance, const SceneObject& animal,
-                                 const std::string& organ) const {
-    bool reached = false;
-    for (const RaycastHit& h : Physics::raycastAll(from + dir * kStandOff, dir, distance + 4.0f)) {
+// On the levels that ask for one organ, the organ the bullet would reach first along this line
+// decides. A bullet goes on through what it strikes: on the brain level a line that runs on into
+// the heart spoils every later kill (the heart is remembered for the level), and the kill that
+// ends the level must reach the brain before the lungs or the heart. On the heart level the kill
+// that ends it must reach the heart first, unless a heart shot has been scored already.
+bool AutoplayBot::organShot(const vec3& from, const vec3& dir, float distance,
+                            const SceneObject& animal) const {
+    const std::string organ = zoneWanted();
+    const bool last = Gun::killsStillNeeded() <= 1;
+    if (organ == "Heart" && (bulletRayHit::Heart_s || !last)) return true;
+    auto hits = Physics::raycastAll(from + dir * kStandOff, dir, distance + 4.0f);
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::string first;
+    for (const RaycastHit& h : hits) {
         if (!h.object || !belongsTo(*h.object, animal) || !h.object->getComponent<AS_BulletHiter>()) continue;
         const std::string& tag = h.object->tag;
-        if (tag == organ)
-            reached = true;
-        else if (tag == "Brain" || tag == "Heart" || tag == "Lungs")
-            return false;
+        if (tag != "Brain" && tag != "Heart" && tag != "Lungs") continue;
+        if (first.empty()) first = tag;
+        if (tag == "Heart" && organ == "Brain" && !last) return false;
     }
-    return reached;
+    return last ? first == organ : true;
 }
 
 AutoplayBot::Sighting AutoplayBot::look() const {
@@ -325,10 +336,13 @@ AutoplayBot::Sighting AutoplayBot::look() const {
 
 // The nearest predator running at the hunter, seen or not: its bark gives it away, as it would to a
 // player. Nothing when none is within earshot, or none is near enough to give chase.
-SceneObject* AutoplayBot::charger(float earshot) const {
+SceneObject* AutoplayBot::charger(float earshot) {
     SceneObject* nearest = nullptr;
     const vec3 here = transform().position();
     for (PrisonDogcontroller* p : scene().findComponents<PrisonDogcontroller>()) {
+        // Each aggressive model is a predator that turned on the hunter: one charge.
+        if (std::find(chargers_.begin(), chargers_.end(), Ref<SceneObject>(&p->object())) == chargers_.end())
+            chargers_.emplace_back(&p->object());
         if (p->distance >= p->max_followdistance) continue;  // standing off: not coming
         const float d = glm::distance(p->transform().position(), here);
         if (d < earshot && (!nearest || d < glm::distance(nearest->transform().position(), here)))
@@ -465,9 +479,7 @@ void AutoplayBot::onFrame() {
     const AnimalBehaviour* ai = s.animal->getComponent<AnimalBehaviour>();
     const float letGo = organOnly() && !(ai && ai->predator) ? 0.3f : fleeingSpeed;
     const bool bolting = !s.charging && glm::length(vec2(velocity_.x, velocity_.z)) > letGo;
-    const bool organOk =
-        !organOnly() || (s.zone->object().tag == zoneWanted() &&
-                         cleanOrganShot(eye.position(), thrown, s.distance, *s.animal, zoneWanted()));
+    const bool organOk = !organOnly() || organShot(eye.position(), thrown, s.distance, *s.animal);
     hold("Fire", markOn && onTarget && (steady || patient) && !bolting && organOk);
 }
 

@@ -60,7 +60,8 @@ class AutoplayBot : public Component {
     void onDeactivate() override;
 
     // One line's worth: the result, the game seconds since the objective was dismissed, shots
-    // fired, the shots scored by zone tag, kills and the coins earned since the bot began.
+    // fired, the shots scored by zone tag, kills, the predators that turned on the hunter
+    // (charges), the hunter's health and the coins earned since the bot began.
     Json report() const;
 
   private:
@@ -75,9 +76,8 @@ class AutoplayBot : public Component {
     void watchResult();
     bool findParts();
     Sighting look() const;
-    SceneObject* charger(float earshot) const;
-    bool cleanOrganShot(const vec3& from, const vec3& dir, float distance, const SceneObject& animal,
-                        const std::string& organ) const;
+    SceneObject* charger(float earshot);
+    bool organShot(const vec3& from, const vec3& dir, float distance, const SceneObject& animal) const;
     bool inView(const vec3& point) const;
     // The first thing a bullet from the eye toward `point` would strike is a hit zone of `animal`
     // that also reaches `zone` (when given) before anything else.
@@ -107,8 +107,9 @@ class AutoplayBot : public Component {
     int shotsAtAim_ = 0;          // shotsFired then
     SceneObject* lastTarget_ = nullptr;
     vec3 lastPoint_{0.0f};
-    vec3 velocity_{0.0f};          // the target's estimated velocity, metres a second
-    Ref<SceneObject> lastBullet_;  // the rifle's bullet last counted
+    vec3 velocity_{0.0f};                     // the target's estimated velocity, metres a second
+    Ref<SceneObject> lastBullet_;             // the rifle's bullet last counted
+    std::vector<Ref<SceneObject>> chargers_;  // every aggressive model met, for the report
     int startCoins_ = 0;
     double playSince_ = -1;    // game time the objective was dismissed
     double playUntil_ = -1;    // game time the result came

@@ -1,7 +1,10 @@
 #include "weapon/BulletFollower.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
+#include "platform/kit/as_bullet.h"
 #include "platform/kit/as_bullet_hiter.h"
 #include "platform/kit/slow_motion.h"
 
@@ -26,18 +29,23 @@ void BulletFollower::Shoot(SceneObject& bullet) {
     AS_ActionPreset::Shoot(bullet);
 }
 
-// Rides beside the bullet, a little behind and to its right, looking at `lookAt`.
-void BulletFollower::frameAlongside(SceneObject& bullet, SceneObject& lookAt) {
+// Rides beside the bullet, a little behind and to its right, looking at `lookAt`, until the
+// bullet reaches `point`: at a time scale of 0.015 a bullet takes several real seconds for a hundred
+// metres, and a ride of two seconds handed the view back to the rifle in mid-flight.
+void BulletFollower::frameAlongside(SceneObject& bullet, SceneObject& lookAt, const vec3& point) {
     AS_ActionCamera& c = *ActionCam;
     c.ObjectLookAt = &lookAt;
     c.Follow = true;
-    c.TimeDuration = 2.0f;
+    c.timeScaleTarget = 0.015f;
+    c.SlowTimeDuration = 10.0f;
+    const auto* flight = bullet.getComponent<AS_Bullet>();
+    const float speed = flight ? flight->MuzzleVelocity * c.timeScaleTarget : 0.0f;
+    const float ride = speed > 0 ? glm::distance(bullet.transform().position(), point) / speed + 0.3f : 0.0f;
+    c.TimeDuration = std::clamp(ride, 2.0f, c.SlowTimeDuration);
     c.timeTemp = now();
     c.CollisionEnabled = true;
     c.setTarget();
     c.timeSetByASK = true;
-    c.timeScaleTarget = 0.015f;
-    c.SlowTimeDuration = 10.0f;
     c.slowtimeTemp = now();
     c.LengthMult = 0.2f;
     const Transform& b = bullet.transform();
@@ -47,13 +55,17 @@ void BulletFollower::frameAlongside(SceneObject& bullet, SceneObject& lookAt) {
 
 void BulletFollower::FirstDetected(SceneObject& bullet, AS_BulletHiter& target, const vec3& point) {
     if (!ActionCam) return;
-    if (!ActionCam->InAction) frameAlongside(bullet, bullet);
+    if (!ActionCam->InAction) frameAlongside(bullet, bullet, point);
     AS_ActionPreset::FirstDetected(bullet, target, point);
 }
 
 void BulletFollower::TargetDetected(SceneObject& bullet, AS_BulletHiter& target, const vec3& point) {
     if (!ActionCam) return;
-    if (!ActionCam->HitTarget) frameAlongside(bullet, target.object());
+    if (!ActionCam->HitTarget) {
+        frameAlongside(bullet, target.object(), point);
+        // A second before the strike the camera turns to the animal, from far enough to show it.
+        ActionCam->LengthMult = 0.8f;
+    }
     AS_ActionPreset::TargetDetected(bullet, target, point);
 }
 
@@ -71,6 +83,10 @@ void BulletFollower::TargetHited(SceneObject& bullet, AS_BulletHiter& target, co
     c.SlowTimeDuration = 1.6f;
     c.slowtimeTemp = now();
     c.Follow = true;
+    // The framing offset is in the camera's own axes, so the camera circles what it frames: beside
+    // the bullet that is the ride's side view; on the struck animal a slow turn of about 30 degrees
+    // a second, where the ride's offset spun it round in a second.
+    c.CameraOffset = vec3(0.05f, 0, 0);
     c.lookAtPosition = point;
     c.SetPositionDistance(point, true);
     AS_ActionPreset::TargetHited(bullet, target, point);

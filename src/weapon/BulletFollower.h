@@ -16,7 +16,7 @@ class BulletFollower : public AS_ActionPreset {
     void TargetHited(SceneObject& bullet, AS_BulletHiter& target, const vec3& point) override;
 
   private:
-    void frameAlongside(SceneObject& bullet, SceneObject& lookAt);
+    void frameAlongside(SceneObject& bullet, SceneObject& lookAt, const vec3& point);
 };
 
 }  // namespace ws

@@ -126,6 +126,29 @@ TEST_F(LivingAnimals, AHunterWhoWalksAtALionIsChargedKilledAndTheLevelFails) {
     EXPECT_FALSE(shown(g, "Canvas/FailedPanel"));
 }
 
+// A mission's raised hide is switched on after the scene loads; its steps are on the navmesh, so a
+// charging elephant climbs them and attacks the hunter up on the platform.
+TEST_F(LivingAnimals, APredatorClimbsAMissionsRaisedHideAndAttacksTheHunterThere) {
+    auto game = start(28, 1);
+    ChildProcess& g = *game;
+    const V3 hunter = v3(get(g, "Player", "Transform", "position"));
+    bool climbed = false;
+    float health = 100;
+    for (int t = 0; t < 120 && health >= 100; ++t) {
+        step(g, 0.5);
+        const Json chargers =
+            ask(g, {{"cmd", "find"}, {"component", "PrisonDogcontroller"}, {"all", true}})["objects"];
+        for (const Json& o : chargers) {
+            const V3 p = v3(get(g, o["path"], "Transform", "position"));
+            climbed = climbed || (flatDistance(p, hunter) < 4 && std::abs(p.y - hunter.y) < 1);
+        }
+        health = get(g, "Player", "DamageCharacter", "currentHealth").get<float>();
+    }
+    EXPECT_TRUE(climbed) << "no predator came up onto the platform";
+    EXPECT_LT(health, 100.0f) << "nothing attacked the hunter in the hide";
+    EXPECT_NEAR(v3(get(g, "Player", "Transform", "position")).y, hunter.y, 0.1f) << "he is still up there";
+}
+
 TEST_F(LivingAnimals, AShotBesideAGrazingDeerSendsItOffAndItComesBackIntoView) {
     auto game = start(2, 3);
     ChildProcess& g = *game;

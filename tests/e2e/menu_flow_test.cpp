@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/core/json.h"
 #include "platform/core/paths.h"
@@ -199,9 +200,15 @@ class SlowLoader : public MenuFlow {
         MenuFlow::TearDown();
         fs::remove_all(content_);
     }
-    // Hands the loader the scene file; false when nothing was reading it.
+    // Hands the loader the scene file; false when nothing came to read it. The loader's worker
+    // thread opens the file in its own time, which on a busy machine can come after the frames the
+    // test stepped, so its arrival is waited for (a few seconds at most).
     bool releaseTheLoader() {
-        const int fd = ::open((content_ / "scenes/gameplay.json").c_str(), O_WRONLY | O_NONBLOCK);
+        int fd = -1;
+        for (int tries = 0; tries < 500 && fd < 0; ++tries) {
+            fd = ::open((content_ / "scenes/gameplay.json").c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         if (fd < 0) return false;
         ::fcntl(fd, F_SETFL, 0);
         std::ifstream in(contentRoot() + "/scenes/gameplay.json", std::ios::binary);

@@ -3,6 +3,7 @@
 // the level sees, and how levels 13 and 14 end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -192,6 +193,34 @@ TEST_F(RealShot, AKillsReportTellsTheRealShot) {
     EXPECT_EQ(get("Canvas/ShotCard/Rifle", "Text", "text"), "HUNTER .243");
     const double shown = std::stod(get("Canvas/ShotCard/Distance", "Text", "text").get<std::string>());
     EXPECT_NEAR(shown, expected, 0.5);
+    // The next shot takes the card away.
+    step(1);
+    ask({{"cmd", "call"}, {"path", rifle_}, {"component", "Gun"}, {"op", "Shoot"}});
+    EXPECT_FALSE(active("Canvas/ShotCard"));
+}
+
+// The level's last shot rides the bullet camera; over its last metres the animal shows through
+// and its organs' markers light up, and once the bullet has struck the view is gone again.
+TEST_F(RealShot, TheBulletCamerasLastMetresShowTheAnimalThrough) {
+    const auto animals = startLevel(0);
+    ASSERT_EQ(animals.size(), 2u);
+    ask({{"cmd", "call"}, {"path", animals[1]}, {"component", "DamageManager"}, {"op", "Dead"}, {"arg", 0}});
+    step(1.1);
+    ASSERT_TRUE(shoot(animals[0], "Heart", "HEART")) << "no clear view of the zone";
+    const std::string marker = animals[0] + zonePath("Heart") + "/Marker";
+    bool seen = false;
+    for (int i = 0; i < 600 && !seen; ++i) {
+        ask({{"cmd", "step"}, {"frames", 1}});
+        seen = get("ActionCamera", "XRayView", "Showing").get<bool>();
+    }
+    ASSERT_TRUE(seen) << "the animal never showed through";
+    EXPECT_FALSE(get(rifle_, "Gun", "followedBullet").is_null()) << "seen from the bullet camera";
+    EXPECT_TRUE(active(marker));
+    EXPECT_EQ(get(animals[0] + "/Model", "SkinnedMeshRenderer", "materials")[0]["blend"], "alpha");
+    for (int i = 0; i < 600 && flag("DamageManager", "KilledAnimal") != 2; ++i) step(0.05);
+    EXPECT_EQ(flag("DamageManager", "KilledAnimal"), 2);
+    step(0.5);
+    EXPECT_FALSE(get("ActionCamera", "XRayView", "Showing").get<bool>());
 }
 
 // Levels 13 and 14 are won by the brain and by the heart; a body kill on 13 fails it. The first
@@ -249,6 +278,75 @@ TEST_F(RealShot, ATapOfFireShorterThanAFrameFiresOnce) {
     ask({{"cmd", "step"}, {"frames", 3}});
     EXPECT_EQ(bullets(), 1u);
     EXPECT_GT(get(rifle_, "Gun", "timefire").get<double>(), before);
+}
+
+// The level's last shot gives the view to the action camera. Frame by frame through the ride and
+// the view of the kill it stays above the generated ground by its clearance (the height field is
+// read from the terrain itself), frames the stag from a readable distance, and the HUD stays off
+// until the rifle has the view again.
+TEST_F(RealShot, TheActionCameraStaysAboveTheGroundThroughTheLastShot) {
+    const auto stags = startLevel(0);
+    ASSERT_EQ(stags.size(), 2u);
+    ask({{"cmd", "call"}, {"path", stags[1]}, {"component", "DamageManager"}, {"op", "Dead"}, {"arg", 0}});
+    step(1.1);
+
+    const Json terrains = ask({{"cmd", "find"}, {"component", "TerrainCollider"}, {"all", true}})["objects"];
+    ASSERT_EQ(terrains.size(), 1u);
+    const std::string terrain = terrains[0]["path"];
+    const V corner = position(terrain);
+    const int n = get(terrain, "TerrainCollider", "resolution");
+    const double size = get(terrain, "TerrainCollider", "size");
+    const std::vector<double> h = get(terrain, "TerrainCollider", "heights").get<std::vector<double>>();
+    ASSERT_EQ(h.size(), size_t(n) * size_t(n));
+    auto ground = [&](const V& p) {  // the surface under p, split along the same diagonal as Bullet's
+        const double s = size / (n - 1), fx = (p[0] - corner[0]) / s, fz = (p[2] - corner[2]) / s;
+        const int ix = std::clamp(int(fx), 0, n - 2), iz = std::clamp(int(fz), 0, n - 2);
+        const double tx = fx - ix, tz = fz - iz;
+        auto at = [&](int i, int j) { return h[size_t(j) * size_t(n) + size_t(i)]; };
+        const double y =
+            tx + tz <= 1
+                ? at(ix, iz) + (at(ix + 1, iz) - at(ix, iz)) * tx + (at(ix, iz + 1) - at(ix, iz)) * tz
+                : at(ix + 1, iz + 1) + (at(ix, iz + 1) - at(ix + 1, iz + 1)) * (1 - tx) +
+                      (at(ix + 1, iz) - at(ix + 1, iz + 1)) * (1 - tz);
+        return corner[1] + y;
+    };
+    const double clearance = get("ActionCamera", "AS_ActionCamera", "GroundClearance");
+
+    auto viewing = [&] {  // the cameras drawing the picture
+        std::vector<std::string> on;
+        for (const Json& c : ask({{"cmd", "find"}, {"component", "Camera"}, {"all", true}})["objects"])
+            if (c["activeInHierarchy"].get<bool>() && get(c["path"], "Camera", "enabled").get<bool>())
+                on.push_back(c["path"]);
+        return on;
+    };
+    const std::vector<std::string> before = viewing();
+    ASSERT_TRUE(shoot(stags[0], "Head", "HEAD")) << "no clear view of the zone";
+    int riding = 0, framing = 0;
+    double lowest = 1e9;
+    for (int frame = 0; frame < 1200; ++frame) {
+        ask({{"cmd", "step"}, {"frames", 1}});
+        if (!get("ActionCamera", "Camera", "enabled").get<bool>()) {
+            if (riding + framing > 0) break;  // the view is back with the rifle
+            continue;
+        }
+        const V cam = position("ActionCamera");
+        lowest = std::min(lowest, cam[1] - ground(cam));
+        EXPECT_GE(cam[1] - ground(cam), clearance - 0.01) << "frame " << frame;
+        EXPECT_FALSE(get("Canvas", "Canvas", "enabled").get<bool>()) << "the HUD covers the view";
+        if (get("ActionCamera", "AS_ActionCamera", "HitTarget").get<bool>()) {
+            ++framing;
+            const double away = len(sub(position(stags[0]), cam));
+            EXPECT_GT(away, 2.0) << "frame " << frame;
+            EXPECT_LT(away, 20.0) << "frame " << frame;
+        } else {
+            ++riding;
+        }
+    }
+    EXPECT_GT(riding, 30);   // the bullet's ride, in real frames
+    EXPECT_GT(framing, 60);  // and the kill's two seconds
+    EXPECT_TRUE(get("Canvas", "Canvas", "enabled").get<bool>());
+    EXPECT_EQ(viewing(), before);
+    RecordProperty("lowestAboveGround", std::to_string(lowest));
 }
 
 }  // namespace

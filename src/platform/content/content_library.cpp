@@ -113,19 +113,23 @@ void clearContentCache() {
 
 namespace {
 
-MeshData groundMesh(const Json& desc, ReadContext& ctx) {
+std::shared_ptr<Mesh> groundMesh(const Json& desc, ReadContext& ctx) {
     const Params p(desc, ctx);
     const auto g = cachedGround(p.get("file", std::string("ground/ground.json")),
                                 static_cast<uint64_t>(p.get("seed", 1)));
     const std::string name = p.need<std::string>("mesh");
-    if (name == "water") return g->water;
+    if (name == "water") {
+        MeshData water = g->water;
+        if (water.normals.size() != water.positions.size()) water.computeNormals();
+        return std::make_shared<Mesh>(std::move(water));
+    }
     for (const GroundMesh& m : g->meshes)
         if (m.name == name) return m.mesh;
     p.fail("mesh",
            "the name of a ground mesh (\"terrain_0_0\", \"trees_1_2\", \"water\"...), got \"" + name + "\"");
 }
 
-MeshData siteMesh(const Json& desc, ReadContext& ctx) {
+std::shared_ptr<Mesh> siteMesh(const Json& desc, ReadContext& ctx) {
     const Params p(desc, ctx);
     const auto site = cachedSite(siteName(p));
     const std::string group = p.need<std::string>("group");
@@ -196,17 +200,18 @@ AudioClip toAudioClip(const SoundData& s, std::string name) {
 }
 
 void registerContentGenerators() {
-    registerMeshGenerator("ground", groundMesh);
-    registerMeshGenerator("quadruped", [](const Json& desc, ReadContext& ctx) {
-        const Params p(desc, ctx);
-        const std::string species = p.need<std::string>("species");
-        const auto a = cachedAnimal(species, static_cast<uint64_t>(p.get("seed", 1)));
-        const int lod = p.get("lod", 0);
-        if (lod < 0 || lod > int(a->lods.size()))
-            p.fail("lod", "a level of detail from 0 to " + std::to_string(a->lods.size()));
-        return lod == 0 ? a->mesh : a->lods[size_t(lod - 1)];
-    });
-    registerMeshGenerator("site", siteMesh);
+    registerMeshGenerator("ground", SharedMeshGenerator(groundMesh));
+    registerMeshGenerator("quadruped", SharedMeshGenerator([](const Json& desc, ReadContext& ctx) {
+                              const Params p(desc, ctx);
+                              const std::string species = p.need<std::string>("species");
+                              const auto a = cachedAnimal(species, static_cast<uint64_t>(p.get("seed", 1)));
+                              const int lod = p.get("lod", 0);
+                              if (lod < 0 || lod > int(a->lods.size()))
+                                  p.fail("lod",
+                                         "a level of detail from 0 to " + std::to_string(a->lods.size()));
+                              return lod == 0 ? a->mesh : a->lods[size_t(lod - 1)];
+                          }));
+    registerMeshGenerator("site", SharedMeshGenerator(siteMesh));
     registerMeshGenerator("rifle", rifleMesh);
     registerMeshGenerator("cartridge", cartridgeMesh);
     for (const std::string& name : textureGeneratorNames())

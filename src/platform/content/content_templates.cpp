@@ -230,7 +230,7 @@ Json quadrupedTemplate(const Json& file, ReadContext& ctx) {
     Json root = node(rootName);
     addChild(root, std::move(model));
     if (aggressive && !dead) {
-        const Bounds b = a->mesh.bounds();
+        const Bounds b = a->mesh->bounds;
         // Closed until an attack opens it; lying across the animal's front, wide enough to take a
         // hunter standing at the attack reach.
         Json attack = node("Attack", vec3(0, a->shoulderHeight * 0.5f, b.max.z + a->length * 0.15f));

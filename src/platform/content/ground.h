@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,12 @@ inline constexpr int kGroundGroupCount = 9;
 const char* groundGroupName(GroundGroup g);
 
 struct GroundMesh {
+    GroundMesh(GroundGroup g, std::string n, MeshData m);
     GroundGroup group;
     std::string name;  // unique within the ground, e.g. "terrain_3_5", "trees_1_2"
-    MeshData mesh;     // world space, metres
+    // World space, metres, with normals. The scene's mesh asset is this one: the ground is
+    // generated once per process and its pieces are not kept twice.
+    std::shared_ptr<Mesh> mesh;
 };
 
 // Primitive colliders for static geometry other than the height field. Sizes in metres.

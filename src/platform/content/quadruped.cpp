@@ -767,8 +767,7 @@ AnimalModel generateQuadruped(const Params& params, uint64_t seed) {
         b.pieces();
         // The pieces get their own normals; the skin keeps the field's.
         const size_t skinEnd = b.m.normals.size();
-        (lod == 0 ? a.mesh : a.lods.emplace_back()) = std::move(b.m);
-        MeshData& m = lod == 0 ? a.mesh : a.lods.back();
+        MeshData& m = b.m;
         if (m.normals.size() != m.positions.size()) {
             MeshData piecesOnly;
             piecesOnly.positions = m.positions;
@@ -782,10 +781,11 @@ AnimalModel generateQuadruped(const Params& params, uint64_t seed) {
             for (size_t v = skinEnd; v < m.positions.size(); ++v) m.normals[v] = piecesOnly.normals[v];
         }
         if (m.uvs.size() != m.positions.size()) m.uvs.resize(m.positions.size(), vec2(0));
+        (lod == 0 ? a.mesh : a.lods.emplace_back()) = std::make_shared<Mesh>(std::move(m));
     }
     a.zones = hitZones(s);
     a.clips = ClipMaker{s, l, a.skeleton}.all();
-    const Bounds bounds = a.mesh.bounds();
+    const Bounds bounds = a.mesh->bounds;
     a.shoulderHeight = s.shoulder;
     a.length = bounds.size().z;
     a.walkSpeed = s.walkSpeed;

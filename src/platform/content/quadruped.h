@@ -5,6 +5,7 @@
 // skinned to a skeleton of Root, Hips, Spine, Chest, Neck, Head, Tail and four legs of two bones each.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,12 @@ struct HitZone {
 
 struct AnimalModel {
     std::string species;
-    MeshData mesh;  // skinned: bone indices into skeleton.bones
+    // Skinned (bone indices into skeleton.bones), with normals. The scene's mesh assets are these
+    // themselves: an animal is generated once per process and its meshes are not kept twice.
+    std::shared_ptr<Mesh> mesh;
     // Coarser meshes of the same skin for smaller views of the animal, each about a quarter of the
     // triangles of the one before; the same skeleton and weights.
-    std::vector<MeshData> lods;
+    std::vector<std::shared_ptr<Mesh>> lods;
     Skeleton skeleton;
     std::vector<HitZone> zones;
     std::vector<Clip> clips;               // idle, walk, run, graze, attack, death

@@ -9,6 +9,7 @@
 #include "platform/kit/slow_motion.h"
 #include "platform/physics/colliders.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 
 namespace ws {
 
@@ -110,10 +111,10 @@ vec3 AS_ActionCamera::clear(vec3 at) const {
 
 void AS_ActionCamera::setTarget() {
     InAction = true;
-    for (const Ref<SceneObject>& o : HideWhileInAction)
-        if (o && o->activeSelf()) {
-            o->setActive(false);
-            hidden_.push_back(o);
+    for (const Ref<Canvas>& c : HideWhileInAction)
+        if (c && c->enabled()) {
+            c->setEnabled(false);
+            hidden_.push_back(c);
         }
     Camera* mine = camera();
     for (Camera* c : scene().findComponents<Camera>())
@@ -132,8 +133,8 @@ void AS_ActionCamera::ClearTarget() {
     for (auto& c : switchedOff_)
         if (c) c->setEnabled(true);
     switchedOff_.clear();
-    for (auto& o : hidden_)
-        if (o) o->setActive(true);
+    for (auto& c : hidden_)
+        if (c) c->setEnabled(true);
     hidden_.clear();
 }
 

@@ -17,6 +17,7 @@ namespace ws {
 template <class T>
 class TypeBuilder;
 class Camera;
+class Canvas;
 class AS_BulletHiter;
 
 // What a bullet tells about its flight. Derived presets (game side) drive the action camera.
@@ -57,8 +58,9 @@ class AS_ActionCamera : public Component {
     // Once a target is struck the view backs off until the whole animal fills this share of the
     // picture's height.
     float TargetFill = 0.45f;
-    // Overlays (touch controls, aiming texts) hidden while the camera has the view.
-    std::vector<Ref<SceneObject>> HideWhileInAction;
+    // Canvases (the touch controls, the aim and the HUD's texts) not drawn while the camera has
+    // the view. Their widgets and timers run on; they are only switched off, not deactivated.
+    std::vector<Ref<Canvas>> HideWhileInAction;
 
     static void reflect(TypeBuilder<AS_ActionCamera>& t);
     void onBegin() override;
@@ -85,7 +87,7 @@ class AS_ActionCamera : public Component {
     float framingLength() const;
     vec3 goal_{0.0f};
     std::vector<Ref<Camera>> switchedOff_;
-    std::vector<Ref<SceneObject>> hidden_;
+    std::vector<Ref<Canvas>> hidden_;
     mutable float struckLength_ = 0;  // the framing of the struck animal, kept after it goes
 };
 

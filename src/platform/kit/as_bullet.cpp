@@ -100,7 +100,8 @@ void AS_Bullet::onPhysicsStep() {
     lastPosition_ = here;
 
     // Looking ahead: the first target on the path is reported once, and again as the strike
-    // nears (within the next step's reach).
+    // nears: within the next two steps' reach or a real second of flight at the present time
+    // scale, whichever is longer, so that a camera told of it has time to turn to the target.
     if (preset && !done_) {
         if (auto ahead = Physics::raycast(here, dir, LookAheadDistance, LayerMask);
             ahead && ahead->collider) {
@@ -109,7 +110,9 @@ void AS_Bullet::onPhysicsStep() {
                     detected_ = true;
                     preset->FirstDetected(object(), *zone, ahead->point);
                 }
-                if (!targetReported_ && ahead->distance <= speed * gameClock().fixedDeltaTime * 2.0f) {
+                const GameClock& clock = gameClock();
+                const float nearing = speed * std::max(clock.fixedDeltaTime * 2.0f, clock.timeScale * 1.0f);
+                if (!targetReported_ && ahead->distance <= nearing) {
                     targetReported_ = true;
                     if (preset) preset->TargetDetected(object(), *zone, ahead->point);
                 }

@@ -51,6 +51,9 @@ class NavWorld : public SceneSystem {
 
     // Builds (again) now; false when the scene has nothing to walk on.
     bool build();
+    // Builds again, now, the tiles that the static solids under `root` touch, for scenery switched
+    // on after the scene loaded; every agent then finds its way anew. Returns the tiles rebuilt.
+    int rebuildAround(const SceneObject& root);
     bool hasNavMesh() const;
     double lastBuildMilliseconds() const;
     int tileCount() const;

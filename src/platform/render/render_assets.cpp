@@ -54,8 +54,8 @@ GeneratorTable<TextureGenerator>& textureGenerators() {
     static GeneratorTable<TextureGenerator> t;
     return t;
 }
-GeneratorTable<MeshGenerator>& meshGenerators() {
-    static GeneratorTable<MeshGenerator> t;
+GeneratorTable<SharedMeshGenerator>& meshGenerators() {
+    static GeneratorTable<SharedMeshGenerator> t;
     return t;
 }
 
@@ -111,12 +111,7 @@ std::shared_ptr<void> loadTexture(const Json& spec, ReadContext& ctx) {
 }
 
 std::shared_ptr<void> loadMesh(const Json& spec, ReadContext& ctx) {
-    auto fn = findGenerator(meshGenerators(), spec, ctx, "mesh");
-    MeshData d = fn(spec, ctx);
-    if (d.normals.size() != d.positions.size()) d.computeNormals();
-    for (uint32_t i : d.indices)
-        if (i >= d.positions.size()) ctx.fail("a generator whose triangles use existing vertices");
-    return std::make_shared<Mesh>(std::move(d));
+    return findGenerator(meshGenerators(), spec, ctx, "mesh")(spec, ctx);
 }
 
 void put(std::vector<uint8_t>& px, size_t i, const Colour& c) {
@@ -197,6 +192,15 @@ void registerTextureGenerator(const std::string& name, TextureGenerator fn) {
     textureGenerators().add(name, std::move(fn));
 }
 void registerMeshGenerator(const std::string& name, MeshGenerator fn) {
+    meshGenerators().add(name, [fn = std::move(fn)](const Json& spec, ReadContext& ctx) {
+        MeshData d = fn(spec, ctx);
+        if (d.normals.size() != d.positions.size()) d.computeNormals();
+        for (uint32_t i : d.indices)
+            if (i >= d.positions.size()) ctx.fail("a generator whose triangles use existing vertices");
+        return std::make_shared<Mesh>(std::move(d));
+    });
+}
+void registerMeshGenerator(const std::string& name, SharedMeshGenerator fn) {
     meshGenerators().add(name, std::move(fn));
 }
 

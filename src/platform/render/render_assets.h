@@ -20,9 +20,13 @@ class ReadContext;
 
 using TextureGenerator = std::function<Texture(const Json& spec, ReadContext& ctx)>;
 using MeshGenerator = std::function<MeshData(const Json& spec, ReadContext& ctx)>;
+// For content made once per process and kept (the ground's pieces): the asset is the generator's
+// own mesh, not a copy of it.
+using SharedMeshGenerator = std::function<std::shared_ptr<Mesh>(const Json& spec, ReadContext& ctx)>;
 
 void registerTextureGenerator(const std::string& name, TextureGenerator fn);
 void registerMeshGenerator(const std::string& name, MeshGenerator fn);
+void registerMeshGenerator(const std::string& name, SharedMeshGenerator fn);
 
 // Adds the three loaders to AssetLibrary::global(); installRender calls it.
 void installRenderAssetLoaders();

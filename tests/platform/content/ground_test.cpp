@@ -21,7 +21,8 @@ TEST(Ground, SameSeedGivesSameMeshesAndAnotherSeedDoesNot) {
     const Ground again = generateGround(p, 1), other = generateGround(p, 2);
     ASSERT_EQ(again.meshes.size(), ground().meshes.size());
     for (size_t i = 0; i < again.meshes.size(); ++i)
-        EXPECT_EQ(shapes::hashMesh(again.meshes[i].mesh), shapes::hashMesh(ground().meshes[i].mesh))
+        EXPECT_EQ(shapes::hashMesh(again.meshes[i].mesh->data),
+                  shapes::hashMesh(ground().meshes[i].mesh->data))
             << again.meshes[i].name;
     EXPECT_EQ(again.heights, ground().heights);
     EXPECT_NE(other.heights, ground().heights);
@@ -33,8 +34,8 @@ TEST(Ground, HasMeshesInAllNineGroupsWithUniqueNames) {
     for (const GroundMesh& m : ground().meshes) {
         groups.insert(static_cast<int>(m.group));
         EXPECT_TRUE(names.insert(m.name).second) << m.name;
-        EXPECT_FALSE(m.mesh.indices.empty()) << m.name;
-        EXPECT_EQ(m.mesh.indices.size() % 3, 0u);
+        EXPECT_FALSE(m.mesh->data.indices.empty()) << m.name;
+        EXPECT_EQ(m.mesh->data.indices.size() % 3, 0u);
     }
     EXPECT_EQ(groups.size(), static_cast<size_t>(kGroundGroupCount));
 }

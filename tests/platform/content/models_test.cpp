@@ -12,7 +12,7 @@ namespace ws {
 namespace {
 
 float height(const std::string& species) {
-    return cachedAnimal(species, 1)->mesh.bounds().max.y;
+    return cachedAnimal(species, 1)->mesh->bounds.max.y;
 }
 
 TEST(Quadruped, SizesArePlausible) {
@@ -50,13 +50,13 @@ TEST(Quadruped, EverySpeciesHasTheFiveZonesSixClipsAndValidSkinning) {
         }
         EXPECT_EQ(z, zones) << s;
         EXPECT_EQ(c, clips) << s;
-        ASSERT_EQ(a->mesh.boneIndices.size(), a->mesh.positions.size()) << s;
-        for (size_t i = 0; i < a->mesh.positions.size(); ++i) {
-            EXPECT_LT(a->mesh.boneIndices[i].x, a->skeleton.bones.size());
-            EXPECT_NEAR(glm::dot(a->mesh.boneWeights[i], vec4(1)), 1.0f, 1e-4f);
+        ASSERT_EQ(a->mesh->data.boneIndices.size(), a->mesh->data.positions.size()) << s;
+        for (size_t i = 0; i < a->mesh->data.positions.size(); ++i) {
+            EXPECT_LT(a->mesh->data.boneIndices[i].x, a->skeleton.bones.size());
+            EXPECT_NEAR(glm::dot(a->mesh->data.boneWeights[i], vec4(1)), 1.0f, 1e-4f);
         }
         // Feet on the ground.
-        EXPECT_NEAR(a->mesh.bounds().min.y, 0.0f, 0.06f) << s;
+        EXPECT_NEAR(a->mesh->data.bounds().min.y, 0.0f, 0.06f) << s;
     }
 }
 
@@ -117,10 +117,11 @@ TEST(Quadruped, EachLevelOfDetailIsLighterAndTheSameSize) {
     for (const std::string& s : speciesNames()) {
         SCOPED_TRACE(s);
         const auto a = cachedAnimal(s, 1);
-        const MeshData& m = a->mesh;
+        const MeshData& m = a->mesh->data;
         ASSERT_EQ(a->lods.size(), 2u);
         size_t previous = m.indices.size();
-        for (const MeshData& lod : a->lods) {
+        for (const auto& lodMesh : a->lods) {
+            const MeshData& lod = lodMesh->data;
             EXPECT_LT(lod.indices.size(), previous / 2);
             EXPECT_GT(lod.indices.size(), 600u);
             EXPECT_NEAR(lod.bounds().min.y, 0.0f, 0.1f);
@@ -135,7 +136,7 @@ TEST(Quadruped, SameSeedGivesTheSameMesh) {
     const Json params = readJsonFile(contentPath("animals/zebra.json"));
     const AnimalModel a = generateQuadruped(Params(params, ReadContext("zebra")), 7);
     const AnimalModel b = generateQuadruped(Params(params, ReadContext("zebra")), 7);
-    EXPECT_EQ(shapes::hashMesh(a.mesh), shapes::hashMesh(b.mesh));
+    EXPECT_EQ(shapes::hashMesh(a.mesh->data), shapes::hashMesh(b.mesh->data));
 }
 
 // The skin's grid follows the animal's size, so a part far larger than the body once asked the

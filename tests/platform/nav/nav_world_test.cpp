@@ -31,6 +31,9 @@ class NavScene : public ::testing::Test {
     void SetUp() override {
         registerTypes();
         installNav(engine);
+        freshScene();
+    }
+    void freshScene() {
         scene_ = engine.makeScene("Nav");
         box("Floor", {0, -0.5f, 0}, {40, 1, 40});
         box("Wall", {0, 1.5f, 0}, {16, 3, 1});
@@ -76,6 +79,58 @@ TEST_F(NavScene, AgentGoesRoundAnObstacleAndStopsWithinItsStoppingDistance) {
         << "it stopped short rather than walking onto the goal";
     EXPECT_NEAR(glm::length(a.velocity()), 0.0f, 0.05f);
     EXPECT_NEAR(p.y, 0.0f, 0.3f) << "feet on the floor";
+}
+
+// A stopped agent comes to rest and stays there, its transform untouched, still saying how far its
+// way is; resumed, it goes on to the same destination.
+TEST_F(NavScene, AStoppedAgentRestsKeepsItsWayAndGoesOnWhenResumed) {
+    NavAgent& a = agent({0, 0, -8});
+    a.stoppingDistance = 1.5f;
+    load();
+    const vec3 goal(0, 0, 8);
+    a.setDestination(goal);
+    for (int i = 0; i < 90; ++i) engine.frame(1.0f / 60.0f);
+    a.stop();
+    for (int i = 0; i < 120; ++i) engine.frame(1.0f / 60.0f);
+    const vec3 rest = a.transform().position();
+    const uint64_t version = a.transform().version();
+    const float remaining = a.remainingDistance();
+    for (int i = 0; i < 180; ++i) engine.frame(1.0f / 60.0f);
+    EXPECT_EQ(a.transform().position(), rest);
+    EXPECT_EQ(a.transform().version(), version) << "an agent at rest leaves its transform alone";
+    EXPECT_EQ(glm::length(a.velocity()), 0.0f);
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_EQ(a.remainingDistance(), remaining);
+    EXPECT_GT(remaining, 5.0f);
+    a.resume();
+    for (int i = 0; i < 60 * 20; ++i) engine.frame(1.0f / 60.0f);
+    const vec3 p = a.transform().position();
+    EXPECT_LE(glm::distance(vec3(p.x, 0, p.z), goal), a.stoppingDistance + 0.05f);
+    EXPECT_TRUE(a.hasPath());
+}
+
+// A fence across the whole floor, switched on after the scene loaded (as a level switches on its
+// scenery): only once the navmesh round it is rebuilt does it stop an agent walking through it.
+TEST_F(NavScene, SceneryShownAfterLoadingBlocksTheWayOnceItsGroundIsRebuilt) {
+    for (const bool rebuild : {false, true}) {
+        if (rebuild) freshScene();
+        box("Fence", {0, 1.5f, 3}, {40, 3, 1});
+        SceneObject& fence = *scene_->find("Fence");
+        fence.setActive(false);
+        NavAgent& a = agent({0, 0, -8});
+        load();
+        fence.setActive(true);
+        if (rebuild) {
+            EXPECT_GT(engine.scene().system<NavWorld>()->rebuildAround(fence), 0);
+        }
+        a.setDestination({0, 0, 10});
+        for (int i = 0; i < 60 * 25; ++i) engine.frame(1.0f / 60.0f);
+        if (rebuild) {
+            EXPECT_LT(a.transform().position().z, 2.5f) << "it stops at the fence";
+        } else {
+            EXPECT_GT(a.transform().position().z, 8.0f) << "the old navmesh still runs through it";
+        }
+    }
 }
 
 TEST_F(NavScene, AgentOffTheMeshOrWithNoWayStaysPutAndSaysSo) {
