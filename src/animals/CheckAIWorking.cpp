@@ -7,7 +7,8 @@
 namespace ws {
 
 void CheckAIWorking::onFrame() {
-    if (!object().getComponent<AnimalBehaviour>()) scene().destroy(object());
+    if (!behaviour_) behaviour_ = object().getComponent<AnimalBehaviour>();
+    if (!behaviour_) scene().destroy(object());
 }
 
 }  // namespace ws

@@ -64,7 +64,8 @@ bool Enemy::groundCheck() const {
 void Enemy::onFrame() {
     Random& rnd = gameRandom();
     if (timethink <= 0) {
-        targetPosition = vec3(float(rnd.range(-200, 200)), 0, float(rnd.range(-200, 200)));
+        const float z = float(rnd.range(-200, 200));
+        targetPosition = vec3(float(rnd.range(-200, 200)), 0, z);
         timethink = rnd.range(100, 500);
         state = rnd.range(0, 2);
     } else {

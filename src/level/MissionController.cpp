@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
+#include "platform/nav/nav_world.h"
 
 namespace ws {
 
@@ -54,6 +55,9 @@ void MissionController::onBegin() {
         if (o) o->setActive(true);
     for (const Ref<SceneObject>& o : DisableObjects)
         if (o) o->setActive(false);
+    // The navmesh was built while the mission's hides, fences and tents were switched off: the
+    // ground under them is built again, so that animals walk round them and climb a hide's steps.
+    if (NavWorld* nav = scene().system<NavWorld>()) nav->rebuildAround(object());
 }
 
 // Draws among all spawn points and, when the drawn one is taken, takes the next free one above it,

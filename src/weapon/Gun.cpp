@@ -5,7 +5,7 @@
 
 #include "animals/DamageManager.h"
 #include "hud/GamePlay_UI_Handler_B.h"
-#include "level/level_table.h"
+#include "hud/ShotReport.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/tween.h"
 #include "platform/audio/audio_source.h"
@@ -325,8 +325,9 @@ bool Gun::aimOnZone() const {
 int Gun::killsStillNeeded() {
     GamePlay_UI_Handler_B* hud = GamePlay_UI_Handler_B::instance.get();
     if (!hud) return -1;
-    const int level = GlobalScripts::CurrLevelIndex;
-    const int at = levels::isMission(level) ? hud->index : level;
+    // The count the kill counter shows and the completion reads: the entry at the level index,
+    // missions included.
+    const int at = GlobalScripts::CurrLevelIndex;
     if (at < 0 || at >= int(hud->kills.size())) return -1;
     return hud->kills[size_t(at)] - DamageManager::KilledAnimal;
 }
@@ -341,6 +342,7 @@ void Gun::Shoot() {
     if (AmmoIn > 0) {
         if (FPSmotor) FPSmotor->stunY = KickPower;
         play(SoundGunFire);
+        ShotReport::hidePopUp(scene());
         for (int n = 0; n < BulletNum; ++n) {
             if (!Bullets) continue;
             follow::followChk = aimOnZone();

@@ -2,10 +2,12 @@
 // played with touch events into level 0, the hunt is photographed and checked, and the coins the
 // hunt earned are still there after a reload.
 //
-//   node tests/web/play_in_browser.js BUILD_DIR [--shot FILE] [--figures FILE]
+//   node tests/web/play_in_browser.js BUILD_DIR [--shot FILE] [--figures FILE] [--native BIN]
 //
 // Needs playwright-core (scripts/test --web installs it outside the tree) and Chromium on PATH or
-// in WS_CHROMIUM. Prints one line per check and "N passed, N failed" at the end.
+// in WS_CHROMIUM. Prints one line per check and "N passed, N failed" at the end. With --native, the
+// desktop build BIN plays the same hunt in a window of the same size (under xvfb-run) and its frame
+// rate is measured the same way, for comparison.
 'use strict';
 
 const { chromium } = require('playwright-core');
@@ -22,14 +24,18 @@ const option = (name) => {
 };
 const shotFile = option('--shot');
 const figuresFile = option('--figures');
+const nativeBin = option('--native');
 // A phone held sideways, in CSS pixels.
 const phone = { width: 844, height: 390 };
-// The buttons a player taps from the first screen to level 0 in the forest, in order.
+// The buttons a player taps from the first screen to level 0 in the forest, in order; the house
+// advert that may cover the level list after the environment card is closed on the way.
 const consentTap = 'Canvas/Card/Accept';
-const menuTaps = ['Canvas/MainMenuPanel/Play', 'Canvas/LevelSelection/Modes/ForestCard',
+const menuTaps = ['Canvas/MainMenuPanel/Play', 'Canvas/LevelSelection/Modes/ForestCard', 'advert',
   'Canvas/LevelSelection/ForestLevels/Grid/Level0', 'Canvas/LevelSelection/ForestLevels/Start',
   'Canvas/LevelSelection/Shop/Play'];
+const advert = 'HouseInterstitial';
 
+const logs = [];  // the page's console, shown when a check fails
 let passed = 0;
 let failed = 0;
 function check(ok, what) {
@@ -84,6 +90,54 @@ async function waitFor(page, fn, arg, seconds, what) {
 
 const drive = (page, request) => page.evaluate((r) => Module.wsDrive(r), request);
 
+// Frames a second of the hunt: once the bot has sighted an animal and raised the scope, the frames
+// the game drew in eight seconds of wall time. `ask` sends one driver request and answers it.
+async function huntFps(ask) {
+  const until = Date.now() + 240 * 1000;
+  for (;;) {
+    const r = await ask({ cmd: 'find', component: 'AutoplayBot' });
+    if (r.ok && r.objects.length) {
+      const t = await ask({ cmd: 'get', path: r.objects[0].path, component: 'AutoplayBot', field: 'target' });
+      if (t.ok && t.value !== null) break;
+    }
+    if (Date.now() > until) throw new Error('gave up waiting 240 s for the bot to sight an animal');
+    await sleep(250);
+  }
+  const c0 = await ask({ cmd: 'clock' });
+  const t0 = Date.now();
+  await sleep(8000);
+  const c1 = await ask({ cmd: 'clock' });
+  return (c1.frame - c0.frame) / ((Date.now() - t0) / 1000);
+}
+
+// The desktop build in a window of the page's size, driven over its standard input.
+async function nativeHuntFps(bin) {
+  const game = spawn('xvfb-run', ['-a', '-s', `-screen 0 ${phone.width}x${phone.height}x24`, bin, '--drive',
+    '--level', '0', '--autoplay', '--seed', '3', '--mute', '--fps', '60',
+    '--size', `${phone.width}x${phone.height}`, '--data-dir', fs.mkdtempSync('/tmp/wildscope-fps-')],
+  { stdio: ['pipe', 'pipe', 'inherit'] });
+  let buffered = '';
+  const waiting = [];
+  game.stdout.on('data', (d) => {
+    buffered += d.toString();
+    let nl;
+    while ((nl = buffered.indexOf('\n')) >= 0) {
+      const line = buffered.slice(0, nl);
+      buffered = buffered.slice(nl + 1);
+      if (waiting.length) waiting.shift()(JSON.parse(line));
+    }
+  });
+  const ask = (request) => new Promise((resolve) => {
+    waiting.push(resolve);
+    game.stdin.write(JSON.stringify(request) + '\n');
+  });
+  try {
+    return await huntFps(ask);
+  } finally {
+    game.stdin.end(JSON.stringify({ cmd: 'quit' }) + '\n');
+  }
+}
+
 async function main() {
   const { server, base } = await serve();
   const root = process.getuid && process.getuid() === 0;
@@ -99,7 +153,6 @@ async function main() {
     const context = await browser.newContext({ viewport: phone, hasTouch: true, isMobile: true,
       deviceScaleFactor: 1 });
     const page = await context.newPage();
-    const logs = [];
     page.on('console', (m) => logs.push(m.text()));
     page.on('pageerror', (e) => logs.push('page error: ' + e.message));
 
@@ -127,35 +180,38 @@ async function main() {
       120, 'the menu');
     figures.menuSeconds = (await page.evaluate(() => performance.now())) / 1000;
     check(true, `the menu is up ${figures.menuSeconds.toFixed(1)} s after the page opened`);
-    for (const widget of menuTaps) await tap(widget);
+    for (const widget of menuTaps) {
+      if (widget !== 'advert') {
+        await tap(widget);
+        continue;
+      }
+      const shown = await drive(page, { cmd: 'find', path: advert });
+      if (shown.ok && shown.objects.length && shown.objects[0].activeInHierarchy) {
+        await tap(`${advert}/Card/Close`);  // it shows once the advert's wait is over
+        const after = (await drive(page, { cmd: 'find', path: advert })).objects;
+        check(!after.length || !after[0].activeInHierarchy, 'the advert over the level list closes with a tap');
+      }
+    }
     await waitFor(page, () => Module.wsDrive({ cmd: 'scene' }).scene === 'Game_Play_B', null, 120,
       'the level to open');
     check(true, 'tapping the menu opened level 0');
 
     // The hunt: the bot has found an animal and raised the scope.
-    await waitFor(page, () => {
-      const r = Module.wsDrive({ cmd: 'find', component: 'AutoplayBot' });
-      if (!r.ok || !r.objects.length) return false;
-      const t = Module.wsDrive({ cmd: 'get', path: r.objects[0].path, component: 'AutoplayBot', field: 'target' });
-      return t.ok && t.value !== null;
-    }, null, 240, 'the bot to sight an animal');
-    const c0 = await drive(page, { cmd: 'clock' });
-    const t0 = Date.now();
-    await sleep(8000);
-    const c1 = await drive(page, { cmd: 'clock' });
-    figures.huntFps = (c1.frame - c0.frame) / ((Date.now() - t0) / 1000);
+    figures.huntFps = await huntFps((r) => drive(page, r));
     check(figures.huntFps > 0, `the hunt runs at ${figures.huntFps.toFixed(1)} frames a second`);
 
     const png = await page.screenshot();
     if (shotFile) fs.writeFileSync(shotFile, png);
-    const colours = await page.evaluate(() => {
-      // The canvas as drawn: the middle row and column, sampled into a small picture.
-      const c = document.getElementById('canvas');
+    const colours = await page.evaluate(async (base64) => {
+      // The page as the player saw it, sampled into a small picture (WebGL's own buffer is gone
+      // once the frame is shown, so the screenshot is what is read).
+      const bytes = Uint8Array.from(atob(base64), (ch) => ch.charCodeAt(0));
+      const picture = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
       const t = document.createElement('canvas');
       t.width = 64;
       t.height = 32;
       const g = t.getContext('2d');
-      g.drawImage(c, 0, 0, 64, 32);
+      g.drawImage(picture, 0, 0, 64, 32);
       const d = g.getImageData(0, 0, 64, 32).data;
       const seen = new Set();
       let bright = 0;
@@ -164,7 +220,7 @@ async function main() {
         if (d[i] + d[i + 1] + d[i + 2] > 90) bright++;
       }
       return { distinct: seen.size, bright: bright / (d.length / 4) };
-    });
+    }, png.toString('base64'));
     check(colours.distinct >= 12 && colours.bright > 0.2,
       `the hunt is drawn (${colours.distinct} colours, ${(100 * colours.bright).toFixed(0)}% lit)`);
 
@@ -182,15 +238,19 @@ async function main() {
     await waitFor(page, () => window.Module && Module.wsStartedMs, null, 180, 'the game after the reload');
     const after = await drive(page, { cmd: 'prefs', key: 'Coins' });
     check(after.ok && after.int === before, `after a reload the game still has ${after.int} coins`);
-
-    if (failed) console.log(logs.slice(-40).join('\n'));
+  } catch (e) {
+    check(false, e.message);
   } finally {
+    if (failed) console.log(logs.slice(-40).join('\n'));
     await browser.close();
     server.kill();
   }
+  if (failed) return;
   figures.downloadMB = downloadBytes() / 1048576;
+  if (nativeBin) figures.nativeHuntFps = await nativeHuntFps(nativeBin);
   console.log(`figures: download ${figures.downloadMB.toFixed(2)} MB compressed, menu after ` +
-    `${figures.menuSeconds.toFixed(1)} s, hunt ${figures.huntFps.toFixed(1)} fps`);
+    `${figures.menuSeconds.toFixed(1)} s, hunt ${figures.huntFps.toFixed(1)} fps` +
+    (nativeBin ? ` (the desktop build: ${figures.nativeHuntFps.toFixed(1)} fps)` : ''));
   if (figuresFile) fs.writeFileSync(figuresFile, JSON.stringify(figures, null, 2) + '\n');
 }
 

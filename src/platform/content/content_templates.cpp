@@ -505,10 +505,12 @@ Json groundTemplate(const Json& file, ReadContext& ctx) {
 
     std::vector<Json> groups;
     for (int i = 0; i < kGroundGroupCount; ++i) groups.push_back(node(kGroupObjects[i]));
+    // Each piece is already one cell's merged mesh; batching it again would keep a second copy
+    // (24 MB at level 12) for no fewer draw calls.
     for (const GroundMesh& m : g->meshes)
         addChild(groups[static_cast<int>(m.group)], [&] {
             Json n = node(m.name);
-            addComponent(n, meshRenderer(meshDesc(m.name), groundMaterialName(m.group, env), true));
+            addComponent(n, meshRenderer(meshDesc(m.name), groundMaterialName(m.group, env)));
             return n;
         }());
     for (Json& n : groups) addChild(root, std::move(n));

@@ -42,7 +42,7 @@ float segmentDistance(vec2 p, vec2 a, vec2 b) {
     return glm::length(p - (a + ab * t));
 }
 float yawTowards(vec2 from, vec2 to) {
-    return glm::degrees(std::atan2(to.x - from.x, to.y - from.y));
+    return glm::degrees(noise::atan2(to.x - from.x, to.y - from.y));
 }
 }  // namespace
 
@@ -170,7 +170,7 @@ struct Builder {
         const uint32_t s = static_cast<uint32_t>(noise::mix(seed, kCliffs));
         // Noise on a circle, so the ring closes without a seam.
         return p.cliffs.radius +
-               p.cliffs.jitter * noise::fbm(std::cos(angle) * 3 + 10, std::sin(angle) * 3 + 10, s, 3);
+               p.cliffs.jitter * noise::fbm(noise::cos(angle) * 3 + 10, noise::sin(angle) * 3 + 10, s, 3);
     }
     vec3 onGround(vec2 xz) const { return {xz.x, g.heightAt(xz.x, xz.y), xz.y}; }
 
@@ -215,7 +215,7 @@ struct Builder {
                 // Hides stand on a gentle rise, which helps their view over the hills.
                 for (const auto& hd : p.hides) {
                     const float d2 = glm::dot(q - hd.position, q - hd.position);
-                    h += 2.5f * std::exp(-d2 / (2 * 30.0f * 30.0f));
+                    h += 2.5f * noise::exp(-d2 / (2 * 30.0f * 30.0f));
                 }
                 // Lake bowl, blended into the hills around its rim.
                 const float dl = glm::length(q - p.lake.centre) / p.lake.radius;
@@ -226,11 +226,11 @@ struct Builder {
                 // The ring of cliffs walls the ground in: peaks and saddles along it (ridged noise of
                 // the angle), crags on its face, and a rough plateau behind, so that the skyline
                 // reads as mountains rather than as one wall.
-                const float angle = std::atan2(q.y, q.x);
+                const float angle = noise::atan2(q.y, q.x);
                 const float r = glm::length(q), cr = cliffRadiusAt(angle);
                 const float c = smooth(cr, cr + p.cliffs.width, r);
-                const float ridge =
-                    1 - std::abs(noise::fbm(std::cos(angle) * 5 + 20, std::sin(angle) * 5 + 20, hs + 7, 4));
+                const float ridge = 1 - std::abs(noise::fbm(noise::cos(angle) * 5 + 20,
+                                                            noise::sin(angle) * 5 + 20, hs + 7, 4));
                 const float crag = noise::fbm(q.x / 7, q.y / 7, hs + 131, 3);
                 h += c * (p.cliffs.height * (0.4f + 0.9f * ridge * ridge) +
                           6 * noise::fbm(q.x / 25, q.y / 25, hs + 99, 3) + 4 * crag * smooth(0.1f, 0.9f, c));
@@ -242,7 +242,7 @@ struct Builder {
         return glm::length(q - p.lake.centre) < p.lake.radius * 1.15f + margin;
     }
     bool insideRing(vec2 q, float margin) const {
-        return glm::length(q) < cliffRadiusAt(std::atan2(q.y, q.x)) - margin;
+        return glm::length(q) < cliffRadiusAt(noise::atan2(q.y, q.x)) - margin;
     }
     bool nearBuilding(vec2 q, float margin) const {
         for (const auto& b : p.buildings)
@@ -280,9 +280,11 @@ struct Builder {
             if (near) {
                 // Close to the first hide and in front of it, where a new hunter looks first.
                 const float a = glm::radians(first.yaw + rng.range(-50.0f, 50.0f));
-                q = firstXZ + vec2(std::sin(a), std::cos(a)) * rng.range(p.spawns.nearMin, p.spawns.nearMax);
+                q = firstXZ +
+                    vec2(noise::sin(a), noise::cos(a)) * rng.range(p.spawns.nearMin, p.spawns.nearMax);
             } else {
-                q = vec2(rng.range(-p.size / 2, p.size / 2), rng.range(-p.size / 2, p.size / 2));
+                const float z = rng.range(-p.size / 2, p.size / 2);
+                q = vec2(rng.range(-p.size / 2, p.size / 2), z);
             }
             bool ok = insideRing(q, 25) && !inLake(q, 6) && !nearBuilding(q, 14) && trackAt(q.x, q.y) < 0.5f;
             for (const Hide& h : g.hides) {
@@ -328,7 +330,8 @@ struct Builder {
                  Accept accept) {
         noise::Rng rng(noise::mix(seed, stream));
         for (int attempt = 0; attempt < count * 30 && static_cast<int>(out.size()) < count; ++attempt) {
-            const vec2 q(rng.range(-p.size / 2, p.size / 2), rng.range(-p.size / 2, p.size / 2));
+            const float z = rng.range(-p.size / 2, p.size / 2);
+            const vec2 q(rng.range(-p.size / 2, p.size / 2), z);
             const float chance = rng.uniform();
             if (!accept(q, chance)) continue;
             out.push_back(
@@ -426,8 +429,8 @@ struct Builder {
             const float a = 2 * kPi * static_cast<float>(i) / seg;
             shapes::vertex(
                 g.water,
-                vec3(p.lake.centre.x + std::cos(a) * r, g.waterLevel, p.lake.centre.y + std::sin(a) * r),
-                {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}, vec4(1));
+                vec3(p.lake.centre.x + noise::cos(a) * r, g.waterLevel, p.lake.centre.y + noise::sin(a) * r),
+                {0.5f + 0.5f * noise::cos(a), 0.5f + 0.5f * noise::sin(a)}, vec4(1));
         }
         for (uint32_t i = 1; i <= static_cast<uint32_t>(seg); ++i)
             shapes::triangle(g.water, c, i, i + 1, kUp);
@@ -478,9 +481,9 @@ struct Builder {
         for (int i = 0; i < count; ++i) {
             const float a = 2 * kPi * (static_cast<float>(i) + rng.range(-0.3f, 0.3f)) / count;
             const float r = cliffRadiusAt(a) + p.cliffs.width * rng.range(0.35f, 0.6f);
-            const vec2 q(std::cos(a) * r, std::sin(a) * r);
-            const vec3 radii(rng.range(9.0f, 13.0f), p.cliffs.height * rng.range(0.45f, 0.7f),
-                             rng.range(6.0f, 9.0f));
+            const vec2 q(noise::cos(a) * r, noise::sin(a) * r);
+            const float depth = rng.range(6.0f, 9.0f), height = p.cliffs.height * rng.range(0.45f, 0.7f);
+            const vec3 radii(rng.range(9.0f, 13.0f), height, depth);
             const float yaw = yawTowards(q, vec2(0)) + rng.range(-15.0f, 15.0f);
             const int sector =
                 std::min(sectors - 1, static_cast<int>(static_cast<float>(i) * sectors / count));

@@ -64,9 +64,8 @@ void conifer(MeshData& m, const mat4& t, noise::Rng& rng) {
 void broadleaf(MeshData& m, const mat4& t, noise::Rng& rng) {
     const float h = rng.range(6.0f, 10.0f), tone = rng.range(0.82f, 1.0f);
     const float trunkTop = h * 0.5f;
-    shapes::tube(m, t,
-                 {vec3(0), vec3(rng.range(-0.3f, 0.3f), trunkTop * 0.6f, rng.range(-0.3f, 0.3f)),
-                  vec3(0, trunkTop, 0)},
+    const float bendZ = rng.range(-0.3f, 0.3f);
+    shapes::tube(m, t, {vec3(0), vec3(rng.range(-0.3f, 0.3f), trunkTop * 0.6f, bendZ), vec3(0, trunkTop, 0)},
                  {0.35f, 0.26f, 0.2f}, 7, grey(tone * 0.85f), kLeftHalf);
     // Crown: a few lumpy blobs, their uvs moved into the foliage half and shaded by the tree's tone.
     const size_t crown = m.positions.size();
@@ -86,7 +85,8 @@ void broadleaf(MeshData& m, const mat4& t, noise::Rng& rng) {
 void brush(MeshData& m, const mat4& t, noise::Rng& rng) {
     const int blobs = 2 + rng.range(0, 3);
     for (int i = 0; i < blobs; ++i) {
-        const vec3 c(rng.range(-0.6f, 0.6f), 0.1f, rng.range(-0.6f, 0.6f));
+        const float z = rng.range(-0.6f, 0.6f);
+        const vec3 c(rng.range(-0.6f, 0.6f), 0.1f, z);
         const float s = rng.range(0.35f, 0.8f);
         const size_t first = m.positions.size();
         rock(m, at(t, c), vec3(s, s * 0.7f, s), rng, 7);
@@ -101,7 +101,8 @@ void grassTuft(MeshData& m, const mat4& t, noise::Rng& rng) {
         const float a = rng.range(0.0f, 2 * kPi), lean = rng.range(0.1f, 0.35f);
         const float h = rng.range(0.35f, 0.75f), w = rng.range(0.04f, 0.08f);
         const vec3 dir(std::cos(a), 0, std::sin(a)), side(-dir.z, 0, dir.x);
-        const vec3 root(rng.range(-0.15f, 0.15f), 0, rng.range(-0.15f, 0.15f));
+        const float z = rng.range(-0.15f, 0.15f);
+        const vec3 root(rng.range(-0.15f, 0.15f), 0, z);
         const vec3 p0 = vec3(t * vec4(root - side * w, 1)), p1 = vec3(t * vec4(root + side * w, 1));
         const vec3 tip = vec3(t * vec4(root + dir * (h * lean) + vec3(0, h, 0), 1));
         // A blade is one triangle seen from both sides; darker at the root.
@@ -275,8 +276,8 @@ void woodpile(MeshData& m, std::vector<StaticCollider>& cols, const vec3& base, 
             const float x = (static_cast<float>(i) - (4 - row) / 2.0f) * 2 * r;
             mat4 t = glm::translate(frame, vec3(x, r + row * 1.7f * r, -length / 2));
             t = glm::rotate(t, glm::radians(90.0f), kRight);
-            shapes::cylinder(m, t, r * rng.range(0.85f, 1.1f), r, length, 7, grey(rng.range(0.7f, 0.95f)),
-                             kLeftHalf);
+            const float tone = rng.range(0.7f, 0.95f);
+            shapes::cylinder(m, t, r * rng.range(0.85f, 1.1f), r, length, 7, grey(tone), kLeftHalf);
         }
     for (int s = -1; s <= 1; s += 2)
         shapes::box(m, glm::translate(frame, vec3(s * 0.75f, 0.5f, 0)), vec3(0.08f, 1.0f, 0.08f), grey(0.6f),
@@ -311,8 +312,8 @@ void burntTree(MeshData& m, const mat4& t, noise::Rng& rng, bool fallen) {
     mat4 at = t;
     if (fallen)
         at = glm::rotate(glm::translate(at, vec3(0, 0.3f, 0)), glm::radians(rng.range(78.0f, 88.0f)), kRight);
-    shapes::tube(m, at,
-                 {vec3(0), vec3(rng.range(-0.2f, 0.2f), h * 0.5f, rng.range(-0.2f, 0.2f)), vec3(0, h, 0)},
+    const float bendZ = rng.range(-0.2f, 0.2f);
+    shapes::tube(m, at, {vec3(0), vec3(rng.range(-0.2f, 0.2f), h * 0.5f, bendZ), vec3(0, h, 0)},
                  {0.3f, 0.2f, 0.03f}, 7, grey(tone), kLeftHalf);
     const int branches = 2 + rng.range(0, 3);
     for (int i = 0; i < branches; ++i) {

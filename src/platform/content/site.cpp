@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/content/noise.h"
 #include "platform/content/props.h"
 #include "platform/content/shapes.h"
 
@@ -13,7 +14,7 @@ namespace ws {
 namespace {
 
 float yawTowards(vec2 from, vec2 to) {
-    return glm::degrees(std::atan2(to.x - from.x, to.y - from.y));
+    return glm::degrees(noise::atan2(to.x - from.x, to.y - from.y));
 }
 
 // Something that stands up and may hide an animal: a vertical cylinder, metres.
@@ -134,7 +135,7 @@ class Builder {
                 float yaw = pr.yaw;
                 if (pr.count > 1) {
                     const float a = rng_.range(0.0f, 6.2831853f), d = pr.radius * std::sqrt(rng_.uniform());
-                    q += vec2(std::cos(a), std::sin(a)) * d;
+                    q += vec2(noise::cos(a), noise::sin(a)) * d;
                     yaw = rng_.range(0.0f, 360.0f);
                 }
                 prop(pr, q, yaw);
@@ -200,7 +201,7 @@ class Builder {
             int placed = 0;
             for (int attempt = 0; attempt < 20000 && placed < a.count; ++attempt) {
                 const float ang = rng_.range(0.0f, 6.2831853f), d = a.radius * std::sqrt(rng_.uniform());
-                const vec2 q = a.centre + vec2(std::cos(ang), std::sin(ang)) * d;
+                const vec2 q = a.centre + vec2(noise::cos(ang), noise::sin(ang)) * d;
                 if (!open(q) || !seen(q)) continue;
                 site_.spawnPoints.push_back({onGround(q), rng_.range(0.0f, 360.0f)});
                 ++placed;

@@ -20,8 +20,12 @@ void Transform::markDirty() {
 
 const mat4& Transform::localToWorld() const {
     if (dirty_) {
-        mat4 local = glm::translate(mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(mat4(1.0f), localScale_);
+        // Translation x rotation x scale, written out: the rotation's columns scaled, the position last.
+        mat4 local = glm::mat4_cast(localRotation_);
+        local[0] *= localScale_.x;
+        local[1] *= localScale_.y;
+        local[2] *= localScale_.z;
+        local[3] = vec4(localPosition_, 1.0f);
         if (parent_) {
             world_ = parent_->localToWorld() * local;
             worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);

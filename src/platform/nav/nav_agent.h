@@ -51,7 +51,11 @@ class NavAgent : public Component {
     bool hasPath_ = false;
     float remaining_ = std::numeric_limits<float>::infinity();
     int crowdIndex_ = -1;
+    // Stopped at rest, its way handed back to the crowd until it moves again; hasPath_ and
+    // remaining_ keep the values they had.
+    bool parked_ = false;
     vec3 placedAt_{0.0f};            // where the crowd last put the transform
+    uint64_t placedVersion_ = 0;     // the transform's version just after that
     uint64_t triedVersion_ = ~0ull;  // transform version of the last failed placement
     int triedMesh_ = -1;
 };

@@ -112,10 +112,12 @@ bool activeBeforeLive(const SceneObject& o) {
     return true;
 }
 
-Geometry gather(Scene& scene) {
+// The static solids of the scene, or of the objects under `under` alone.
+Geometry gather(Scene& scene, const Transform* under = nullptr) {
     Geometry g;
     for (SceneObject* o : scene.allObjects()) {
         if (!activeBeforeLive(*o) || o->getComponent<RigidBody>()) continue;
+        if (under && &o->transform() != under && !o->transform().isChildOf(*under)) continue;
         const mat4 m = o->transform().localToWorld();
         for (Collider* c : o->getComponents<Collider>()) {
             if (c->isTrigger || !c->enabled()) continue;
@@ -550,6 +552,11 @@ struct NavWorld::Impl {
     dtCrowd* crowd = nullptr;
     int meshGeneration = 0;
     int tiles = 0;
+    // The tile layout of the last build, for rebuilding some of its tiles.
+    rcConfig cfg{};
+    vec3 origin{0.0f};
+    float tileWorld = 0;
+    int tilesX = 0, tilesZ = 0;
     double buildMs = 0;
     bool fromCache = false;
     std::vector<Ref<NavAgent>> agents;
@@ -565,6 +572,17 @@ struct NavWorld::Impl {
     }
 
     const dtQueryFilter* filter() const { return crowd->getFilter(0); }
+
+    TileInput tileInput(int x, int z, const Geometry& g) const {
+        TileInput t{x, z, {}, {}};
+        t.bmin[0] = origin.x + float(x) * tileWorld;
+        t.bmin[1] = g.min.y - 1;
+        t.bmin[2] = origin.z + float(z) * tileWorld;
+        t.bmax[0] = t.bmin[0] + tileWorld;
+        t.bmax[1] = g.max.y + 1;
+        t.bmax[2] = t.bmin[2] + tileWorld;
+        return t;
+    }
 
     dtPolyRef nearest(const vec3& p, const vec3& ext, vec3& out) const {
         if (!query) return 0;
@@ -628,6 +646,32 @@ std::optional<vec3> NavWorld::nearestPoint(const vec3& p, const vec3& halfExtent
     return out;
 }
 
+std::vector<vec3> NavWorld::findPath(const vec3& from, const vec3& to, const vec3& halfExtents) const {
+    vec3 a, b;
+    const dtPolyRef start = impl_->nearest(from, halfExtents, a);
+    const dtPolyRef end = impl_->nearest(to, halfExtents, b);
+    if (!start || !end) return {};
+    constexpr int kMaxPolys = 512;
+    dtPolyRef polys[kMaxPolys];
+    int count = 0;
+    if (dtStatusFailed(
+            impl_->query->findPath(start, end, &a.x, &b.x, impl_->filter(), polys, &count, kMaxPolys)) ||
+        count == 0)
+        return {};
+    // A path that stops short (the goal is cut off) ends at the nearest point it reaches.
+    vec3 goal = b;
+    if (polys[count - 1] != end) impl_->query->closestPointOnPoly(polys[count - 1], &b.x, &goal.x, nullptr);
+    float corners[kMaxPolys * 3];
+    int n = 0;
+    if (dtStatusFailed(impl_->query->findStraightPath(&a.x, &goal.x, polys, count, corners, nullptr, nullptr,
+                                                      &n, kMaxPolys)))
+        return {};
+    std::vector<vec3> out;
+    out.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) out.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
+    return out;
+}
+
 bool NavWorld::build() {
     const auto start = std::chrono::steady_clock::now();
     for (auto& a : impl_->agents)
@@ -666,18 +710,14 @@ bool NavWorld::build() {
         const float tileWorld = float(cfg.tileSize) * cfg.cs;
         const int tw = std::max(1, int(std::ceil((g.max.x - g.min.x) / tileWorld)));
         const int th = std::max(1, int(std::ceil((g.max.z - g.min.z) / tileWorld)));
+        impl_->cfg = cfg;
+        impl_->origin = g.min;
+        impl_->tileWorld = tileWorld;
+        impl_->tilesX = tw;
+        impl_->tilesZ = th;
         std::vector<TileInput> inputs;
         for (int y = 0; y < th; ++y)
-            for (int x = 0; x < tw; ++x) {
-                TileInput t{x, y, {}, {}};
-                t.bmin[0] = g.min.x + float(x) * tileWorld;
-                t.bmin[1] = g.min.y - 1;
-                t.bmin[2] = g.min.z + float(y) * tileWorld;
-                t.bmax[0] = t.bmin[0] + tileWorld;
-                t.bmax[1] = g.max.y + 1;
-                t.bmax[2] = t.bmin[2] + tileWorld;
-                inputs.push_back(t);
-            }
+            for (int x = 0; x < tw; ++x) inputs.push_back(impl_->tileInput(x, y, g));
 
         dtNavMeshParams mp{};
         rcVcopy(mp.orig, &g.min.x);
@@ -734,6 +774,45 @@ bool NavWorld::build() {
     return ok;
 }
 
+int NavWorld::rebuildAround(const SceneObject& root) {
+    Impl& w = *impl_;
+    if (!w.mesh || !w.crowd) return 0;
+    const Geometry mine = gather(*scene_, &root.transform());
+    if (mine.min.x > mine.max.x) return 0;
+    const Geometry g = gather(*scene_);
+    // A tile reads the geometry of its border too, and keeps an agent's radius from what it meets.
+    const float reach = float(w.cfg.borderSize) * w.cfg.cs;
+    auto cell = [&](float v, float o, int count) {
+        return std::clamp(int(std::floor((v - o) / w.tileWorld)), 0, count - 1);
+    };
+    const int x0 = cell(mine.min.x - reach, w.origin.x, w.tilesX),
+              x1 = cell(mine.max.x + reach, w.origin.x, w.tilesX);
+    const int z0 = cell(mine.min.z - reach, w.origin.z, w.tilesZ),
+              z1 = cell(mine.max.z + reach, w.origin.z, w.tilesZ);
+    const TileBuilder builder{g, w.cfg};
+    int rebuilt = 0;
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            TileOutput out = builder.build(w.tileInput(x, z, g));
+            if (const dtTileRef old = w.mesh->getTileRefAt(x, z, 0)) {
+                w.mesh->removeTile(old, nullptr, nullptr);
+                --w.tiles;
+            }
+            if (!out.data) continue;
+            if (dtStatusSucceed(w.mesh->addTile(out.data, out.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+                ++w.tiles;
+                ++rebuilt;
+            } else {
+                dtFree(out.data);
+            }
+        }
+    // Paths over the old tiles are gone: every agent is put on the mesh again and asks for its way anew.
+    for (auto& a : w.agents)
+        if (a) detach(*a);
+    ++w.meshGeneration;
+    return rebuilt;
+}
+
 // [SECTION] agents
 
 void NavWorld::attach(NavAgent& a) {
@@ -758,6 +837,7 @@ void NavWorld::attach(NavAgent& a) {
 void NavWorld::detach(NavAgent& a) {
     if (a.crowdIndex_ >= 0 && impl_->crowd) impl_->crowd->removeAgent(a.crowdIndex_);
     a.crowdIndex_ = -1;
+    a.parked_ = false;
     a.hasPath_ = false;
     a.velocity_ = vec3(0.0f);
     a.remaining_ = std::numeric_limits<float>::infinity();
@@ -778,6 +858,11 @@ void NavWorld::lateFrame(float seconds) {
             if (a.crowdIndex_ < 0) continue;
         }
         dtCrowdAgent* ag = w.crowd->getEditableAgent(a.crowdIndex_);
+        if (a.parked_ && (!a.isStopped || a.destinationChanged_)) {
+            // Moving again: the way to the destination is asked for anew.
+            a.parked_ = false;
+            a.destinationChanged_ = true;
+        }
         if (a.destinationChanged_) {
             a.destinationChanged_ = false;
             vec3 target;
@@ -804,7 +889,18 @@ void NavWorld::lateFrame(float seconds) {
         const float braking = a.stoppingDistance > 0 && a.acceleration > 0 ? v * v / (2 * a.acceleration) : 0;
         const bool halted = a.isStopped || !a.hasDestination_ ||
                             Impl::remainingOf(*ag) <= a.stoppingDistance * (5.0f / 6.0f) + braking;
-        const dtCrowdAgentParams p = Impl::paramsOf(a, halted);
+        dtCrowdAgentParams p = Impl::paramsOf(a, halted);
+        // A stopped agent at rest steers nowhere, yet the crowd would find its corners, shorten its
+        // path and sample its avoidance every frame: a grazing herd is most of a hunting ground's
+        // agents. Its target is let go while it stands (and asked for again when it moves on), and
+        // avoidance is skipped, which for an agent at rest with no speed gives the same zero
+        // velocity.
+        if (a.isStopped && !a.parked_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+            dtVlenSqr(ag->vel) == 0.0f && dtVlenSqr(ag->nvel) == 0.0f) {
+            w.crowd->resetMoveTarget(a.crowdIndex_);
+            a.parked_ = true;
+        }
+        if (a.parked_) p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
         w.crowd->updateAgentParameters(a.crowdIndex_, &p);
     }
     if (seconds > 0) w.crowd->update(seconds, nullptr);
@@ -812,13 +908,18 @@ void NavWorld::lateFrame(float seconds) {
         NavAgent& a = *r;
         if (a.crowdIndex_ < 0) continue;
         const dtCrowdAgent* ag = w.crowd->getAgent(a.crowdIndex_);
-        a.hasPath_ = ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0;
+        if (!a.parked_) {
+            a.hasPath_ = ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0;
+            a.remaining_ = Impl::remainingOf(*ag);
+        }
         a.velocity_ = vec3(ag->vel[0], ag->vel[1], ag->vel[2]);
-        a.remaining_ = Impl::remainingOf(*ag);
         Transform& t = a.transform();
         const vec3 at(ag->npos[0], ag->npos[1], ag->npos[2]);
-        t.setPosition(at);
-        a.placedAt_ = at;
+        // An agent at rest leaves its transform, and all that hangs from it, as it is.
+        if (at != a.placedAt_ || t.version() != a.placedVersion_) {
+            t.setPosition(at);
+            a.placedAt_ = at;
+        }
         const vec3 flat(a.velocity_.x, 0, a.velocity_.z);
         if (glm::length(flat) > 0.1f && seconds > 0) {
             const float yaw = glm::degrees(std::atan2(flat.x, flat.z));
@@ -828,6 +929,7 @@ void NavWorld::lateFrame(float seconds) {
             diff = std::clamp(diff, -maxTurn, maxTurn);
             t.setEulerAngles(vec3(e.x, e.y + diff, e.z));
         }
+        a.placedVersion_ = t.version();
     }
 }
 

@@ -106,6 +106,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     uint32_t matrix[kLayerCount];  // bit b of matrix[a]: layers a and b collide
     uint64_t nextId = 1;
     uint64_t steps = 0;
+    uint64_t destroyed =
+        0;  // records dropped so far, so a walk over record pointers knows when to look again
     struct PairKey {
         uint64_t a, b;
         bool operator==(const PairKey&) const = default;
@@ -123,6 +125,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         // Only moving things get their bounds recomputed each step; the thousands of static
         // trees are updated by hand when they move.
         world.setForceUpdateAllAabbs(false);
+        // A moving thing's box in the broadphase reaches ahead along its motion by half its size,
+        // so a walking animal's hit zones are re-sorted in the tree every few frames, not every one.
+        broadphase.m_prediction = 1.0f;
         world.setGravity(bt(o.gravity()));
     }
     ~Impl() override {
@@ -349,6 +354,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         std::erase(terrains, b);
         delist(*b);
         bodies.erase(b);
+        ++destroyed;
     }
 
     void refresh(SceneObject& obj) {
@@ -469,8 +475,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             if (b->version != b->object->transform().version() || b->layer != b->object->layer ||
                 b->trigger != b->collider->isTrigger)
                 due.push_back(b);
+        // Until a record is rebuilt, every one listed is still there.
+        const uint64_t before = destroyed;
         for (Body* b : due)
-            if (bodies.count(b)) mirror(*b, seconds);
+            if (destroyed == before || bodies.count(b)) mirror(*b, seconds);
         ++steps;
         if (seconds > 0) world.stepSimulation(seconds, 0);
         for (Body* b : moving) writeBack(*b);

@@ -31,6 +31,9 @@ class NavScene : public ::testing::Test {
     void SetUp() override {
         registerTypes();
         installNav(engine);
+        freshScene();
+    }
+    void freshScene() {
         scene_ = engine.makeScene("Nav");
         box("Floor", {0, -0.5f, 0}, {40, 1, 40});
         box("Wall", {0, 1.5f, 0}, {16, 3, 1});
@@ -78,6 +81,58 @@ TEST_F(NavScene, AgentGoesRoundAnObstacleAndStopsWithinItsStoppingDistance) {
     EXPECT_NEAR(p.y, 0.0f, 0.3f) << "feet on the floor";
 }
 
+// A stopped agent comes to rest and stays there, its transform untouched, still saying how far its
+// way is; resumed, it goes on to the same destination.
+TEST_F(NavScene, AStoppedAgentRestsKeepsItsWayAndGoesOnWhenResumed) {
+    NavAgent& a = agent({0, 0, -8});
+    a.stoppingDistance = 1.5f;
+    load();
+    const vec3 goal(0, 0, 8);
+    a.setDestination(goal);
+    for (int i = 0; i < 90; ++i) engine.frame(1.0f / 60.0f);
+    a.stop();
+    for (int i = 0; i < 120; ++i) engine.frame(1.0f / 60.0f);
+    const vec3 rest = a.transform().position();
+    const uint64_t version = a.transform().version();
+    const float remaining = a.remainingDistance();
+    for (int i = 0; i < 180; ++i) engine.frame(1.0f / 60.0f);
+    EXPECT_EQ(a.transform().position(), rest);
+    EXPECT_EQ(a.transform().version(), version) << "an agent at rest leaves its transform alone";
+    EXPECT_EQ(glm::length(a.velocity()), 0.0f);
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_EQ(a.remainingDistance(), remaining);
+    EXPECT_GT(remaining, 5.0f);
+    a.resume();
+    for (int i = 0; i < 60 * 20; ++i) engine.frame(1.0f / 60.0f);
+    const vec3 p = a.transform().position();
+    EXPECT_LE(glm::distance(vec3(p.x, 0, p.z), goal), a.stoppingDistance + 0.05f);
+    EXPECT_TRUE(a.hasPath());
+}
+
+// A fence across the whole floor, switched on after the scene loaded (as a level switches on its
+// scenery): only once the navmesh round it is rebuilt does it stop an agent walking through it.
+TEST_F(NavScene, SceneryShownAfterLoadingBlocksTheWayOnceItsGroundIsRebuilt) {
+    for (const bool rebuild : {false, true}) {
+        if (rebuild) freshScene();
+        box("Fence", {0, 1.5f, 3}, {40, 3, 1});
+        SceneObject& fence = *scene_->find("Fence");
+        fence.setActive(false);
+        NavAgent& a = agent({0, 0, -8});
+        load();
+        fence.setActive(true);
+        if (rebuild) {
+            EXPECT_GT(engine.scene().system<NavWorld>()->rebuildAround(fence), 0);
+        }
+        a.setDestination({0, 0, 10});
+        for (int i = 0; i < 60 * 25; ++i) engine.frame(1.0f / 60.0f);
+        if (rebuild) {
+            EXPECT_LT(a.transform().position().z, 2.5f) << "it stops at the fence";
+        } else {
+            EXPECT_GT(a.transform().position().z, 8.0f) << "the old navmesh still runs through it";
+        }
+    }
+}
+
 TEST_F(NavScene, AgentOffTheMeshOrWithNoWayStaysPutAndSaysSo) {
     NavAgent& off = agent({100, 0, 100});
     NavAgent& stranded = agent({5, 0, -5});
@@ -92,6 +147,36 @@ TEST_F(NavScene, AgentOffTheMeshOrWithNoWayStaysPutAndSaysSo) {
     EXPECT_FALSE(stranded.hasPath());
     EXPECT_NEAR(glm::distance(stranded.transform().position(), vec3(5, 0, -5)), 0.0f, 0.3f);
     EXPECT_TRUE(std::isinf(stranded.remainingDistance()));
+}
+
+TEST_F(NavScene, APathGoesRoundTheWallAndAnUnreachableGoalEndsNearestIt) {
+    // A pen closed on every side stands in for a place that cannot be walked to.
+    box("PenN", {14, 1.5f, 18}, {6, 3, 0.6f});
+    box("PenS", {14, 1.5f, 12}, {6, 3, 0.6f});
+    box("PenE", {17, 1.5f, 15}, {0.6f, 3, 6});
+    box("PenW", {11, 1.5f, 15}, {0.6f, 3, 6});
+    load();
+    const NavWorld& nav = *engine.scene().system<NavWorld>();
+    const std::vector<vec3> way = nav.findPath({0, 0, -8}, {0, 0, 8});
+    ASSERT_GE(way.size(), 3u) << "a straight line would cross the wall";
+    EXPECT_NEAR(glm::distance(way.front(), vec3(0, 0, -8)), 0, 0.3f);
+    EXPECT_NEAR(glm::distance(way.back(), vec3(0, 0, 8)), 0, 0.3f);
+    float widest = 0;
+    for (const vec3& c : way) widest = std::max(widest, std::abs(c.x));
+    EXPECT_GT(widest, 7.9f) << "round the end of the wall";
+    // Every leg clears the wall: none crosses z = 0 between its ends.
+    for (size_t i = 1; i < way.size(); ++i) {
+        const vec3 a = way[i - 1], b = way[i];
+        if ((a.z < 0) != (b.z < 0)) {
+            const float x = a.x + (b.x - a.x) * (0 - a.z) / (b.z - a.z);
+            EXPECT_GT(std::abs(x), 7.9f) << "leg " << i;
+        }
+    }
+    const std::vector<vec3> penned = nav.findPath({0, 0, -8}, {14, 0, 15});
+    ASSERT_FALSE(penned.empty());
+    EXPECT_GT(glm::distance(penned.back(), vec3(14, 0, 15)), 2.5f) << "not inside the pen";
+    EXPECT_LT(glm::distance(penned.back(), vec3(14, 0, 15)), 5.0f) << "but next to it";
+    EXPECT_TRUE(nav.findPath({100, 0, 100}, {0, 0, 8}).empty()) << "a start off the mesh";
 }
 
 // A 40 m square of ground, 1 m between grid points: an even 6 degree slope up to z = 20, a bank
