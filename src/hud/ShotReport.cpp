@@ -1,6 +1,7 @@
 #include "hud/ShotReport.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/core/registry.h"
@@ -39,6 +40,8 @@ void ShotReport::reflect(TypeBuilder<ShotReport>& t) {
 
 void ShotReport::onActivate() {
     fill();
+    // The success panel's card takes over from the one that popped up at the kill.
+    if (!PopUp) hidePopUp(scene());
 }
 
 std::string ShotReport::line(const std::string& name, const ShotRecord& s) {
@@ -46,7 +49,8 @@ std::string ShotReport::line(const std::string& name, const ShotRecord& s) {
     if (name == "Zone") return upper(s.organ.empty() ? s.zone : s.zone + " - " + s.organ);
     if (name == "Rifle") return upper(s.rifle);
     if (name == "Zoom") return format("%.1fX", double(s.zoom));
-    if (name == "Drop") return format("%.2f M", double(s.drop));
+    // Less than half a centimetre is none, and never "-0.00".
+    if (name == "Drop") return format("%.2f M", std::fabs(s.drop) < 0.005f ? 0.0 : double(s.drop));
     if (name == "Flight") return format("%.2f S", double(s.flightTime));
     if (name == "Coins") return "$" + std::to_string(s.coins);
     if (name == "Animal") return upper(s.animal);
@@ -57,6 +61,11 @@ void ShotReport::fill() {
     for (const char* name : {"Distance", "Zone", "Rifle", "Zoom", "Drop", "Flight", "Coins"})
         if (Transform* t = transform().find(name))
             if (Text* text = t->object().getComponent<Text>()) text->text = line(name, lastKill);
+}
+
+void ShotReport::hidePopUp(Scene& scene) {
+    for (ShotReport* card : scene.findComponents<ShotReport>())
+        if (card->PopUp) card->object().setActive(false);
 }
 
 void ShotReport::scored(const ShotRecord& shot, SceneObject* animal, bool clean) {

@@ -32,6 +32,9 @@ class ShotReport : public Component {
     // From the animal's death, once: when the last scoring shot struck it, that shot killed.
     static void killed(const SceneObject& animal, int killReward);
 
+    // The next shot is fired: the card of the last kill makes way for its bullet.
+    static void hidePopUp(Scene& scene);
+
     // The text of one line of the card for `shot`.
     static std::string line(const std::string& name, const ShotRecord& shot);
 

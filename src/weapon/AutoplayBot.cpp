@@ -7,6 +7,8 @@
 #include "animals/DamageManager.h"
 #include "animals/PrisonDogcontroller.h"
 #include "hud/GamePlay_UI_Handler_B.h"
+#include "level/ObjectiveHandler.h"
+#include "level/ObjectiveTrigger.h"
 #include "level/level_table.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
@@ -15,6 +17,7 @@
 #include "platform/kit/animal_behaviour.h"
 #include "platform/kit/as_bullet_hiter.h"
 #include "platform/kit/fps_controller.h"
+#include "platform/nav/nav_world.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
@@ -102,7 +105,8 @@ void AutoplayBot::watchResult() {
         if (name.find("_Levels_Success") != std::string::npos) {
             result = "won";
         } else if (name.find("_Levels_Fail") != std::string::npos) {
-            const int needed = Gun::killsStillNeeded();
+            // A campaign level's clock fails it only while objectives are left.
+            const int needed = ObjectiveHandler::instance ? 1 : Gun::killsStillNeeded();
             result = GlobalScripts::timeOver && needed > 0 ? "out of time" : "failed";
         } else {
             continue;
@@ -124,7 +128,8 @@ Json AutoplayBot::report() const {
             {"gameSeconds", std::round((until - since) * 100) / 100},
             {"shots", shotsFired},
             {"hits", hits},
-            {"kills", DamageManager::KilledAnimal},
+            {"kills", ObjectiveHandler::instance ? ObjectiveHandler::instance->KilledEnem
+                                                 : DamageManager::KilledAnimal},
             {"charges", int(chargers_.size())},
             {"health", health},
             {"coins", prefs().getInt(SavedKeys::Coins) - startCoins_}};
@@ -167,6 +172,7 @@ void AutoplayBot::releaseAll() {
     if (!in) return;
     hold("Fire", false);
     hold("Breath", false);
+    walk(false);
     if (tapped_) in->releaseVirtualButton(tapped_);
     tapped_ = nullptr;
     if (fingerDown_) in->pointer({kFinger, PointerPhase::Up, finger_});
@@ -235,13 +241,14 @@ void AutoplayBot::setZoomFor(float distance) {
 std::string AutoplayBot::zoneWanted() const {
     if (!preferredZone.empty()) return preferredZone;
     // The head and the organs triple the damage; of them the head is the biggest mark.
-    const char* organ = levels::requiredZone(GlobalScripts::CurrLevelIndex);
+    const char* organ = organOnly() ? levels::requiredZone(GlobalScripts::CurrLevelIndex) : nullptr;
     return organ ? organ : "Head";
 }
 
 // Levels 13 and 14, and missions 28 and 29, are won only with a brain or a heart shot.
 bool AutoplayBot::organOnly() const {
-    return levels::requiredZone(GlobalScripts::CurrLevelIndex) != nullptr;
+    // The campaign's levels 13 and 14 are won by their objectives, with any shot.
+    return !ObjectiveHandler::instance && levels::requiredZone(GlobalScripts::CurrLevelIndex) != nullptr;
 }
 
 bool AutoplayBot::inView(const vec3& point) const {
@@ -296,9 +303,14 @@ AutoplayBot::Sighting AutoplayBot::look() const {
     Sighting best;
     const vec3 eye = camera_->transform().position();
     const std::string wanted = zoneWanted();
-    for (DamageManager* dm : scene().findComponents<DamageManager>()) {
-        if (dm->hp <= 0) continue;
-        SceneObject& animal = dm->object();
+    // The hunt's animals, and the campaign's targets: its guard dogs and the fuel barrel.
+    std::vector<SceneObject*> alive;
+    for (DamageManager* dm : scene().findComponents<DamageManager>())
+        if (dm->hp > 0) alive.push_back(&dm->object());
+    for (DamageCharacter* dc : scene().findComponents<DamageCharacter>())
+        if (dc->currentHealth > 0 && dc->object().compareTag("Enemy")) alive.push_back(&dc->object());
+    for (SceneObject* target : alive) {
+        SceneObject& animal = *target;
         AS_BulletHiter* chosen = nullptr;
         vec3 point{0.0f};
         float rank = 1e9f;  // the wanted zone first, then the body, then any
@@ -323,7 +335,7 @@ AutoplayBot::Sighting AutoplayBot::look() const {
 }
 
 // The nearest predator running at the hunter, seen or not: its bark gives it away, as it would to a
-// player. Nothing when none is within earshot.
+// player. Nothing when none is within earshot, or none is near enough to give chase.
 SceneObject* AutoplayBot::charger(float earshot) {
     SceneObject* nearest = nullptr;
     const vec3 here = transform().position();
@@ -331,6 +343,7 @@ SceneObject* AutoplayBot::charger(float earshot) {
         // Each aggressive model is a predator that turned on the hunter: one charge.
         if (std::find(chargers_.begin(), chargers_.end(), Ref<SceneObject>(&p->object())) == chargers_.end())
             chargers_.emplace_back(&p->object());
+        if (p->distance >= p->max_followdistance) continue;  // standing off: not coming
         const float d = glm::distance(p->transform().position(), here);
         if (d < earshot && (!nearest || d < glm::distance(nearest->transform().position(), here)))
             nearest = &p->object();
@@ -389,6 +402,7 @@ void AutoplayBot::onFrame() {
     const vec3 forward = eye.forward();
     if (SceneObject* heard = charger(chargerEarshot); heard && !s.charging) {
         // Turn at once to what comes running, with the scope down to find it.
+        walk(false);
         target = nullptr;
         lastTarget_ = nullptr;
         hold("Fire", false);
@@ -405,9 +419,12 @@ void AutoplayBot::onFrame() {
         hold("Fire", false);
         hold("Breath", false);
         if (g.Zooming) tap("ZoomOut");
+        if (playObjective(forward)) return;
+        walk(false);
         turn(searchTurn * gameClock().unscaledDeltaTime, -pitchOf(forward) * aimGain);
         return;
     }
+    walk(false);
 
     // Where the animal will be when the bullet gets there, from how it has been moving.
     const double now = gameClock().time;
@@ -415,11 +432,20 @@ void AutoplayBot::onFrame() {
     if (s.animal != lastTarget_) {
         velocity_ = vec3(0.0f);
         aimSince_ = now;
+        shotsAtAim_ = shotsFired;
     } else if (dt > 0) {
         velocity_ += ((s.point - lastPoint_) / dt - velocity_) * 0.2f;
     }
     lastTarget_ = s.animal;
     lastPoint_ = s.point;
+    // A campaign target seen for long without a shot (a trunk in the line of fire): walk on
+    // toward it for another look.
+    if (!s.charging && now - aimSince_ > 6 && shotsFired == shotsAtAim_ && ObjectiveHandler::instance) {
+        hold("Fire", false);
+        hold("Breath", false);
+        if (g.Zooming) tap("ZoomOut");
+        if (playObjective(forward)) return;
+    }
     target = s.animal;
     vec3 aimAt = s.point + velocity_ * (s.distance / 790.0f);
     // The rifle throws its shots up to Spread thousandths low and left of the aim, half a
@@ -455,6 +481,75 @@ void AutoplayBot::onFrame() {
     const bool bolting = !s.charging && glm::length(vec2(velocity_.x, velocity_.z)) > letGo;
     const bool organOk = !organOnly() || organShot(eye.position(), thrown, s.distance, *s.animal);
     hold("Fire", markOn && onTarget && (steady || patient) && !bolting && organOk);
+}
+
+// [SECTION] the campaign
+
+// Pushes the move stick's forward axis, as a thumb on the stick would.
+// Pushed every frame it walks, since the stick itself writes the axis when touched or reset.
+void AutoplayBot::walk(bool on) {
+    if (!on && !walking_) return;
+    walking_ = on;
+    gameInput().setVirtualAxis("Vertical", on ? 1.0f : 0.0f);
+}
+
+// With nothing in sight on a campaign level: press the button of a rescue, walk to the zone the
+// objective asks for, or toward the targets of a kill objective that none of them is seen from
+// here, along the navmesh. False when the level gives the bot nowhere to go.
+bool AutoplayBot::playObjective(const vec3& forward) {
+    ObjectiveHandler* tracker = ObjectiveHandler::instance.get();
+    if (!tracker || !tracker->Started || tracker->finished()) return false;
+    if (tracker->fading) {
+        walk(false);
+        return true;
+    }
+    const vec3 here = transform().position();
+    std::optional<vec3> goal;
+    for (ObjectiveTrigger* t : scene().findComponents<ObjectiveTrigger>()) {
+        if (t->kind != TriggerKind::Reach || !t->isActiveAndEnabled()) continue;
+        if (active(t->button)) {
+            walk(false);
+            if (Button* b = t->button->getComponent<Button>(); b && b->interactable && tapCooldown_ == 0) {
+                b->click();
+                tapCooldown_ = 30;
+            }
+            return true;
+        }
+        goal = t->transform().position();
+    }
+    if (!goal) {
+        const Objective* o = tracker->current();
+        if (!o || o->type != ObjectiveTypes::Kill) return false;
+        float best = 1e9f;
+        for (DamageCharacter* dc : scene().findComponents<DamageCharacter>()) {
+            if (dc->currentHealth <= 0 || !dc->object().compareTag("Enemy")) continue;
+            const float d = glm::distance(dc->transform().position(), here);
+            if (d < best) {
+                best = d;
+                goal = dc->transform().position();
+            }
+        }
+        // Near enough to see what is there: look around first.
+        if (!goal || best < 25) return false;
+    }
+    // The way there, found again every second or when the goal moves.
+    const double now = gameClock().time;
+    if (path_.empty() || now - pathAt_ > 1.0 || glm::distance(pathGoal_, *goal) > 2) {
+        const NavWorld* nav = scene().system<NavWorld>();
+        path_ = nav ? nav->findPath(here, *goal) : std::vector<vec3>{};
+        if (path_.size() < 2) path_ = {here, *goal};
+        pathAt_ = now;
+        pathGoal_ = *goal;
+    }
+    // The first corner ahead: the way's own start is behind, and so is a corner reached.
+    while (path_.size() > 1 && glm::length(vec2(path_[1].x - here.x, path_[1].z - here.z)) < 1.0f)
+        path_.erase(path_.begin());
+    const vec3 next = path_.size() > 1 ? path_[1] : path_.back();
+    const vec3 to = next - here;
+    const float yawErr = std::remainder(yawOf(to) - yawOf(forward), 360.0f);
+    turn(yawErr * aimGain, -pitchOf(forward) * aimGain);
+    walk(std::abs(yawErr) < 30.0f);
+    return true;
 }
 
 void installAutoplay(Engine& e, bool quitWhenOver) {

@@ -1,4 +1,6 @@
 // The autoplay bot: plays a hunt level the way a player would, through the player's own controls.
+// On a campaign level it also walks (the move stick's axis) along the navmesh to the zone its
+// objective asks for, or toward kill targets it cannot see, and presses a rescue's button.
 // It drags the look finger, taps the scope and zoom buttons, holds the breath and holds fire on
 // the virtual buttons of platform/input, and taps the objective panel's OK. It knows of an animal
 // only what the view shows: inside the camera's field of view, within sight distance and with a
@@ -86,6 +88,8 @@ class AutoplayBot : public Component {
     void hold(const char* button, bool on);
     void releaseAll();
     void setZoomFor(float distance);
+    void walk(bool on);
+    bool playObjective(const vec3& forward);
     std::string zoneWanted() const;
     bool organOnly() const;
 
@@ -100,6 +104,7 @@ class AutoplayBot : public Component {
     vec2 finger_{0.0f};
     double objectiveSince_ = -1;  // real time the objective panel was first seen
     double aimSince_ = 0;         // game time the current target was first aimed at
+    int shotsAtAim_ = 0;          // shotsFired then
     SceneObject* lastTarget_ = nullptr;
     vec3 lastPoint_{0.0f};
     vec3 velocity_{0.0f};                     // the target's estimated velocity, metres a second
@@ -109,6 +114,11 @@ class AutoplayBot : public Component {
     double playSince_ = -1;    // game time the objective was dismissed
     double playUntil_ = -1;    // game time the result came
     size_t eventsBefore_ = 0;  // analytics events sent before this level
+    // The campaign: the way to the objective's zone, and when it was found.
+    bool walking_ = false;
+    std::vector<vec3> path_;
+    vec3 pathGoal_{0.0f};
+    double pathAt_ = 0;
 };
 
 // Adds a scene-switch hook that puts the bot on the object tagged "Player" of every scene with a

@@ -5,6 +5,7 @@
 
 #include "animals/DamageManager.h"
 #include "hud/GamePlay_UI_Handler_B.h"
+#include "hud/ShotReport.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/tween.h"
 #include "platform/audio/audio_source.h"
@@ -341,6 +342,7 @@ void Gun::Shoot() {
     if (AmmoIn > 0) {
         if (FPSmotor) FPSmotor->stunY = KickPower;
         play(SoundGunFire);
+        ShotReport::hidePopUp(scene());
         for (int n = 0; n < BulletNum; ++n) {
             if (!Bullets) continue;
             follow::followChk = aimOnZone();

@@ -11,6 +11,7 @@
 #include "weapon/RifleControls.h"
 #include "weapon/ThermalCamView.h"
 #include "weapon/TimeManagerB.h"
+#include "weapon/XRayView.h"
 #include "weapon/bulletDetector.h"
 #include "weapon/bulletRayHit.h"
 #include "weapon/bulletRayHit1.h"
@@ -33,6 +34,7 @@ void registerWeaponTypes(Registry& r) {
     r.add<bulletRayHit2>("bulletRayHit2");
     r.add<AS_ActionPreset>("AS_ActionPreset");
     r.add<camRAy>("camRAy");
+    r.add<XRayView>("XRayView");
     r.add<follow>("follow");
     r.add<BulletFollower>("BulletFollower");
     r.add<TimeManagerB>("TimeManagerB");

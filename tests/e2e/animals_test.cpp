@@ -149,6 +149,49 @@ TEST_F(LivingAnimals, APredatorClimbsAMissionsRaisedHideAndAttacksTheHunterThere
     EXPECT_NEAR(v3(get(g, "Player", "Transform", "position")).y, hunter.y, 0.1f) << "he is still up there";
 }
 
+// A deer far off in the naked eye's view is animated every other frame; through the scope at its
+// strongest zoom it is near again, and every frame counts.
+TEST_F(LivingAnimals, AFarAnimalIsAnimatedEveryOtherFrameUntilTheScopeBringsItNear) {
+    auto game = start(2, 1);
+    ChildProcess& g = *game;
+    step(g, 2);
+    auto sampling = [&](const std::string& deer) {
+        return get(g, deer + "/Model", "Animation", "sampleEvery");
+    };
+    auto apparent = [&](const std::string& deer) {
+        const V3 eye = v3(get(g, "Player/FPSCamera", "Transform", "position"));
+        const V3 p = v3(get(g, deer, "Transform", "position"));
+        const float d = std::hypot(flatDistance(eye, p), p.y - eye.y);
+        const float fov = get(g, "Player/FPSCamera", "Camera", "fieldOfView").get<float>();
+        return d * std::tan(fov * float(M_PI) / 360) / std::tan(float(M_PI) / 6);
+    };
+    int far = 0;
+    for (const char* deer : {"Deer", "Deer#1", "Deer#2"}) {
+        SCOPED_TRACE(deer);
+        const bool isFar = apparent(deer) > 80;
+        far += isFar;
+        EXPECT_EQ(sampling(deer), isFar ? 2 : 1);
+    }
+    ASSERT_GT(far, 0) << "no deer is far off in this level";
+    // The scope, then its zoom slider pushed to the top.
+    ask(g, {{"cmd", "touch"}, {"phase", "down"}, {"x", 970}, {"y", 605}, {"finger", 3}});
+    step(g, 0.05);
+    ask(g, {{"cmd", "touch"}, {"phase", "up"}, {"x", 970}, {"y", 605}, {"finger", 3}});
+    step(g, 1);
+    ask(g, {{"cmd", "touch"}, {"phase", "down"}, {"x", 1228}, {"y", 408}, {"finger", 4}});
+    step(g, 0.05);
+    ask(g, {{"cmd", "touch"}, {"phase", "move"}, {"x", 1228}, {"y", 155}, {"finger", 4}});
+    step(g, 0.05);
+    ask(g, {{"cmd", "touch"}, {"phase", "up"}, {"x", 1228}, {"y", 155}, {"finger", 4}});
+    step(g, 2);
+    ASSERT_LT(get(g, "Player/FPSCamera", "Camera", "fieldOfView").get<float>(), 25.0f);
+    for (const char* deer : {"Deer", "Deer#1", "Deer#2"}) {
+        SCOPED_TRACE(deer);
+        EXPECT_LE(apparent(deer), 80.0f);
+        EXPECT_EQ(sampling(deer), 1);
+    }
+}
+
 TEST_F(LivingAnimals, AShotBesideAGrazingDeerSendsItOffAndItComesBackIntoView) {
     auto game = start(2, 3);
     ChildProcess& g = *game;

@@ -139,5 +139,21 @@ TEST_F(Campaign, NewGamePlaysLevelZeroToTheSuccessPanelAndContinueOpensLevelOne)
     EXPECT_EQ(dogs().size(), 2u);
 }
 
+// The bot through the real executable on the level with every kind of objective: it shoots the dogs
+// on the track, walks to the gate, shoots the camp's dogs and the fuel barrel, walks to the cage,
+// frees the prisoners with their button and walks to the final check point, all in the level's time.
+TEST(CampaignBot, PlaysLevelTenThroughEveryKindOfObjectiveToTheWin) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ws_campaign_bot_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ChildProcess game({WS_EXE, "--headless", "--mute", "--autoplay", "--campaign", "--level", "10", "--seed",
+                       "2", "--data-dir", dir.string()});
+    const Json report = Json::parse(game.readLine());
+    EXPECT_EQ(game.finish(), 0);
+    EXPECT_EQ(report.value("result", ""), "won") << report.dump();
+    EXPECT_EQ(report.value("kills", 0), 7) << "four dogs on the track, two in the camp, the barrel";
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace ws::test

@@ -193,6 +193,34 @@ TEST_F(RealShot, AKillsReportTellsTheRealShot) {
     EXPECT_EQ(get("Canvas/ShotCard/Rifle", "Text", "text"), "HUNTER .243");
     const double shown = std::stod(get("Canvas/ShotCard/Distance", "Text", "text").get<std::string>());
     EXPECT_NEAR(shown, expected, 0.5);
+    // The next shot takes the card away.
+    step(1);
+    ask({{"cmd", "call"}, {"path", rifle_}, {"component", "Gun"}, {"op", "Shoot"}});
+    EXPECT_FALSE(active("Canvas/ShotCard"));
+}
+
+// The level's last shot rides the bullet camera; over its last metres the animal shows through
+// and its organs' markers light up, and once the bullet has struck the view is gone again.
+TEST_F(RealShot, TheBulletCamerasLastMetresShowTheAnimalThrough) {
+    const auto animals = startLevel(0);
+    ASSERT_EQ(animals.size(), 2u);
+    ask({{"cmd", "call"}, {"path", animals[1]}, {"component", "DamageManager"}, {"op", "Dead"}, {"arg", 0}});
+    step(1.1);
+    ASSERT_TRUE(shoot(animals[0], "Heart", "HEART")) << "no clear view of the zone";
+    const std::string marker = animals[0] + zonePath("Heart") + "/Marker";
+    bool seen = false;
+    for (int i = 0; i < 600 && !seen; ++i) {
+        ask({{"cmd", "step"}, {"frames", 1}});
+        seen = get("ActionCamera", "XRayView", "Showing").get<bool>();
+    }
+    ASSERT_TRUE(seen) << "the animal never showed through";
+    EXPECT_FALSE(get(rifle_, "Gun", "followedBullet").is_null()) << "seen from the bullet camera";
+    EXPECT_TRUE(active(marker));
+    EXPECT_EQ(get(animals[0] + "/Model", "SkinnedMeshRenderer", "materials")[0]["blend"], "alpha");
+    for (int i = 0; i < 600 && flag("DamageManager", "KilledAnimal") != 2; ++i) step(0.05);
+    EXPECT_EQ(flag("DamageManager", "KilledAnimal"), 2);
+    step(0.5);
+    EXPECT_FALSE(get("ActionCamera", "XRayView", "Showing").get<bool>());
 }
 
 // Levels 13 and 14 are won by the brain and by the heart; a body kill on 13 fails it. The first

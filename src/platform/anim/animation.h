@@ -33,6 +33,9 @@ class Animation : public Component {
     // Whether the object keeps animating while no camera sees it. Every player is evaluated today;
     // the flag is kept so that a visibility-culled player can skip work without changing content.
     bool animateWhenOffscreen = false;
+    // Samples the clips on every n-th frame only, the game time between added up, so that a model
+    // too far off to show the difference costs less; 1 samples every frame.
+    int sampleEvery = 1;
 
     static void reflect(TypeBuilder<Animation>& t);
 
@@ -59,6 +62,8 @@ class Animation : public Component {
     void onActivate() override;
 
   private:
+    float unsampled_ = 0;  // game time since the clips were last sampled
+    int skipped_ = 0;      // frames since then
     void opPlay(const std::string& name);
     void opCrossFade(const std::string& name);
 

@@ -402,7 +402,8 @@ Json effectObject(const std::string& effect, const EffectName* e, const Params& 
                    {"maxParticles", static_cast<int>(rate * lifetime * 1.2f) + 16},
                    {"shape", "box"},
                    {"boxSize", vec(local)},
-                   {"weather", true}});
+                   {"weather", true},
+                   {"nearest", p.get("nearest", 0.0f, 0.0f, 100.0f)}});
         // Above the camera by half the area's height, so drops fall past the eye.
         addComponent(root, {{"type", "FollowCamera"}, {"offset", vec(vec3(0, area.y * 0.5f, 0))}});
     } else {
@@ -505,10 +506,12 @@ Json groundTemplate(const Json& file, ReadContext& ctx) {
 
     std::vector<Json> groups;
     for (int i = 0; i < kGroundGroupCount; ++i) groups.push_back(node(kGroupObjects[i]));
+    // Each piece is already one cell's merged mesh; batching it again would keep a second copy
+    // (24 MB at level 12) for no fewer draw calls.
     for (const GroundMesh& m : g->meshes)
         addChild(groups[static_cast<int>(m.group)], [&] {
             Json n = node(m.name);
-            addComponent(n, meshRenderer(meshDesc(m.name), groundMaterialName(m.group, env), true));
+            addComponent(n, meshRenderer(meshDesc(m.name), groundMaterialName(m.group, env)));
             return n;
         }());
     for (Json& n : groups) addChild(root, std::move(n));

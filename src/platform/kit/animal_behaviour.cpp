@@ -12,6 +12,7 @@
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_world.h"
 #include "platform/physics/colliders.h"
+#include "platform/render/camera.h"
 
 namespace ws {
 
@@ -59,6 +60,7 @@ void AnimalBehaviour::reflect(TypeBuilder<AnimalBehaviour>& t) {
         .field("runClip", &A::runClip)
         .field("grazeClip", &A::grazeClip)
         .field("fadeSeconds", &A::fadeSeconds)
+        .field("fullRateDistance", &A::fullRateDistance)
         .field("state", &A::state)
         .field("home", &A::home)
         .op("ApplyDamage", &A::ApplyDamage);
@@ -261,9 +263,19 @@ void AnimalBehaviour::keepFeetDown() {
     model_->setLocalPosition(lp);
 }
 
+void AnimalBehaviour::pickSampling() {
+    const Camera* eye = Camera::main(scene());
+    if (!anim_ || !eye) return;
+    const float d = glm::distance(eye->transform().position(), transform().position());
+    const float apparent =
+        d * std::tan(glm::radians(eye->fieldOfView) * 0.5f) / std::tan(glm::radians(30.0f));
+    anim_->sampleEvery = apparent > fullRateDistance ? 2 : 1;
+}
+
 void AnimalBehaviour::onFrame() {
     const float dt = gameClock().deltaTime;
     keepFeetDown();
+    pickSampling();
     if (dt <= 0) return;
     timer_ -= dt;
     prowlFor_ -= dt;

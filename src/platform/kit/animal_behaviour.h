@@ -73,6 +73,9 @@ class AnimalBehaviour : public Component {
     std::string runClip = "run";
     std::string grazeClip = "graze";
     float fadeSeconds = 0.3f;
+    // Farther than this from the main camera, as its view shows it (the distance scaled by the
+    // zoom), the clips are sampled every other frame: a far-off animal is a few pixels tall.
+    float fullRateDistance = 80;
 
     // [SECTION] read by tests and the driver
     AnimalState state = AnimalState::Graze;
@@ -99,6 +102,7 @@ class AnimalBehaviour : public Component {
     bool fleePoint(const vec3& from, vec3& out) const;
     void faceToward(const vec3& p, float dt);
     void keepFeetDown();
+    void pickSampling();
     SceneObject* threat();
     void healthChanged();
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
@@ -60,6 +61,10 @@ class NavWorld : public SceneSystem {
     bool lastBuildFromCache() const;
     // The nearest point of the navmesh within halfExtents of `p`.
     std::optional<vec3> nearestPoint(const vec3& p, const vec3& halfExtents = {2, 4, 2}) const;
+    // The corners of the shortest way over the navmesh from `from` to `to`, both ends included (each
+    // end taken to the nearest point of the navmesh within halfExtents). When `to` cannot be
+    // reached, the way ends as near to it as the navmesh goes; empty when an end is off the navmesh.
+    std::vector<vec3> findPath(const vec3& from, const vec3& to, const vec3& halfExtents = {2, 4, 2}) const;
 
     // [SECTION] used by NavAgent
     void attach(NavAgent& a);

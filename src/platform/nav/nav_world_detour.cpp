@@ -646,6 +646,32 @@ std::optional<vec3> NavWorld::nearestPoint(const vec3& p, const vec3& halfExtent
     return out;
 }
 
+std::vector<vec3> NavWorld::findPath(const vec3& from, const vec3& to, const vec3& halfExtents) const {
+    vec3 a, b;
+    const dtPolyRef start = impl_->nearest(from, halfExtents, a);
+    const dtPolyRef end = impl_->nearest(to, halfExtents, b);
+    if (!start || !end) return {};
+    constexpr int kMaxPolys = 512;
+    dtPolyRef polys[kMaxPolys];
+    int count = 0;
+    if (dtStatusFailed(
+            impl_->query->findPath(start, end, &a.x, &b.x, impl_->filter(), polys, &count, kMaxPolys)) ||
+        count == 0)
+        return {};
+    // A path that stops short (the goal is cut off) ends at the nearest point it reaches.
+    vec3 goal = b;
+    if (polys[count - 1] != end) impl_->query->closestPointOnPoly(polys[count - 1], &b.x, &goal.x, nullptr);
+    float corners[kMaxPolys * 3];
+    int n = 0;
+    if (dtStatusFailed(impl_->query->findStraightPath(&a.x, &goal.x, polys, count, corners, nullptr, nullptr,
+                                                      &n, kMaxPolys)))
+        return {};
+    std::vector<vec3> out;
+    out.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) out.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
+    return out;
+}
+
 bool NavWorld::build() {
     const auto start = std::chrono::steady_clock::now();
     for (auto& a : impl_->agents)

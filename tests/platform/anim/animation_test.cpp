@@ -83,6 +83,32 @@ TEST_F(AnimationTest, StateSpeedScalesPlaybackAndTimeScaleStretchesIt) {
     EXPECT_NEAR(r.bolt->localPosition().x, 0.9f + 0.25f / 60, 1e-4);
 }
 
+// Sampled every other frame, a player leaves the pose alone in between and then catches up with
+// the game time of both frames: on the frames it samples, the pose is the every-frame pose.
+TEST_F(AnimationTest, SamplingEveryOtherFrameHoldsThePoseBetweenAndKeepsTheTime) {
+    Rig every = rig("Every", {slide("Slide", "loop", 0, 1)});
+    Rig half = rig("Half", {slide("Slide", "loop", 0, 1)});
+    half.anim->sampleEvery = 2;
+    every.anim->play("Slide");
+    half.anim->play("Slide");
+    int held = 0, caughtUp = 0;
+    for (int i = 0; i < 40; ++i) {
+        const float before = half.bolt->localPosition().x;
+        frames(1);
+        const float now = half.bolt->localPosition().x;
+        if (now == before) {
+            ++held;
+        } else {
+            ++caughtUp;
+            EXPECT_NEAR(now, every.bolt->localPosition().x, 1e-5);
+        }
+    }
+    EXPECT_EQ(held, 20);
+    EXPECT_EQ(caughtUp, 20);
+    EXPECT_NEAR(half.anim->state("Slide")->normalizedTime(), every.anim->state("Slide")->normalizedTime(),
+                0.02f);
+}
+
 TEST_F(AnimationTest, CrossFadeBlendsWeightsSummingToOneThenStopsTheOldState) {
     Rig r = rig("Rig", {slide("Rest", "loop", 0, 0), slide("Aim", "loop", 10, 10)});
     r.anim->play("Rest");

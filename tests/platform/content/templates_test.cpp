@@ -206,7 +206,8 @@ TEST_F(GroundTemplate, EveryGroupHasItsThreeMaterialsAndTheTemplateIsDressedAsFo
         for (Transform* c : holder->children()) {
             auto* r = c->object().getComponent<MeshRenderer>();
             ASSERT_TRUE(r);
-            EXPECT_TRUE(r->batchStatic);
+            // Each piece is already one cell's merged mesh: batching it again would only copy it.
+            EXPECT_FALSE(r->batchStatic);
             EXPECT_EQ(r->material(), forest.get());
         }
     }

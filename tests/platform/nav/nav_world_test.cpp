@@ -149,6 +149,36 @@ TEST_F(NavScene, AgentOffTheMeshOrWithNoWayStaysPutAndSaysSo) {
     EXPECT_TRUE(std::isinf(stranded.remainingDistance()));
 }
 
+TEST_F(NavScene, APathGoesRoundTheWallAndAnUnreachableGoalEndsNearestIt) {
+    // A pen closed on every side stands in for a place that cannot be walked to.
+    box("PenN", {14, 1.5f, 18}, {6, 3, 0.6f});
+    box("PenS", {14, 1.5f, 12}, {6, 3, 0.6f});
+    box("PenE", {17, 1.5f, 15}, {0.6f, 3, 6});
+    box("PenW", {11, 1.5f, 15}, {0.6f, 3, 6});
+    load();
+    const NavWorld& nav = *engine.scene().system<NavWorld>();
+    const std::vector<vec3> way = nav.findPath({0, 0, -8}, {0, 0, 8});
+    ASSERT_GE(way.size(), 3u) << "a straight line would cross the wall";
+    EXPECT_NEAR(glm::distance(way.front(), vec3(0, 0, -8)), 0, 0.3f);
+    EXPECT_NEAR(glm::distance(way.back(), vec3(0, 0, 8)), 0, 0.3f);
+    float widest = 0;
+    for (const vec3& c : way) widest = std::max(widest, std::abs(c.x));
+    EXPECT_GT(widest, 7.9f) << "round the end of the wall";
+    // Every leg clears the wall: none crosses z = 0 between its ends.
+    for (size_t i = 1; i < way.size(); ++i) {
+        const vec3 a = way[i - 1], b = way[i];
+        if ((a.z < 0) != (b.z < 0)) {
+            const float x = a.x + (b.x - a.x) * (0 - a.z) / (b.z - a.z);
+            EXPECT_GT(std::abs(x), 7.9f) << "leg " << i;
+        }
+    }
+    const std::vector<vec3> penned = nav.findPath({0, 0, -8}, {14, 0, 15});
+    ASSERT_FALSE(penned.empty());
+    EXPECT_GT(glm::distance(penned.back(), vec3(14, 0, 15)), 2.5f) << "not inside the pen";
+    EXPECT_LT(glm::distance(penned.back(), vec3(14, 0, 15)), 5.0f) << "but next to it";
+    EXPECT_TRUE(nav.findPath({100, 0, 100}, {0, 0, 8}).empty()) << "a start off the mesh";
+}
+
 // A 40 m square of ground, 1 m between grid points: an even 6 degree slope up to z = 20, a bank
 // of 48 degrees rising 2.2 m to z = 22, and a flat top beyond it.
 float bankHeight(float z) {
