@@ -402,7 +402,8 @@ Json effectObject(const std::string& effect, const EffectName* e, const Params& 
                    {"maxParticles", static_cast<int>(rate * lifetime * 1.2f) + 16},
                    {"shape", "box"},
                    {"boxSize", vec(local)},
-                   {"weather", true}});
+                   {"weather", true},
+                   {"nearest", p.get("nearest", 0.0f, 0.0f, 100.0f)}});
         // Above the camera by half the area's height, so drops fall past the eye.
         addComponent(root, {{"type", "FollowCamera"}, {"offset", vec(vec3(0, area.y * 0.5f, 0))}});
     } else {

@@ -31,6 +31,7 @@ void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& t) {
         .field("space", &ParticleSystem::space)
         .field("additive", &ParticleSystem::additive)
         .field("weather", &ParticleSystem::weather)
+        .field("nearest", &ParticleSystem::nearest)
         .field("texture", &ParticleSystem::texture)
         .op("Play", &ParticleSystem::play)
         .op("Stop", &ParticleSystem::stop)
@@ -129,7 +130,8 @@ void ParticleSystem::emit(int count) {
     }
 }
 
-void ParticleSystem::buildQuads(std::vector<ParticleVertex>& out, float share, float sizeScale) const {
+void ParticleSystem::buildQuads(std::vector<ParticleVertex>& out, float share, float sizeScale,
+                                const vec3& eye) const {
     const bool local = space == SimulationSpace::Local;
     const mat4& m = transform().localToWorld();
     static const vec2 corners[4] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
@@ -137,6 +139,7 @@ void ParticleSystem::buildQuads(std::vector<ParticleVertex>& out, float share, f
         if (p.pick >= share) continue;
         const float t = p.age / p.life;
         const vec3 world = local ? vec3(m * vec4(p.position, 1.0f)) : p.position;
+        if (nearest > 0 && glm::dot(world - eye, world - eye) < nearest * nearest) continue;
         const vec4 c = Colour::lerp(startColour, endColour, t).rgba();
         const float s = (size + (endSize - size) * t) * sizeScale;
         for (const vec2& corner : corners) out.push_back({world, s, corner, c});

@@ -57,6 +57,9 @@ class ParticleSystem : public Component {
     // Rain, sand and snow around the viewer: a narrow field of view (the scope) does not draw the
     // drops any bigger on screen than the 60 degree view does.
     bool weather = false;
+    // Particles nearer the camera than this many metres are not drawn (a rain streak a step from
+    // the eye would cross the view as a wide blurred bar).
+    float nearest = 0;
     std::shared_ptr<Texture> texture;
 
     static void reflect(TypeBuilder<ParticleSystem>& t);
@@ -74,7 +77,9 @@ class ParticleSystem : public Component {
     void simulate(float seconds);
     // Appends four vertices a live particle, in world space: a steady `share` of them (0 to 1, each
     // particle in or out for its whole life), `sizeScale` times their size.
-    void buildQuads(std::vector<ParticleVertex>& out, float share = 1.0f, float sizeScale = 1.0f) const;
+    // `eye`: the camera's position, for `nearest`.
+    void buildQuads(std::vector<ParticleVertex>& out, float share = 1.0f, float sizeScale = 1.0f,
+                    const vec3& eye = vec3(0)) const;
 
   private:
     friend class Renderer;

@@ -343,7 +343,7 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
         if (!inMask(p->object().layer) || p->particleCount() == 0) continue;
         particleScratch_.clear();
         p->buildQuads(particleScratch_, share,
-                      p->weather ? std::min(1.0f, tanHalfView / kTanHalfReference) : 1.0f);
+                      p->weather ? std::min(1.0f, tanHalfView / kTanHalfReference) : 1.0f, v.cameraPosition);
         device.drawParticles(particleScratch_, p->texture.get(), p->additive);
     }
     for (TrailRenderer* t : trails_) {

@@ -71,15 +71,17 @@ TEST(Shadows, FallOnTheSideAwayFromTheSun) {
 }
 
 // One drop of weather 2 m ahead: through a 5 degree view it covers no more of the screen than
-// through a 60 degree one; a blood puff, not weather, is magnified as everything else.
+// through a 60 degree one; a blood puff, not weather, is magnified as everything else. A drop nearer
+// than its system's `nearest` is not drawn at all.
 TEST(Particles, WeatherDropsAreNotMagnifiedByANarrowView) {
-    auto covered = [](bool weather, float fov) {
+    auto covered = [](bool weather, float fov, float ahead = 2) {
         RenderedScene s(R"({"objects": [
             {"name": "Camera", "components": [{"type": "Camera", "fieldOfView": )" +
                         std::to_string(fov) + R"(, "clearMode": "colour", "backgroundColour": "#000000"}]},
-            {"name": "Drop", "position": [0, 0, 2], "components": [{"type": "ParticleSystem", "burst": 1,
+            {"name": "Drop", "position": [0, 0, )" +
+                        std::to_string(ahead) + R"(], "components": [{"type": "ParticleSystem", "burst": 1,
                 "emissionRate": 0, "lifetime": 100, "speed": 0, "radius": 0, "size": 0.05, "endSize": 0.05,
-                "weather": )" +
+                "nearest": 1, "weather": )" +
                         (weather ? std::string("true") : std::string("false")) + R"(}]}]})");
         s.draw();
         int n = 0;
@@ -91,6 +93,8 @@ TEST(Particles, WeatherDropsAreNotMagnifiedByANarrowView) {
     EXPECT_GT(wide, 0);
     EXPECT_LE(narrow, wide * 3 / 2 + 2);
     EXPECT_GT(covered(false, 5), wide * 20);
+    EXPECT_EQ(covered(true, 60, 0.5f), 0);
+    EXPECT_GE(covered(true, 60, 1.5f), wide);
 }
 
 TEST(Particles, BurstLivesForItsLifetimeAndFalls) {
