@@ -143,6 +143,22 @@ TEST_F(Menu, ResetKeepsEveryKeyButCurrentMission) {
     EXPECT_TRUE(clicked());
 }
 
+TEST_F(Menu, ContinueResumesTheCampaignAtTheSavedLevelKeptWithinItsLevels) {
+    struct Case {
+        int saved, level;
+    };
+    // A save from elsewhere may hold anything: the campaign has levels 0 to 14.
+    for (const Case c : {Case{0, 0}, Case{6, 6}, Case{14, 14}, Case{15, 14}, Case{-3, 0}}) {
+        SCOPED_TRACE("saved " + std::to_string(c.saved));
+        fresh();
+        open([&](PrefStore& s) { s.setInt("CurrentMission", c.saved); });
+        GlobalScripts::CurrLevelIndex = 21;
+        tap("Canvas/MainMenuPanel/Continue");
+        EXPECT_EQ(GlobalScripts::CurrLevelIndex, c.level);
+        EXPECT_EQ(store().getInt("CurrentMission"), c.saved) << "Continue only reads it";
+    }
+}
+
 TEST_F(Menu, ExitPrivacyAndTheStoreLinks) {
     open();
     tap("Canvas/MainMenuPanel/Privacy");
