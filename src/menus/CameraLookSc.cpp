@@ -59,7 +59,10 @@ void CameraLookSc::onLateFrame() {
     }
     Transform& cam = transform();
     if (targetPos) cam.setPosition(glm::mix(cam.position(), targetPos->transform().position(), 2.0f * dt));
-    if (targetLook) Tween::lookAt(cam, targetLook->transform().position(), 2.0f);
+    // Restarted every frame, a tween only ever plays its first frame: with the default ease in and
+    // out that first step is nearly nothing and the camera never turned to a part behind it. Eased
+    // out, each frame turns it about its frame time's share of the way.
+    if (targetLook) Tween::lookAt(cam, targetLook->transform().position(), 2.0f, Ease::OutQuad);
 }
 
 void CameraLookSc::view(const Ref<SceneObject>& stand, const Ref<SceneObject>& look) {

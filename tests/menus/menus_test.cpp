@@ -457,13 +457,33 @@ TEST_F(Shop, TheTurntableTurnsAndBackReturnsTheCameraFromAPartView) {
     tap(path("Right/Scope"));
     EXPECT_FALSE(look.rotate);
     ts_->run(3.0);
-    const vec3 stand = at("Views/Scope").transform().position();
+    const vec3 stand = at("Turntable/Views/Scope").transform().position();
     EXPECT_LT(glm::distance(at("ShopCamera").transform().position(), stand), 0.02f);
     tap(path("Right/Turntable"));
     ts_->run(2.1);
     EXPECT_LT(glm::distance(at("ShopCamera").transform().position(), vec3(0, 0, -2)), 1e-3f);
     EXPECT_LT(glm::length(at("ShopCamera").transform().eulerAngles()), 1e-2f);
     EXPECT_TRUE(look.rotate);
+}
+
+// The turntable turns the rifle all the time; a part view chosen at any moment frames the same part
+// of it, from the same place beside the rifle, looking at it.
+TEST_F(Shop, APartViewFramesItsPartWhicheverWayTheRifleFaces) {
+    std::vector<vec3> seen;
+    for (double turning : {1.0, 7.0}) {
+        openShop(0);
+        ts_->run(turning);
+        tap(path("Right/Scope"));
+        ts_->run(3.0);
+        Transform& cam = at("ShopCamera").transform();
+        seen.push_back(at("Turntable").transform().inverseTransformPoint(cam.position()));
+        const vec3 toPart =
+            glm::normalize(at("Turntable/Views/ScopeLook").transform().position() - cam.position());
+        EXPECT_GT(glm::dot(cam.forward(), toPart), std::cos(glm::radians(12.0f)))
+            << "looks away from the scope";
+        fresh();
+    }
+    EXPECT_LT(glm::distance(seen[0], seen[1]), 0.02f);
 }
 
 // A finger dragged across the rifle turns it with the drag, and the turntable keeps the direction
