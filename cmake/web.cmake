@@ -15,6 +15,8 @@ add_compile_options(-Wno-unused-function)
 # The toolchain's clang: coroutines through the experimental header (platform/core/coroutine.h),
 # and a warning about a Microsoft ABI the browser does not have.
 add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-mismatched-tags)
+# Headers the toolchain lacks or has in part (web_include/): OpenAL's extensions, std::bit_cast.
+include_directories(SYSTEM BEFORE ${CMAKE_CURRENT_LIST_DIR}/web_include)
 
 function(ws_web_lib name)
   cmake_parse_arguments(L "" "" "LIBS;INCLUDES;DEFS;LINK" ${ARGN})
@@ -34,7 +36,7 @@ ws_web_lib(CLI11::CLI11 INCLUDES ${web_inc})
 # WebGL 2 is OpenGL ES 3.0; the render code's GL header picks it under the toolchain.
 ws_web_lib(PkgConfig::EPOXY LINK -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 ws_web_lib(PkgConfig::BULLET LIBS BulletDynamics BulletCollision LinearMath INCLUDES ${web_inc}/bullet)
-ws_web_lib(PkgConfig::OPENAL LINK -lopenal INCLUDES ${CMAKE_CURRENT_LIST_DIR}/web_include)
+ws_web_lib(PkgConfig::OPENAL LINK -lopenal)
 ws_web_lib(PkgConfig::SQLITE LIBS sqlite3 INCLUDES ${web_inc})
 ws_web_lib(PkgConfig::FREETYPE LIBS freetype INCLUDES ${web_inc}/freetype2)
 ws_web_lib(PkgConfig::GLM INCLUDES ${web_inc})

@@ -234,6 +234,19 @@ async function main() {
     const before = (await drive(page, { cmd: 'prefs', key: 'Coins' })).int;
     check(before >= coins, `the hunt earned ${before} coins`);
 
+    // The desktop's keys and mouse: Escape pauses the hunt, a click on Resume goes on with it.
+    const panel = (await drive(page, { cmd: 'find', name: 'PausePanel' })).objects[0].path;
+    const shown = (p) => Module.wsDrive({ cmd: 'find', path: p }).objects[0].activeInHierarchy;
+    await page.keyboard.down('Escape');
+    await sleep(1000);  // held over a frame or more, however slow the frames
+    await page.keyboard.up('Escape');
+    check(await waitFor(page, shown, panel, 30, 'the pause panel').catch(() => false),
+      'the Escape key pauses the hunt');
+    const resume = await drive(page, { cmd: 'where', path: `${panel}/Card/Resume` });
+    await page.mouse.click(resume.x, resume.y, { delay: 1000 });
+    check(await waitFor(page, (p) => !Module.wsDrive({ cmd: 'find', path: p }).objects[0].activeInHierarchy,
+      panel, 30, 'the hunt to go on').catch(() => false), 'a mouse click on Resume goes on with the hunt');
+
     await page.reload();
     await waitFor(page, () => window.Module && Module.wsStartedMs, null, 180, 'the game after the reload');
     const after = await drive(page, { cmd: 'prefs', key: 'Coins' });
