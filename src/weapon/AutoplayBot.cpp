@@ -467,8 +467,10 @@ void AutoplayBot::onFrame() {
     const float zoneRadius = s.zone->object().tag == "Body" ? 0.25f : std::min(0.08f, zoneSize(*s.zone));
     const bool steady = err < glm::degrees(std::atan(zoneRadius / s.distance));
     const bool markOn = !aimRay_ || !aimRay_->simpleAim || aimRay_->simpleAim->colour == colours::green;
-    // A charging predator is shot wherever the aim finds it; any other waits for a good look.
-    const bool patient = s.charging || now - aimSince_ > 1.5;
+    // A charging predator is shot wherever the aim finds it; any other waits for a good look. The
+    // shot that ends an organ level waits for a steady aim on the organ, however long that takes.
+    const bool finalOrgan = organOnly() && Gun::killsStillNeeded() <= 1;
+    const bool patient = !finalOrgan && (s.charging || now - aimSince_ > 1.5);
     const AS_BulletHiter* need = organOnly() || !patient ? s.zone : nullptr;
     // Along the line the shot will take on average.
     const vec3 thrown = g.Spread > 0 ? glm::normalize(forward - vec3(0.0005f)) : forward;

@@ -120,6 +120,19 @@ TEST_F(Controls, TheMenuSavesTheChoiceAndTheGameplayScreenUsesIt) {
     EXPECT_NEAR(get("Player", "FPSController", "sensitivityXMult").get<double>(), own * 2.5, 1e-4);
 }
 
+// The same panel opens from the pause panel: the layout changes under the paused level.
+TEST_F(Controls, ThePausePanelOpensTheControlsAndTheLayoutChangesAtOnce) {
+    play();
+    ask({{"cmd", "tap"}, {"path", "Canvas/PauseButton"}});
+    ask({{"cmd", "tap"}, {"path", "Canvas/PausePanel/Card/Controls"}});
+    ask({{"cmd", "tap"}, {"path", "Canvas/ControlsPanel/Card/Hand"}});
+    ask({{"cmd", "tap"}, {"path", "Canvas/ControlsPanel/Card/Close"}});
+    EXPECT_LT(rect("FireButton")[0], 640) << "fire is on the left";
+    EXPECT_EQ(ask({{"cmd", "prefs"}, {"key", "LeftHanded"}})["int"], 1);
+    EXPECT_EQ(ask({{"cmd", "static"}, {"class", "GlobalScripts"}, {"field", "GameStarted"}})["value"], false)
+        << "still paused";
+}
+
 // On a zone the mark turns green and takes the solid shape; off it, red and the crosshair. With
 // the shape change turned off only the colour tells.
 TEST_F(Controls, TheAimingMarkChangesShapeOnAZone) {
