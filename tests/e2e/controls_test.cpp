@@ -15,28 +15,9 @@ using Rect = std::array<double, 4>;  // left, top, width, height in pixels
 const char* kControls[] = {"FireButton",   "ScopeButton", "ZoomOutButton", "ReloadButton",
                            "BreathButton", "MoveStick",   "ZoomSlider",    "InfraredBtn"};
 
-class Controls : public E2eGame {
+class Controls : public DrivenGame {
   protected:
-    Controls() : E2eGame("controls") {}
-    void SetUp() override {
-        E2eGame::SetUp();
-        game_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-            WS_EXE, "--headless", "--mute", "--drive", "--seed", "3", "--data-dir", dir_.string()});
-    }
-    void TearDown() override {
-        ask({{"cmd", "quit"}});
-        EXPECT_EQ(game_->finish(), 0);
-        game_.reset();
-        E2eGame::TearDown();
-    }
-    Json ask(const Json& r) { return E2eGame::ask(*game_, r); }
-    Json get(const std::string& path, const char* component, const char* field) {
-        return ask({{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
-    }
-    void set(const std::string& path, const char* component, const char* field, const Json& value) {
-        ask({{"cmd", "set"}, {"path", path}, {"component", component}, {"field", field}, {"value", value}});
-    }
-    void frames(int n) { ask({{"cmd", "step"}, {"frames", n}}); }
+    Controls() : DrivenGame("controls") {}
     Rect rect(const std::string& control) {
         return ask({{"cmd", "where"}, {"path", "Canvas/" + control}})["rect"].get<Rect>();
     }
@@ -55,7 +36,6 @@ class Controls : public E2eGame {
              {"op", "ZoomButton"}});
         frames(2);
     }
-    std::unique_ptr<ChildProcess> game_;
 };
 
 TEST_F(Controls, TheLeftHandedLayoutMirrorsEveryControlAtOnce) {
