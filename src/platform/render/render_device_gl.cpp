@@ -193,9 +193,8 @@ struct DynamicBuffer {
 
 class GlRenderDevice final : public RenderDevice {
   public:
-    explicit GlRenderDevice(bool gles) : id_(nextDeviceId()), bin_(std::make_shared<GarbageBin>()) {
-        for (int i = 0; i < static_cast<int>(ShaderProgram::Count); ++i)
-            programs_[i] = link(shaderSource(static_cast<ShaderProgram>(i)), gles);
+    explicit GlRenderDevice(bool gles)
+        : id_(nextDeviceId()), bin_(std::make_shared<GarbageBin>()), gles_(gles) {
         // Inputs a mesh lacks read these constants.
         glVertexAttrib2f(kAttrUv, 0, 0);
         glVertexAttrib4f(kAttrColour, 1, 1, 1, 1);
@@ -605,6 +604,12 @@ class GlRenderDevice final : public RenderDevice {
 
     Program& use(ShaderProgram which) {
         Program& p = programs_[static_cast<int>(which)];
+        // Each program is built when first drawn with: a software renderer spends tens of
+        // milliseconds a program, and most frames need a few of them.
+        if (!p.name) {
+            p = link(shaderSource(which), gles_);
+            currentProgram_ = p.name;  // link leaves it in use
+        }
         if (currentProgram_ != p.name) {
             glUseProgram(p.name);
             currentProgram_ = p.name;
@@ -950,6 +955,7 @@ class GlRenderDevice final : public RenderDevice {
     uint64_t id_;
     std::shared_ptr<GarbageBin> bin_;
     std::array<Program, static_cast<size_t>(ShaderProgram::Count)> programs_;
+    bool gles_;
     GLuint currentProgram_ = 0;
     GLuint emptyVao_ = 0, white_ = 0, black_ = 0, noShadow_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
