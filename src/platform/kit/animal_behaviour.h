@@ -111,10 +111,12 @@ class AnimalBehaviour : public Component {
     Ref<SceneObject> threat_;
     Ref<TerrainCollider> terrain_;
     Transform* model_ = nullptr;  // the object carrying the clips; its height follows the terrain
-    float timer_ = 0;             // seconds left in the current state, where it has an end
-    float prowlFor_ = 0;          // seconds an alarm still keeps a predator prowling
-    vec3 danger_{0.0f};           // what it last ran from
-    double threatLookup_ = -1;    // game time of the last search for the hunter
+    mat4 terrainInverse_{1.0f};   // the terrain's world-to-local matrix, at terrainVersion_
+    uint64_t terrainVersion_ = ~0ull;
+    float timer_ = 0;           // seconds left in the current state, where it has an end
+    float prowlFor_ = 0;        // seconds an alarm still keeps a predator prowling
+    vec3 danger_{0.0f};         // what it last ran from
+    double threatLookup_ = -1;  // game time of the last search for the hunter
     std::string playing_;
 };
 
