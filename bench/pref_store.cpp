@@ -46,7 +46,9 @@ void BM_PrefStoreFlush(benchmark::State& state) {
     }
     store.reset();
 }
-BENCHMARK(BM_PrefStoreFlush)->Unit(benchmark::kMicrosecond);
+// A flush waits for the disk, which other programs share: a second of flushes a repetition, so that
+// one burst of someone else's writes does not decide a repetition.
+BENCHMARK(BM_PrefStoreFlush)->MinTime(1.0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

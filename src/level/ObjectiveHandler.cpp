@@ -233,7 +233,13 @@ void ObjectiveHandler::OutOfViewProcess() {
     Objective* o = current();
     if (!o) return;
     bringIn(*o);
-    if (o->type == ObjectiveTypes::Kill) Enemies = static_cast<int>(o->AsociatedObjects.size());
+    if (o->type == ObjectiveTypes::Kill) {
+        Enemies = static_cast<int>(o->AsociatedObjects.size());
+        // The counter counts every kill of the run, so its total grows with each kill objective:
+        // "2/2" after the first two dogs reads "2/4" once two more come, not "4/2" later on.
+        TotalEnemies += Enemies;
+        showCounter();
+    }
     if (o->SwitchPlayer) SwitchPlayerPosition(o->PositionRef);
     if (o->Use) applySwitches(*o);
 }

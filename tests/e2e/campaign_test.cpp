@@ -13,23 +13,9 @@
 namespace ws::test {
 namespace {
 
-class Campaign : public E2eGame {
+class Campaign : public DrivenGame {
   protected:
-    Campaign() : E2eGame("campaign") {}
-    void SetUp() override {
-        E2eGame::SetUp();
-        game_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-            WS_EXE, "--headless", "--mute", "--drive", "--seed", "3", "--data-dir", dir_.string()});
-    }
-    void TearDown() override {
-        ask({{"cmd", "quit"}});
-        EXPECT_EQ(game_->finish(), 0);
-        E2eGame::TearDown();
-    }
-    Json ask(const Json& request) { return E2eGame::ask(*game_, request); }
-    Json get(const std::string& path, const char* component, const char* field) {
-        return ask({{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
-    }
+    Campaign() : DrivenGame("campaign") {}
     Json tracker(const char* field) { return get("Campaign/Tracker", "ObjectiveHandler", field); }
     bool active(const std::string& path) {
         const Json found = ask({{"cmd", "find"}, {"path", path}})["objects"];
@@ -66,7 +52,6 @@ class Campaign : public E2eGame {
              {"field", "position"},
              {"value", at}});
     }
-    std::unique_ptr<ChildProcess> game_;
 };
 
 TEST_F(Campaign, NewGamePlaysLevelZeroToTheSuccessPanelAndContinueOpensLevelOne) {

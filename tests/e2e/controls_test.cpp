@@ -15,28 +15,9 @@ using Rect = std::array<double, 4>;  // left, top, width, height in pixels
 const char* kControls[] = {"FireButton",   "ScopeButton", "ZoomOutButton", "ReloadButton",
                            "BreathButton", "MoveStick",   "ZoomSlider",    "InfraredBtn"};
 
-class Controls : public E2eGame {
+class Controls : public DrivenGame {
   protected:
-    Controls() : E2eGame("controls") {}
-    void SetUp() override {
-        E2eGame::SetUp();
-        game_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-            WS_EXE, "--headless", "--mute", "--drive", "--seed", "3", "--data-dir", dir_.string()});
-    }
-    void TearDown() override {
-        ask({{"cmd", "quit"}});
-        EXPECT_EQ(game_->finish(), 0);
-        game_.reset();
-        E2eGame::TearDown();
-    }
-    Json ask(const Json& r) { return E2eGame::ask(*game_, r); }
-    Json get(const std::string& path, const char* component, const char* field) {
-        return ask({{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
-    }
-    void set(const std::string& path, const char* component, const char* field, const Json& value) {
-        ask({{"cmd", "set"}, {"path", path}, {"component", component}, {"field", field}, {"value", value}});
-    }
-    void frames(int n) { ask({{"cmd", "step"}, {"frames", n}}); }
+    Controls() : DrivenGame("controls") {}
     Rect rect(const std::string& control) {
         return ask({{"cmd", "where"}, {"path", "Canvas/" + control}})["rect"].get<Rect>();
     }
@@ -55,7 +36,6 @@ class Controls : public E2eGame {
              {"op", "ZoomButton"}});
         frames(2);
     }
-    std::unique_ptr<ChildProcess> game_;
 };
 
 TEST_F(Controls, TheLeftHandedLayoutMirrorsEveryControlAtOnce) {
@@ -118,6 +98,19 @@ TEST_F(Controls, TheMenuSavesTheChoiceAndTheGameplayScreenUsesIt) {
     // The look speed is the rifle's own times the setting.
     const double own = get("Player/FPSCamera/Holder/Rifle0", "Gun", "MouseSensitiveZoom").get<double>();
     EXPECT_NEAR(get("Player", "FPSController", "sensitivityXMult").get<double>(), own * 2.5, 1e-4);
+}
+
+// The same panel opens from the pause panel: the layout changes under the paused level.
+TEST_F(Controls, ThePausePanelOpensTheControlsAndTheLayoutChangesAtOnce) {
+    play();
+    ask({{"cmd", "tap"}, {"path", "Canvas/PauseButton"}});
+    ask({{"cmd", "tap"}, {"path", "Canvas/PausePanel/Card/Controls"}});
+    ask({{"cmd", "tap"}, {"path", "Canvas/ControlsPanel/Card/Hand"}});
+    ask({{"cmd", "tap"}, {"path", "Canvas/ControlsPanel/Card/Close"}});
+    EXPECT_LT(rect("FireButton")[0], 640) << "fire is on the left";
+    EXPECT_EQ(ask({{"cmd", "prefs"}, {"key", "LeftHanded"}})["int"], 1);
+    EXPECT_EQ(ask({{"cmd", "static"}, {"class", "GlobalScripts"}, {"field", "GameStarted"}})["value"], false)
+        << "still paused";
 }
 
 // On a zone the mark turns green and takes the solid shape; off it, red and the crosshair. With

@@ -7,21 +7,9 @@
 namespace ws::test {
 namespace {
 
-class Pacing : public E2eGame {
+class Pacing : public DrivenGame {
   protected:
-    Pacing() : E2eGame("pacing") {}
-    void SetUp() override {
-        E2eGame::SetUp();
-        game_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-            WS_EXE, "--headless", "--mute", "--drive", "--seed", "3", "--data-dir", dir_.string()});
-    }
-    void TearDown() override {
-        ask({{"cmd", "quit"}});
-        EXPECT_EQ(game_->finish(), 0);
-        game_.reset();
-        E2eGame::TearDown();
-    }
-    Json ask(const Json& r) { return E2eGame::ask(*game_, r); }
+    Pacing() : DrivenGame("pacing") {}
     // Frames drawn a second over the next two seconds.
     double drawnPerSecond() {
         const Json a = ask({{"cmd", "clock"}});
@@ -38,7 +26,6 @@ class Pacing : public E2eGame {
         ask({{"cmd", "step"}, {"frames", 2}});
         ask({{"cmd", "tap"}, {"path", "Canvas/ObjectivePanel/Card/OK"}});
     }
-    std::unique_ptr<ChildProcess> game_;
 };
 
 TEST_F(Pacing, TheMenuAndThePauseDrawHalfAsOftenAsPlay) {

@@ -12,28 +12,9 @@ namespace {
 
 using V = std::array<double, 3>;
 
-class Range : public E2eGame {
+class Range : public DrivenGame {
   protected:
-    Range() : E2eGame("range") {}
-    void SetUp() override {
-        E2eGame::SetUp();
-        game_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-            WS_EXE, "--headless", "--mute", "--drive", "--seed", "3", "--data-dir", dir_.string()});
-    }
-    void TearDown() override {
-        ask({{"cmd", "quit"}});
-        EXPECT_EQ(game_->finish(), 0);
-        game_.reset();
-        E2eGame::TearDown();
-    }
-    Json ask(const Json& r) { return E2eGame::ask(*game_, r); }
-    Json get(const std::string& path, const char* component, const char* field) {
-        return ask({{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
-    }
-    void set(const std::string& path, const char* component, const char* field, const Json& value) {
-        ask({{"cmd", "set"}, {"path", path}, {"component", component}, {"field", field}, {"value", value}});
-    }
-    std::unique_ptr<ChildProcess> game_;
+    Range() : DrivenGame("range") {}
 };
 
 TEST_F(Range, OpensFromTheMenuAndTellsTheDistanceAndDropOfAShot) {

@@ -136,6 +136,20 @@ TEST_F(Objectives, AKillCountsOnKillObjectivesAndWhileTargetsAreLeft) {
     }
 }
 
+TEST_F(Objectives, TheCounterTotalGrowsWithEachKillObjective) {
+    auto ts = start(6);
+    for (int k = 0; k < 3; ++k) tracker().EnemyKilled();
+    EXPECT_EQ(ts->get<Text>("UI/Counter").text, "3/3");
+    tracker().AllObjectives[6].All[2].type = ObjectiveTypes::Kill;  // S2 becomes a target
+    advance(*ts);
+    EXPECT_EQ(ts->get<Text>("UI/Counter").text, "3/3") << "a place to secure adds no target";
+    advance(*ts);
+    EXPECT_EQ(tracker().Enemies, 1);
+    EXPECT_EQ(ts->get<Text>("UI/Counter").text, "3/4");
+    tracker().EnemyKilled();
+    EXPECT_EQ(ts->get<Text>("UI/Counter").text, "4/4");
+}
+
 TEST_F(Objectives, SelectionPicksTheHunterBody) {
     for (int selection : {0, 1, 2}) {
         SCOPED_TRACE("Selection " + std::to_string(selection));

@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/json.h"
 #include "support/child_process.h"
@@ -35,6 +37,34 @@ class E2eGame : public ::testing::Test {
 
   private:
     std::string name_;
+};
+
+// A game under the driver for the whole test: started headless and muted with seed 3 in SetUp,
+// quit in TearDown, where it must exit cleanly.
+class DrivenGame : public E2eGame {
+  protected:
+    using E2eGame::E2eGame;
+    void SetUp() override {
+        E2eGame::SetUp();
+        game_ = std::make_unique<ChildProcess>(std::vector<std::string>{
+            WS_EXE, "--headless", "--mute", "--drive", "--seed", "3", "--data-dir", dir_.string()});
+    }
+    void TearDown() override {
+        ask({{"cmd", "quit"}});
+        EXPECT_EQ(game_->finish(), 0);
+        game_.reset();
+        E2eGame::TearDown();
+    }
+    using E2eGame::ask;
+    Json ask(const Json& request) { return E2eGame::ask(*game_, request); }
+    Json get(const std::string& path, const char* component, const char* field) {
+        return ask({{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
+    }
+    void set(const std::string& path, const char* component, const char* field, const Json& value) {
+        ask({{"cmd", "set"}, {"path", path}, {"component", component}, {"field", field}, {"value", value}});
+    }
+    void frames(int n) { ask({{"cmd", "step"}, {"frames", n}}); }
+    std::unique_ptr<ChildProcess> game_;
 };
 
 }  // namespace ws::test
