@@ -259,9 +259,9 @@ async function main() {
     server.kill();
   }
   if (failed) return;
-  figures.downloadMB = downloadBytes() / 1048576;
+  figures.downloadBytes = downloadBytes();
   if (nativeBin) figures.nativeHuntFps = await nativeHuntFps(nativeBin);
-  console.log(`figures: download ${figures.downloadMB.toFixed(2)} MB compressed, menu after ` +
+  console.log(`figures: download ${(figures.downloadBytes / 1e6).toFixed(2)} MB compressed, menu after ` +
     `${figures.menuSeconds.toFixed(1)} s, hunt ${figures.huntFps.toFixed(1)} fps` +
     (nativeBin ? ` (the desktop build: ${figures.nativeHuntFps.toFixed(1)} fps)` : ''));
   if (figuresFile) fs.writeFileSync(figuresFile, JSON.stringify(figures, null, 2) + '\n');
