@@ -150,13 +150,16 @@ void BM_ResidentMemory(benchmark::State& state) {
     state.counters["resident_MB"] = residentMegabytes();
 }
 
-BENCHMARK(BM_GameplayContentCold)->Unit(benchmark::kMillisecond);
+// Three loads a repetition: one load's generators share the cores with whatever else runs.
+BENCHMARK(BM_GameplayContentCold)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Part<ground>)->Name("BM_GroundTemplate")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Part<materials>)->Name("BM_GroundMaterialsSkiesLenses")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Part<animals>)->Name("BM_AnimalTemplates15")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Part<rifles>)->Name("BM_RifleTemplates10AndCartridge")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Part<sounds>)->Name("BM_Sounds")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+// One measurement of a process's memory: a second load in the same process finds everything cached
+// and its scene keeps the first one's objects, so it runs once whatever --benchmark_repetitions says.
+BENCHMARK(BM_ResidentMemory)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ws
