@@ -53,6 +53,7 @@ void AnimalBehaviour::reflect(TypeBuilder<AnimalBehaviour>& t) {
         .field("grazeMinSeconds", &A::grazeMinSeconds)
         .field("grazeMaxSeconds", &A::grazeMaxSeconds)
         .field("alertSeconds", &A::alertSeconds)
+        .field("stareSeconds", &A::stareSeconds)
         .field("calmSeconds", &A::calmSeconds)
         .field("prowlSeconds", &A::prowlSeconds)
         .field("idleClip", &A::idleClip)
@@ -166,6 +167,7 @@ void AnimalBehaviour::enter(AnimalState s) {
             halt();
             play(idleClip);
             timer_ = alertSeconds;
+            stared_ = 0;
             break;
         case AnimalState::Flee: {
             vec3 p;
@@ -321,6 +323,10 @@ void AnimalBehaviour::onFrame() {
         case AnimalState::Alert:
             faceToward(d < alertDistance ? h->transform().position() : danger_, dt);
             if (d < fleeDistance) {
+                danger_ = h->transform().position();
+                enter(AnimalState::Flee);
+            } else if (d < alertDistance && (stared_ += dt) > stareSeconds) {
+                // A hunter who stays near and will not go: it does not wait for him any longer.
                 danger_ = h->transform().position();
                 enter(AnimalState::Flee);
             } else if (d < alertDistance) {
