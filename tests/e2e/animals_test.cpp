@@ -192,6 +192,31 @@ TEST_F(LivingAnimals, AFarAnimalIsAnimatedEveryOtherFrameUntilTheScopeBringsItNe
     }
 }
 
+// A hunter who stands still between the deer's alert and flight distances: it looks up and stares
+// at him, and when he will not go it bolts instead of staring for the rest of the level.
+TEST_F(LivingAnimals, ADeerStaresAtAHunterWhoStaysNearThenBolts) {
+    auto game = start(2, 1);
+    ChildProcess& g = *game;
+    const V3 deer = v3(get(g, "Deer", "Transform", "position"));
+    const V3 hide = v3(get(g, "Player", "Transform", "position"));
+    const float d = flatDistance(deer, hide);
+    const V3 at{deer.x + (hide.x - deer.x) / d * 35, deer.y + 20, deer.z + (hide.z - deer.z) / d * 35};
+    set(g, "Player", "Transform", "position", {at.x, at.y, at.z});
+    step(g, 4);
+    EXPECT_EQ(get(g, "Deer", "AnimalBehaviour", "state"), "Alert");
+    step(g, 6);
+    EXPECT_EQ(get(g, "Deer", "AnimalBehaviour", "state"), "Alert") << "it stares while he stays";
+    bool bolted = false;
+    for (int t = 0; t < 20 && !bolted; ++t) {
+        step(g, 0.5);
+        bolted = get(g, "Deer", "AnimalBehaviour", "state") == "Flee";
+    }
+    EXPECT_TRUE(bolted);
+    step(g, 8);
+    const V3 hunter = v3(get(g, "Player", "Transform", "position"));
+    EXPECT_GT(flatDistance(v3(get(g, "Deer", "Transform", "position")), hunter), 45.0f);
+}
+
 TEST_F(LivingAnimals, AShotBesideAGrazingDeerSendsItOffAndItComesBackIntoView) {
     auto game = start(2, 3);
     ChildProcess& g = *game;

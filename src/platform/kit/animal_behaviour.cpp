@@ -53,6 +53,7 @@ void AnimalBehaviour::reflect(TypeBuilder<AnimalBehaviour>& t) {
         .field("grazeMinSeconds", &A::grazeMinSeconds)
         .field("grazeMaxSeconds", &A::grazeMaxSeconds)
         .field("alertSeconds", &A::alertSeconds)
+        .field("stareSeconds", &A::stareSeconds)
         .field("calmSeconds", &A::calmSeconds)
         .field("prowlSeconds", &A::prowlSeconds)
         .field("idleClip", &A::idleClip)
@@ -166,6 +167,7 @@ void AnimalBehaviour::enter(AnimalState s) {
             halt();
             play(idleClip);
             timer_ = alertSeconds;
+            stared_ = 0;
             break;
         case AnimalState::Flee: {
             vec3 p;
@@ -251,9 +253,14 @@ void AnimalBehaviour::faceToward(const vec3& p, float dt) {
 void AnimalBehaviour::keepFeetDown() {
     if (!model_ || !terrain_) return;
     const vec3 at = transform().position();
-    const vec3 local = terrain_->transform().inverseTransformPoint(at);
-    const float ground =
-        terrain_->transform().transformPoint(vec3(local.x, terrain_->heightAt(local.x, local.z), local.z)).y;
+    // The ground's inverse matrix is worked out again only when the ground moves.
+    const Transform& grid = terrain_->transform();
+    if (grid.version() != terrainVersion_) {
+        terrainVersion_ = grid.version();
+        terrainInverse_ = grid.worldToLocal();
+    }
+    const vec3 local = vec3(terrainInverse_ * vec4(at, 1.0f));
+    const float ground = grid.transformPoint(vec3(local.x, terrain_->heightAt(local.x, local.z), local.z)).y;
     float offset = ground - at.y;
     if (std::abs(offset) > 0.5f) offset = 0;
     // Centimetres do not show, and every move of the model moves its skeleton and hit zones.
@@ -316,6 +323,10 @@ void AnimalBehaviour::onFrame() {
         case AnimalState::Alert:
             faceToward(d < alertDistance ? h->transform().position() : danger_, dt);
             if (d < fleeDistance) {
+                danger_ = h->transform().position();
+                enter(AnimalState::Flee);
+            } else if (d < alertDistance && (stared_ += dt) > stareSeconds) {
+                // A hunter who stays near and will not go: it does not wait for him any longer.
                 danger_ = h->transform().position();
                 enter(AnimalState::Flee);
             } else if (d < alertDistance) {

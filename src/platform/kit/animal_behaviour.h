@@ -64,6 +64,7 @@ class AnimalBehaviour : public Component {
     float grazeMinSeconds = 4;
     float grazeMaxSeconds = 11;
     float alertSeconds = 3;   // how long it stares before grazing again
+    float stareSeconds = 12;  // how long it stares at a hunter who stays near before it bolts
     float calmSeconds = 5;    // how long it stands after a flight before it grazes
     float prowlSeconds = 25;  // how long an alarm keeps a predator prowling, however far the hunter
 
@@ -111,10 +112,13 @@ class AnimalBehaviour : public Component {
     Ref<SceneObject> threat_;
     Ref<TerrainCollider> terrain_;
     Transform* model_ = nullptr;  // the object carrying the clips; its height follows the terrain
-    float timer_ = 0;             // seconds left in the current state, where it has an end
-    float prowlFor_ = 0;          // seconds an alarm still keeps a predator prowling
-    vec3 danger_{0.0f};           // what it last ran from
-    double threatLookup_ = -1;    // game time of the last search for the hunter
+    mat4 terrainInverse_{1.0f};   // the terrain's world-to-local matrix, at terrainVersion_
+    uint64_t terrainVersion_ = ~0ull;
+    float timer_ = 0;           // seconds left in the current state, where it has an end
+    float prowlFor_ = 0;        // seconds an alarm still keeps a predator prowling
+    float stared_ = 0;          // seconds this look-up has stared at a hunter near it
+    vec3 danger_{0.0f};         // what it last ran from
+    double threatLookup_ = -1;  // game time of the last search for the hunter
     std::string playing_;
 };
 
