@@ -443,7 +443,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 d->setInterpolationWorldTransform(o->getWorldTransform());
                 d->activate(true);
             }
-            world.updateSingleAabb(o);
+            // The simulation step that follows boxes every awake thing again (a walking herd's hit
+            // zones among them); only the rest are boxed here.
+            if (!o->isActive() || !simulates(seconds)) world.updateSingleAabb(o);
         }
         if (auto* d = b.dynamic()) applyBodySettings(b, *d, seconds);
         return true;
@@ -467,6 +469,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     };
 
     static RigidBody* rigidOf(const Body& b) { return b.rigid; }
+
+    // Whether stepSimulation(seconds, 0) runs a step; it leaves out a time too small to tell from 0.
+    static bool simulates(float seconds) { return seconds > 0 && !btFuzzyZero(seconds); }
 
     void step(float seconds) {
         // Mirroring may rebuild records, so the ones due are listed first.
