@@ -20,6 +20,8 @@
 #include "platform/host/screen.h"
 #include "platform/host/screen_commands.h"
 #include "platform/host/web_host.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/services/app_services.h"
 
@@ -109,6 +111,15 @@ int run(Engine& engine, const HostOptions& o) {
             }
             logWarning("wildscope", "drawing nothing (%s)", e.what());
         }
+    }
+    // The screen size that layout outside drawing, touches, the driver's answers and cameras not
+    // yet drawn work in. A window tells it every frame as it changes; an offscreen surface, or none,
+    // keeps the size asked for.
+    {
+        int w = o.width, h = o.height;
+        if (screen) screen->size(w, h);
+        if (Input* input = engine.service<Input>()) input->setScreenSize(w, h);
+        Camera::setDefaultScreenSize(w, h);
     }
     // A window draws the frames the pacer says are due; an offscreen surface draws only when a
     // picture is asked for, so a driven headless run steps as fast as one with no GL at all. The

@@ -39,13 +39,18 @@ void Camera::setScreenSize(int width, int height) {
     screenH_ = std::max(height, 1);
 }
 
+void Camera::setDefaultScreenSize(int width, int height) {
+    defaultW_ = std::max(width, 1);
+    defaultH_ = std::max(height, 1);
+}
+
 glm::ivec4 Camera::pixelRect() const {
     const float x0 = std::clamp(viewport.x, 0.0f, 1.0f), y0 = std::clamp(viewport.y, 0.0f, 1.0f);
     const float x1 = std::clamp(viewport.x + viewport.z, 0.0f, 1.0f),
                 y1 = std::clamp(viewport.y + viewport.w, 0.0f, 1.0f);
-    const int px = int(std::lround(x0 * screenW_)), py = int(std::lround(y0 * screenH_));
-    return {px, py, std::max(1, int(std::lround(x1 * screenW_)) - px),
-            std::max(1, int(std::lround(y1 * screenH_)) - py)};
+    const int sw = screenWidth(), sh = screenHeight();
+    const int px = int(std::lround(x0 * sw)), py = int(std::lround(y0 * sh));
+    return {px, py, std::max(1, int(std::lround(x1 * sw)) - px), std::max(1, int(std::lround(y1 * sh)) - py)};
 }
 
 float Camera::aspect() const {

@@ -46,10 +46,13 @@ class Camera : public Component {
     // The camera tagged "MainCamera" that is enabled, or else the first enabled one; null when none.
     static Camera* main(Scene& scene);
 
-    // The screen the camera draws to, in pixels; the renderer sets it every frame.
+    // The screen the camera draws to, in pixels; the renderer sets it every frame it draws.
     void setScreenSize(int width, int height);
-    int screenWidth() const { return screenW_; }
-    int screenHeight() const { return screenH_; }
+    // The size a camera assumes until it is first drawn: the host sets it to its surface's, so that
+    // a headless run that draws only its last frame projects with the right shape before then.
+    static void setDefaultScreenSize(int width, int height);
+    int screenWidth() const { return screenW_ ? screenW_ : defaultW_; }
+    int screenHeight() const { return screenH_ ? screenH_ : defaultH_; }
     // The camera's part of the screen: x, y, width, height in pixels from the bottom-left.
     glm::ivec4 pixelRect() const;
     float aspect() const;
@@ -65,7 +68,8 @@ class Camera : public Component {
 
   private:
     friend class Renderer;
-    int screenW_ = 1280, screenH_ = 720;
+    static inline int defaultW_ = 1280, defaultH_ = 720;
+    int screenW_ = 0, screenH_ = 0;  // 0 until drawn: the default
     int rosterIndex_ = -1;
 };
 
