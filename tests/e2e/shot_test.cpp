@@ -6,15 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 
-#include "platform/core/json.h"
-#include "support/child_process.h"
+#include "support/e2e_game.h"
 
 namespace ws::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 using V = std::array<double, 3>;
 V sub(V a, V b) {
@@ -33,33 +29,9 @@ const char* zonePath(const std::string& tag) {
     return "/Model/Root/Hips/Spine/BodyZone";
 }
 
-class RealShot : public ::testing::Test {
+class RealShot : public DrivenGame {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("ws_e2e_shot_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        game_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-            WS_EXE, "--headless", "--mute", "--drive", "--seed", "3", "--data-dir", dir_.string()});
-    }
-    void TearDown() override {
-        ask({{"cmd", "quit"}});
-        EXPECT_EQ(game_->finish(), 0);
-        game_.reset();
-        fs::remove_all(dir_);
-    }
-    Json ask(const Json& request) {
-        Json a = Json::parse(game_->ask(request.dump()));
-        EXPECT_TRUE(a.value("ok", false)) << request.dump() << " -> " << a.dump();
-        return a;
-    }
-    Json get(const std::string& path, const char* component, const char* field) {
-        return ask({{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
-    }
-    void set(const std::string& path, const char* component, const char* field, const Json& value) {
-        ask({{"cmd", "set"}, {"path", path}, {"component", component}, {"field", field}, {"value", value}});
-    }
+    RealShot() : DrivenGame("shot") {}
     V position(const std::string& path) { return get(path, "Transform", "position").get<V>(); }
     Json flag(const char* cls, const char* field) {
         return ask({{"cmd", "static"}, {"class", cls}, {"field", field}})["value"];
@@ -134,8 +106,6 @@ class RealShot : public ::testing::Test {
         return false;
     }
 
-    fs::path dir_;
-    std::unique_ptr<ChildProcess> game_;
     std::string rifle_;
 };
 
