@@ -39,15 +39,18 @@ class E2eGame : public ::testing::Test {
     std::string name_;
 };
 
-// A game under the driver for the whole test: started headless and muted with seed 3 in SetUp,
-// quit in TearDown, where it must exit cleanly.
+// A game under the driver for the whole test: started headless and muted with seed 3 (and any
+// `extra` options) in SetUp, quit in TearDown, where it must exit cleanly.
 class DrivenGame : public E2eGame {
   protected:
-    using E2eGame::E2eGame;
+    explicit DrivenGame(const std::string& name, std::vector<std::string> extra = {})
+        : E2eGame(name), extra_(std::move(extra)) {}
     void SetUp() override {
         E2eGame::SetUp();
-        game_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-            WS_EXE, "--headless", "--mute", "--drive", "--seed", "3", "--data-dir", dir_.string()});
+        std::vector<std::string> args{WS_EXE,   "--headless", "--mute",     "--drive",
+                                      "--seed", "3",          "--data-dir", dir_.string()};
+        args.insert(args.end(), extra_.begin(), extra_.end());
+        game_ = std::make_unique<ChildProcess>(args);
     }
     void TearDown() override {
         ask({{"cmd", "quit"}});
@@ -65,6 +68,9 @@ class DrivenGame : public E2eGame {
     }
     void frames(int n) { ask({{"cmd", "step"}, {"frames", n}}); }
     std::unique_ptr<ChildProcess> game_;
+
+  private:
+    std::vector<std::string> extra_;
 };
 
 }  // namespace ws::test
