@@ -25,6 +25,13 @@ V3 v3(const Json& j) {
 float flatDistance(V3 a, V3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
+// `metres` from the animal on the flat line toward `hide`, 20 m up: the hunter dropped there lands
+// on the ground.
+V3 above(V3 animal, V3 hide, float metres) {
+    const float d = flatDistance(animal, hide);
+    return {animal.x + (hide.x - animal.x) / d * metres, animal.y + 20,
+            animal.z + (hide.z - animal.z) / d * metres};
+}
 float yawTo(V3 from, V3 to) {
     return float(std::atan2(to.x - from.x, to.z - from.z) * 180 / M_PI);
 }
@@ -89,8 +96,7 @@ TEST_F(LivingAnimals, AHunterWhoWalksAtALionIsChargedKilledAndTheLevelFails) {
     const V3 lion = v3(get(g, "Lion", "Transform", "position"));
     const V3 hide = v3(get(g, "Player", "Transform", "position"));
     // Down on the ground 45 m short of the lion, on the side of the hide, facing it.
-    const float d = flatDistance(lion, hide);
-    const V3 from{lion.x + (hide.x - lion.x) / d * 45, lion.y + 20, lion.z + (hide.z - lion.z) / d * 45};
+    const V3 from = above(lion, hide, 45);
     set(g, "Player", "Transform", "position", {from.x, from.y, from.z});
     step(g, 3);
     set(g, "Player", "FPSController", "rotationX", yawTo(from, lion));
@@ -199,8 +205,7 @@ TEST_F(LivingAnimals, ADeerStaresAtAHunterWhoStaysNearThenBolts) {
     ChildProcess& g = *game;
     const V3 deer = v3(get(g, "Deer", "Transform", "position"));
     const V3 hide = v3(get(g, "Player", "Transform", "position"));
-    const float d = flatDistance(deer, hide);
-    const V3 at{deer.x + (hide.x - deer.x) / d * 35, deer.y + 20, deer.z + (hide.z - deer.z) / d * 35};
+    const V3 at = above(deer, hide, 35);
     set(g, "Player", "Transform", "position", {at.x, at.y, at.z});
     step(g, 4);
     EXPECT_EQ(get(g, "Deer", "AnimalBehaviour", "state"), "Alert");
