@@ -48,6 +48,27 @@ TEST(Skinning, MeshFollowsItsBone) {
     EXPECT_GT(s.at(int(moved.x), RenderedScene::kHeight - 1 - int(moved.y)).r, 200);
 }
 
+// Vertex colours reach the picture, also from a mesh too large for 16-bit indices whose only
+// visible triangle uses its last vertices.
+TEST(Meshes, VertexColoursDrawFromSmallAndLargeMeshes) {
+    for (const size_t vertices : {size_t(3), size_t(70'000)}) {
+        RenderedScene s(R"({"objects": [)" + kCamera + R"(,
+            {"name": "Card", "position": [0, 0, 5], "components": [{"type": "MeshRenderer",
+                "materials": [{"shader": "unlit", "colour": "#ffffff"}]}]}]})");
+        MeshData d;
+        d.positions.assign(vertices - 3, vec3(0, 0, -50));  // behind the camera
+        d.colours.assign(vertices - 3, vec4(0, 1, 0, 1));
+        for (uint32_t i = 0; i + 3 < vertices; i += 3) d.indices.insert(d.indices.end(), {i, i + 1, i + 2});
+        const auto last = static_cast<uint32_t>(vertices - 3);
+        d.positions.insert(d.positions.end(), {vec3(-3, -3, 0), vec3(0, 3, 0), vec3(3, -3, 0)});
+        d.colours.insert(d.colours.end(), 3, vec4(1.0f, 0.5f, 0.25f, 1));
+        d.indices.insert(d.indices.end(), {last, last + 1, last + 2});
+        s.scene->get<MeshRenderer>("Card").mesh = std::make_shared<Mesh>(std::move(d));
+        s.draw();
+        EXPECT_TRUE(near(s.centre(), {255, 128, 64}, 3)) << vertices << " vertices";
+    }
+}
+
 // A post on a floor, the sun low on the right (its light travels toward -X): the floor left of the
 // post lies in its shadow, the floor as far to its right does not, nor the floor past the shadow's end.
 TEST(Shadows, FallOnTheSideAwayFromTheSun) {
