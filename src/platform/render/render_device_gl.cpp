@@ -116,18 +116,19 @@ enum Uniform {
     uTint,
     uIntensity,
     uSheen,
+    uSnow,
     uShadowMatrix,
     uShadowParams,
     uSun,
     kUniformCount
 };
 const char* const kUniformNames[kUniformCount] = {
-    "uViewProj",      "uModel",       "uNormalMatrix", "uTiling",      "uBones",   "uColour",
-    "uEmission",      "uAlphaCutoff", "uLightDir",     "uLightColour", "uAmbient", "uCameraPos",
-    "uFogColour",     "uFogDensity",  "uInvViewProj",  "uHorizon",     "uGround",  "uUseCube",
-    "uCameraRight",   "uCameraUp",    "uScreenSize",   "uAlphaOnly",   "uTexel",   "uClip",
-    "uFocusDistance", "uStrength",    "uTint",         "uIntensity",   "uSheen",   "uShadowMatrix",
-    "uShadowParams",  "uSun"};
+    "uViewProj",      "uModel",        "uNormalMatrix", "uTiling",      "uBones",   "uColour",
+    "uEmission",      "uAlphaCutoff",  "uLightDir",     "uLightColour", "uAmbient", "uCameraPos",
+    "uFogColour",     "uFogDensity",   "uInvViewProj",  "uHorizon",     "uGround",  "uUseCube",
+    "uCameraRight",   "uCameraUp",     "uScreenSize",   "uAlphaOnly",   "uTexel",   "uClip",
+    "uFocusDistance", "uStrength",     "uTint",         "uIntensity",   "uSheen",   "uSnow",
+    "uShadowMatrix",  "uShadowParams", "uSun"};
 
 struct Program {
     GLuint name = 0;
@@ -408,6 +409,8 @@ class GlRenderDevice final : public RenderDevice {
             setColour3(p.loc[uEmission], m.emission);
             if (p.loc[uAlphaCutoff] >= 0) glUniform1f(p.loc[uAlphaCutoff], m.alphaCutoff);
             if (p.loc[uSheen] >= 0) glUniform1f(p.loc[uSheen], m.sheen);
+            if (p.loc[uSnow] >= 0)
+                glUniform4f(p.loc[uSnow], m.snowColour.r, m.snowColour.g, m.snowColour.b, m.snowCover);
             if (p.loc[uTiling] >= 0)
                 glUniform4f(p.loc[uTiling], m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
             bindTexture(0, m.mainTexture.get(), GL_TEXTURE_2D);

@@ -124,6 +124,37 @@ TEST(Shadows, FallOnTheSideAwayFromTheSun) {
     EXPECT_TRUE(near(floorAt(-6.5f), toward, 8));
 }
 
+// A dark green box with snow on it, seen from above, from the side and from below: the snow lies
+// on the top face only; without it the top is as green as the sides.
+TEST(Snow, SettlesOnTheFacesThatLookUp) {
+    struct Case {
+        const char* view;
+        const char* position;
+        const char* rotation;
+        float cover;
+        bool white;
+    };
+    const Case cases[] = {{"above", "[0, 6, 0]", "[90, 0, 0]", 0.5f, true},
+                          {"side", "[0, 0, -6]", "[0, 0, 0]", 0.5f, false},
+                          {"below", "[0, -6, 0]", "[-90, 0, 0]", 0.5f, false},
+                          {"above, no snow", "[0, 6, 0]", "[90, 0, 0]", 0.0f, false}};
+    for (const Case& c : cases) {
+        RenderedScene s(std::string(R"({"objects": [
+            {"name": "Camera", "position": )") +
+                        c.position + R"(, "rotation": )" + c.rotation +
+                        R"(, "components": [{"type": "Camera", "fieldOfView": 40, "clearMode": "colour",
+                "backgroundColour": "#000000"}]},
+            {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "colour": "#ffffff"}]},
+            {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": {"gen": "box", "size": [3, 3, 3]},
+                "materials": [{"shader": "lit", "colour": "#2a4a2a", "snowColour": "#f0f0f0", "snowCover": )" +
+                        std::to_string(c.cover) + R"(}]}]}]})");
+        s.draw();
+        const Rgb p = s.centre();
+        EXPECT_EQ(p.g - p.r < 12 && p.r > 120, c.white)
+            << c.view << ": (" << p.r << ", " << p.g << ", " << p.b << ")";
+    }
+}
+
 // One drop of weather 2 m ahead: through a 5 degree view it covers no more of the screen than
 // through a 60 degree one; a blood puff, not weather, is magnified as everything else. A drop nearer
 // than its system's `nearest` is not drawn at all.
