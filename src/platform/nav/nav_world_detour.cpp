@@ -267,14 +267,23 @@ struct TileBuilder {
                       walkableY);
 
         const float by = hf.bmax[1] - hf.bmin[1], ich = 1.0f / hf.ch;
-        for (int z = 0; z < hf.height; ++z)
-            for (int x = 0; x < hf.width; ++x) {
-                if (!open(hf, x, z)) continue;
-                const float u0 = std::max((hf.bmin[0] + float(x) * hf.cs - h.origin.x) / sp, 0.0f);
-                const float u1 = std::min((hf.bmin[0] + float(x + 1) * hf.cs - h.origin.x) / sp, last);
-                const float v0 = std::max((hf.bmin[2] + float(z) * hf.cs - h.origin.z) / sp, 0.0f);
-                const float v1 = std::min((hf.bmin[2] + float(z + 1) * hf.cs - h.origin.z) / sp, last);
-                if (!(u0 < u1 && v0 < v1)) continue;
+        // Column edges in grid coordinates, held to the grid, and the surface at the corners of
+        // the columns along the near and far edge of a row: each corner is shared by four columns.
+        std::vector<float> us(size_t(hf.width) + 1), nearEdge(us.size()), farEdge(us.size());
+        for (int x = 0; x <= hf.width; ++x)
+            us[size_t(x)] = std::clamp((hf.bmin[0] + float(x) * hf.cs - h.origin.x) / sp, 0.0f, last);
+        auto vOf = [&](int z) {
+            return std::clamp((hf.bmin[2] + float(z) * hf.cs - h.origin.z) / sp, 0.0f, last);
+        };
+        for (int x = 0; x <= hf.width; ++x) farEdge[size_t(x)] = at(us[size_t(x)], vOf(0));
+        for (int z = 0; z < hf.height; ++z) {
+            const float v0 = vOf(z), v1 = vOf(z + 1);
+            std::swap(nearEdge, farEdge);
+            if (v0 < v1)
+                for (int x = 0; x <= hf.width; ++x) farEdge[size_t(x)] = at(us[size_t(x)], v1);
+            for (int x = 0; x < hf.width && v0 < v1; ++x) {
+                const float u0 = us[size_t(x)], u1 = us[size_t(x) + 1];
+                if (!(u0 < u1) || !open(hf, x, z)) continue;
                 const int a0 = std::clamp(int(u0), i0, i1), a1 = std::clamp(int(std::ceil(u1)) - 1, i0, i1);
                 const int b0 = std::clamp(int(v0), j0, j1), b1 = std::clamp(int(std::ceil(v1)) - 1, j0, j1);
                 bool rough = false;
@@ -289,16 +298,15 @@ struct TileBuilder {
                 }
                 // A plane-wise surface peaks and dips over a rectangle only at its corners, where
                 // grid lines and diagonals cross its sides, and at grid points inside it.
-                float lo = std::numeric_limits<float>::max(), hi = -lo;
+                float lo = std::min(std::min(nearEdge[size_t(x)], nearEdge[size_t(x) + 1]),
+                                    std::min(farEdge[size_t(x)], farEdge[size_t(x) + 1]));
+                float hi = std::max(std::max(nearEdge[size_t(x)], nearEdge[size_t(x) + 1]),
+                                    std::max(farEdge[size_t(x)], farEdge[size_t(x) + 1]));
                 auto sample = [&](float u, float v) {
                     const float y = at(u, v);
                     lo = std::min(lo, y);
                     hi = std::max(hi, y);
                 };
-                sample(u0, v0);
-                sample(u1, v0);
-                sample(u0, v1);
-                sample(u1, v1);
                 for (float i = std::floor(u0) + 1; i < u1; ++i) {
                     sample(i, v0);
                     sample(i, v1);
@@ -326,6 +334,7 @@ struct TileBuilder {
                     return false;
                 spansAdded = true;
             }
+        }
 
         for (int j = j0; j <= j1; ++j)
             for (int i = i0; i <= i1; ++i) {
