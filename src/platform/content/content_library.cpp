@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 
 #include "generator_hash.h"
 #include "platform/content/textures.h"
@@ -106,6 +107,48 @@ class Kept {
     uint64_t key_ = 0;
 };
 
+// What is kept of a texture, a mesh and a ground is every field of theirs: these copies of their
+// layouts stop the build when one gains a field that the bytes below do not hold yet.
+struct MeshDataFields {
+    std::vector<vec3> positions, normals;
+    std::vector<vec2> uvs;
+    std::vector<vec4> colours;
+    std::vector<glm::u8vec4> boneIndices;
+    std::vector<vec4> boneWeights;
+    std::vector<uint32_t> indices;
+};
+static_assert(sizeof(MeshData) == sizeof(MeshDataFields), "keep the new field in putMesh and takeMesh");
+struct TextureFields {
+    Texture::Kind kind;
+    Texture::Filter filter;
+    Texture::Wrap wrap;
+    int width, height;
+    std::vector<uint8_t> rgba;
+    uint64_t revision;
+    std::shared_ptr<void> gpu;
+};
+static_assert(sizeof(Texture) == sizeof(TextureFields), "keep the new field in textureBytes and textureFrom");
+struct GroundMeshFields {
+    GroundGroup group;
+    std::string name;
+    std::shared_ptr<Mesh> mesh;
+};
+static_assert(sizeof(GroundMesh) == sizeof(GroundMeshFields),
+              "keep the new field in groundBytes and groundFrom");
+struct GroundFields {
+    float size;
+    int samples;
+    std::vector<float> heights;
+    float waterLevel;
+    MeshData water;
+    std::vector<GroundMesh> meshes;
+    std::vector<StaticCollider> colliders;
+    std::vector<Placement> trees, brush, grass, stones, buildings;
+    std::vector<Hide> hides;
+    std::vector<SpawnPoint> spawnPoints;
+};
+static_assert(sizeof(Ground) == sizeof(GroundFields), "keep the new field in groundBytes and groundFrom");
+
 template <class T>
 void putValue(std::vector<char>& out, const T& v) {
     const auto* p = reinterpret_cast<const char*>(&v);
@@ -122,6 +165,7 @@ bool takeValue(const std::vector<char>& in, size_t& at, T& v) {
 
 template <class T>
 void put(std::vector<char>& out, const std::vector<T>& v) {
+    static_assert(std::is_trivially_copyable_v<T>, "kept as its bytes");
     const uint64_t n = v.size();
     const auto* p = reinterpret_cast<const char*>(&n);
     out.insert(out.end(), p, p + sizeof n);
@@ -142,20 +186,34 @@ bool take(const std::vector<char>& in, size_t& at, std::vector<T>& v) {
     return true;
 }
 
+void putMesh(std::vector<char>& out, const MeshData& d) {
+    put(out, d.positions);
+    put(out, d.normals);
+    put(out, d.uvs);
+    put(out, d.colours);
+    put(out, d.boneIndices);
+    put(out, d.boneWeights);
+    put(out, d.indices);
+}
+
+// One mesh from `in`; false unless its streams are whole and its triangles index its vertices.
+bool takeMesh(const std::vector<char>& in, size_t& at, MeshData& d) {
+    const bool read = take(in, at, d.positions) && take(in, at, d.normals) && take(in, at, d.uvs) &&
+                      take(in, at, d.colours) && take(in, at, d.boneIndices) && take(in, at, d.boneWeights) &&
+                      take(in, at, d.indices);
+    const size_t n = d.positions.size();
+    auto fits = [n](size_t size) { return size == 0 || size == n; };
+    return read && fits(d.normals.size()) && fits(d.uvs.size()) && fits(d.colours.size()) &&
+           fits(d.boneIndices.size()) && d.boneWeights.size() == d.boneIndices.size() &&
+           d.indices.size() % 3 == 0 &&
+           std::all_of(d.indices.begin(), d.indices.end(), [n](uint32_t i) { return i < n; });
+}
+
 std::vector<char> meshesBytes(const AnimalModel& a) {
     std::vector<char> out;
     std::vector<const Mesh*> levels = {a.mesh.get()};
     for (const auto& l : a.lods) levels.push_back(l.get());
-    for (const Mesh* m : levels) {
-        const MeshData& d = m->data;
-        put(out, d.positions);
-        put(out, d.normals);
-        put(out, d.uvs);
-        put(out, d.colours);
-        put(out, d.boneIndices);
-        put(out, d.boneWeights);
-        put(out, d.indices);
-    }
+    for (const Mesh* m : levels) putMesh(out, m->data);
     return out;
 }
 
@@ -163,27 +221,75 @@ std::vector<char> meshesBytes(const AnimalModel& a) {
 std::vector<MeshData> meshesFrom(const std::vector<char>& in) {
     std::vector<MeshData> levels(kAnimalLevels);
     size_t at = 0;
-    for (MeshData& d : levels) {
-        const bool read = take(in, at, d.positions) && take(in, at, d.normals) && take(in, at, d.uvs) &&
-                          take(in, at, d.colours) && take(in, at, d.boneIndices) &&
-                          take(in, at, d.boneWeights) && take(in, at, d.indices);
-        const size_t n = d.positions.size();
-        const bool whole = read && d.normals.size() == n && d.uvs.size() == n && d.colours.size() == n &&
-                           d.boneIndices.size() == n && d.boneWeights.size() == n &&
-                           d.indices.size() % 3 == 0 &&
-                           std::all_of(d.indices.begin(), d.indices.end(), [n](uint32_t i) { return i < n; });
-        if (!whole) return {};
-    }
+    for (MeshData& d : levels)
+        if (!takeMesh(in, at, d) || d.normals.size() != d.positions.size()) return {};
     if (at != in.size()) return {};
     return levels;
+}
+
+std::vector<char> groundBytes(const Ground& g) {
+    std::vector<char> out;
+    putValue(out, g.size);
+    putValue(out, int32_t(g.samples));
+    putValue(out, g.waterLevel);
+    put(out, g.heights);
+    putMesh(out, g.water);
+    putValue(out, uint64_t(g.meshes.size()));
+    for (const GroundMesh& m : g.meshes) {
+        putValue(out, int32_t(m.group));
+        put(out, std::vector<char>(m.name.begin(), m.name.end()));
+        putMesh(out, m.mesh->data);
+    }
+    put(out, g.colliders);
+    for (const auto* list : {&g.trees, &g.brush, &g.grass, &g.stones, &g.buildings}) put(out, *list);
+    put(out, g.hides);
+    put(out, g.spawnPoints);
+    return out;
+}
+
+std::optional<Ground> groundFrom(const std::vector<char>& in) {
+    Ground g;
+    size_t at = 0;
+    int32_t samples = 0;
+    uint64_t meshes = 0;
+    bool ok = takeValue(in, at, g.size) && takeValue(in, at, samples) && takeValue(in, at, g.waterLevel) &&
+              take(in, at, g.heights) && takeMesh(in, at, g.water) && takeValue(in, at, meshes) &&
+              samples > 1 && g.heights.size() == size_t(samples) * size_t(samples) && meshes <= in.size();
+    g.samples = samples;
+    for (uint64_t i = 0; ok && i < meshes; ++i) {
+        int32_t group = 0;
+        std::vector<char> name;
+        MeshData d;
+        ok = takeValue(in, at, group) && group >= 0 && group < kGroundGroupCount && take(in, at, name) &&
+             takeMesh(in, at, d);
+        if (ok)
+            g.meshes.emplace_back(GroundGroup(group), std::string(name.begin(), name.end()), std::move(d));
+    }
+    ok = ok && take(in, at, g.colliders);
+    for (auto* list : {&g.trees, &g.brush, &g.grass, &g.stones, &g.buildings}) ok = ok && take(in, at, *list);
+    ok = ok && take(in, at, g.hides) && take(in, at, g.spawnPoints) && at == in.size();
+    if (!ok) return std::nullopt;
+    return g;
 }
 
 }  // namespace
 
 std::shared_ptr<const Ground> cachedGround(const std::string& file, uint64_t seed) {
     return cached(caches().grounds, std::make_pair(file, seed), [&] {
-        return fromFile(file, [&](const Params& p) {
-            return std::make_shared<const Ground>(generateGround(readGroundParams(p), seed));
+        return guarded(file, [&](const ContentFile& f) {
+            const Kept disk("ground", {{"ground", f.json}, {"seed", seed}});
+            std::optional<Ground> kept;
+            if (const auto bytes = disk.read()) {
+                kept = groundFrom(*bytes);
+                if (!kept) disk.refuse("a ground");
+            }
+            const bool made = !kept;
+            auto g = f.read([&](const Params& p) {
+                const GroundParams params = readGroundParams(p);
+                return std::make_shared<const Ground>(made ? generateGround(params, seed) : std::move(*kept));
+            });
+            if (made) disk.write(groundBytes(*g));
+            return g;
         });
     });
 }
