@@ -107,48 +107,6 @@ class Kept {
     uint64_t key_ = 0;
 };
 
-// What is kept of a texture, a mesh and a ground is every field of theirs: these copies of their
-// layouts stop the build when one gains a field that the bytes below do not hold yet.
-struct MeshDataFields {
-    std::vector<vec3> positions, normals;
-    std::vector<vec2> uvs;
-    std::vector<vec4> colours;
-    std::vector<glm::u8vec4> boneIndices;
-    std::vector<vec4> boneWeights;
-    std::vector<uint32_t> indices;
-};
-static_assert(sizeof(MeshData) == sizeof(MeshDataFields), "keep the new field in putMesh and takeMesh");
-struct TextureFields {
-    Texture::Kind kind;
-    Texture::Filter filter;
-    Texture::Wrap wrap;
-    int width, height;
-    std::vector<uint8_t> rgba;
-    uint64_t revision;
-    std::shared_ptr<void> gpu;
-};
-static_assert(sizeof(Texture) == sizeof(TextureFields), "keep the new field in textureBytes and textureFrom");
-struct GroundMeshFields {
-    GroundGroup group;
-    std::string name;
-    std::shared_ptr<Mesh> mesh;
-};
-static_assert(sizeof(GroundMesh) == sizeof(GroundMeshFields),
-              "keep the new field in groundBytes and groundFrom");
-struct GroundFields {
-    float size;
-    int samples;
-    std::vector<float> heights;
-    float waterLevel;
-    MeshData water;
-    std::vector<GroundMesh> meshes;
-    std::vector<StaticCollider> colliders;
-    std::vector<Placement> trees, brush, grass, stones, buildings;
-    std::vector<Hide> hides;
-    std::vector<SpawnPoint> spawnPoints;
-};
-static_assert(sizeof(Ground) == sizeof(GroundFields), "keep the new field in groundBytes and groundFrom");
-
 template <class T>
 void putValue(std::vector<char>& out, const T& v) {
     const auto* p = reinterpret_cast<const char*>(&v);
@@ -186,14 +144,17 @@ bool take(const std::vector<char>& in, size_t& at, std::vector<T>& v) {
     return true;
 }
 
+// What is kept of a mesh, a texture and a ground is every field of theirs, named one by one: a
+// field added to one of them stops the build here until its bytes are kept too.
 void putMesh(std::vector<char>& out, const MeshData& d) {
-    put(out, d.positions);
-    put(out, d.normals);
-    put(out, d.uvs);
-    put(out, d.colours);
-    put(out, d.boneIndices);
-    put(out, d.boneWeights);
-    put(out, d.indices);
+    const auto& [positions, normals, uvs, colours, boneIndices, boneWeights, indices] = d;
+    put(out, positions);
+    put(out, normals);
+    put(out, uvs);
+    put(out, colours);
+    put(out, boneIndices);
+    put(out, boneWeights);
+    put(out, indices);
 }
 
 // One mesh from `in`; false unless its streams are whole and its triangles index its vertices.
@@ -228,22 +189,26 @@ std::vector<MeshData> meshesFrom(const std::vector<char>& in) {
 }
 
 std::vector<char> groundBytes(const Ground& g) {
+    const auto& [size, samples, heights, walkRadius, waterLevel, water, meshes, colliders, trees, brush,
+                 grass, stones, buildings, hides, spawnPoints] = g;
     std::vector<char> out;
-    putValue(out, g.size);
-    putValue(out, int32_t(g.samples));
-    putValue(out, g.waterLevel);
-    put(out, g.heights);
-    putMesh(out, g.water);
-    putValue(out, uint64_t(g.meshes.size()));
-    for (const GroundMesh& m : g.meshes) {
-        putValue(out, int32_t(m.group));
-        put(out, std::vector<char>(m.name.begin(), m.name.end()));
-        putMesh(out, m.mesh->data);
+    putValue(out, size);
+    putValue(out, int32_t(samples));
+    putValue(out, walkRadius);
+    putValue(out, waterLevel);
+    put(out, heights);
+    putMesh(out, water);
+    putValue(out, uint64_t(meshes.size()));
+    for (const GroundMesh& m : meshes) {
+        const auto& [group, name, mesh] = m;
+        putValue(out, int32_t(group));
+        put(out, std::vector<char>(name.begin(), name.end()));
+        putMesh(out, mesh->data);
     }
-    put(out, g.colliders);
-    for (const auto* list : {&g.trees, &g.brush, &g.grass, &g.stones, &g.buildings}) put(out, *list);
-    put(out, g.hides);
-    put(out, g.spawnPoints);
+    put(out, colliders);
+    for (const auto* list : {&trees, &brush, &grass, &stones, &buildings}) put(out, *list);
+    put(out, hides);
+    put(out, spawnPoints);
     return out;
 }
 
@@ -252,9 +217,10 @@ std::optional<Ground> groundFrom(const std::vector<char>& in) {
     size_t at = 0;
     int32_t samples = 0;
     uint64_t meshes = 0;
-    bool ok = takeValue(in, at, g.size) && takeValue(in, at, samples) && takeValue(in, at, g.waterLevel) &&
-              take(in, at, g.heights) && takeMesh(in, at, g.water) && takeValue(in, at, meshes) &&
-              samples > 1 && g.heights.size() == size_t(samples) * size_t(samples) && meshes <= in.size();
+    bool ok = takeValue(in, at, g.size) && takeValue(in, at, samples) && takeValue(in, at, g.walkRadius) &&
+              takeValue(in, at, g.waterLevel) && take(in, at, g.heights) && takeMesh(in, at, g.water) &&
+              takeValue(in, at, meshes) && samples > 1 &&
+              g.heights.size() == size_t(samples) * size_t(samples) && meshes <= in.size();
     g.samples = samples;
     for (uint64_t i = 0; ok && i < meshes; ++i) {
         int32_t group = 0;
@@ -360,11 +326,12 @@ void setContentCacheDir(const std::string& dir) {
 namespace {
 
 std::vector<char> textureBytes(const Texture& t) {
+    // A fresh texture's revision is 0 and it has no GPU copy: neither is kept.
+    [[maybe_unused]] const auto& [kind, filter, wrap, width, height, rgba, revision, gpu] = t;
     std::vector<char> out;
-    for (const int32_t v :
-         {int32_t(t.kind), int32_t(t.filter), int32_t(t.wrap), int32_t(t.width), int32_t(t.height)})
+    for (const int32_t v : {int32_t(kind), int32_t(filter), int32_t(wrap), int32_t(width), int32_t(height)})
         putValue(out, v);
-    put(out, t.rgba);
+    put(out, rgba);
     return out;
 }
 

@@ -46,7 +46,8 @@ std::string fingerprint(const AnimalModel& a) {
 }
 
 std::string fingerprint(const Ground& g) {
-    std::string out = std::to_string(g.size) + std::to_string(g.samples) + std::to_string(g.waterLevel);
+    std::string out = std::to_string(g.size) + std::to_string(g.samples) + std::to_string(g.walkRadius) +
+                      std::to_string(g.waterLevel);
     add(out, g.heights);
     add(out, g.water);
     for (const GroundMesh& m : g.meshes) {
