@@ -382,7 +382,7 @@ std::shared_ptr<Mesh> groundMesh(const Json& desc, ReadContext& ctx) {
     if (name == "water") {
         MeshData water = g->water;
         if (water.normals.size() != water.positions.size()) water.computeNormals();
-        return std::make_shared<Mesh>(std::move(water));
+        return std::make_shared<Mesh>(std::move(water), true);
     }
     for (const GroundMesh& m : g->meshes)
         if (m.name == name) return m.mesh;
