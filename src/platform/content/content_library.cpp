@@ -326,8 +326,9 @@ void setContentCacheDir(const std::string& dir) {
 namespace {
 
 std::vector<char> textureBytes(const Texture& t) {
-    // A fresh texture's revision is 0 and it has no GPU copy: neither is kept.
-    [[maybe_unused]] const auto& [kind, filter, wrap, width, height, rgba, revision, gpu] = t;
+    // A fresh texture's revision is 0 and it has no GPU copy: neither is kept; its loader marks it
+    // draw-only.
+    [[maybe_unused]] const auto& [kind, filter, wrap, width, height, rgba, drawOnly, revision, gpu] = t;
     std::vector<char> out;
     for (const int32_t v : {int32_t(kind), int32_t(filter), int32_t(wrap), int32_t(width), int32_t(height)})
         putValue(out, v);
@@ -382,7 +383,7 @@ std::shared_ptr<Mesh> groundMesh(const Json& desc, ReadContext& ctx) {
     if (name == "water") {
         MeshData water = g->water;
         if (water.normals.size() != water.positions.size()) water.computeNormals();
-        return std::make_shared<Mesh>(std::move(water));
+        return std::make_shared<Mesh>(std::move(water), true);
     }
     for (const GroundMesh& m : g->meshes)
         if (m.name == name) return m.mesh;
