@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <type_traits>
 
+#include "generator_hash.h"
 #include "platform/content/textures.h"
+#include "platform/core/file_cache.h"
+#include "platform/core/log.h"
 #include "platform/render/render_assets.h"
 
 namespace ws {
@@ -41,13 +47,12 @@ auto cached(Map& map, const Key& key, Make make) {
     return map.emplace(key, std::move(made)).first->second;
 }
 
-// Runs a generator on the parameters in `file`, refusing any key it did not read. A generator that
-// cannot meet its parameters (too many spawn points for the room, say) is a fault of that file,
-// reported as one.
+// Runs `make` on the content file `file`. A generator that cannot meet its parameters (too many
+// spawn points for the room, say) is a fault of that file, reported as one.
 template <class Make>
-auto fromFile(const std::string& file, Make make) {
+auto guarded(const std::string& file, Make make) {
     try {
-        return ContentFile(file).read(make);
+        return make(ContentFile(file));
     } catch (const ContentError&) {
         throw;
     } catch (const std::exception& e) {
@@ -55,20 +60,222 @@ auto fromFile(const std::string& file, Make make) {
     }
 }
 
+// Runs a generator on the parameters in `file`, refusing any key it did not read.
+template <class Make>
+auto fromFile(const std::string& file, Make make) {
+    return guarded(file, [&](const ContentFile& f) { return f.read(make); });
+}
+
+// [SECTION] generated content kept between runs
+
+std::string& contentCacheDir() {
+    static std::string dir;
+    return dir;
+}
+
+// Raised whenever what is kept changes form; the generators' own code is in WS_GENERATOR_HASH
+// (a hash of their sources, made by the build).
+constexpr uint32_t kKeptFormat = 1;
+
+// Where one generated thing is kept: a file of `kind` under a hash of everything it is made from
+// (`inputs`: its parameters and whatever files they draw on) and of the code that makes it.
+class Kept {
+  public:
+    Kept(const char* kind, const Json& inputs) : disk_(folder(), kind) {
+        if (!disk_.enabled()) return;
+        Hash64 h;
+        h.value(kKeptFormat);
+        h.value(uint64_t(WS_GENERATOR_HASH));
+        h.text(__VERSION__);  // another compiler may round the generators' arithmetic otherwise
+        h.text(kind);
+        h.text(inputs.dump());
+        key_ = h.h;
+    }
+    std::optional<std::vector<char>> read() const { return disk_.read(key_); }
+    void write(const std::vector<char>& bytes) const { disk_.write(key_, bytes); }
+    // For a file whose bytes passed their check but do not make what they should.
+    void refuse(const char* what) const {
+        logWarning("content", "%s does not hold %s; making it again", disk_.path(key_).c_str(), what);
+    }
+
+  private:
+    static std::string folder() {
+        std::lock_guard lock(cacheMutex());
+        return contentCacheDir();
+    }
+    FileCache disk_;
+    uint64_t key_ = 0;
+};
+
+template <class T>
+void putValue(std::vector<char>& out, const T& v) {
+    const auto* p = reinterpret_cast<const char*>(&v);
+    out.insert(out.end(), p, p + sizeof v);
+}
+
+template <class T>
+bool takeValue(const std::vector<char>& in, size_t& at, T& v) {
+    if (in.size() - at < sizeof v) return false;
+    std::memcpy(&v, in.data() + at, sizeof v);
+    at += sizeof v;
+    return true;
+}
+
+template <class T>
+void put(std::vector<char>& out, const std::vector<T>& v) {
+    static_assert(std::is_trivially_copyable_v<T>, "kept as its bytes");
+    const uint64_t n = v.size();
+    const auto* p = reinterpret_cast<const char*>(&n);
+    out.insert(out.end(), p, p + sizeof n);
+    p = reinterpret_cast<const char*>(v.data());
+    out.insert(out.end(), p, p + n * sizeof(T));
+}
+
+template <class T>
+bool take(const std::vector<char>& in, size_t& at, std::vector<T>& v) {
+    uint64_t n = 0;
+    if (in.size() - at < sizeof n) return false;
+    std::memcpy(&n, in.data() + at, sizeof n);
+    at += sizeof n;
+    if (n > (in.size() - at) / sizeof(T)) return false;
+    v.resize(n);
+    std::memcpy(v.data(), in.data() + at, n * sizeof(T));
+    at += n * sizeof(T);
+    return true;
+}
+
+// What is kept of a mesh, a texture and a ground is every field of theirs, named one by one: a
+// field added to one of them stops the build here until its bytes are kept too.
+void putMesh(std::vector<char>& out, const MeshData& d) {
+    const auto& [positions, normals, uvs, colours, boneIndices, boneWeights, indices] = d;
+    put(out, positions);
+    put(out, normals);
+    put(out, uvs);
+    put(out, colours);
+    put(out, boneIndices);
+    put(out, boneWeights);
+    put(out, indices);
+}
+
+// One mesh from `in`; false unless its streams are whole and its triangles index its vertices.
+bool takeMesh(const std::vector<char>& in, size_t& at, MeshData& d) {
+    const bool read = take(in, at, d.positions) && take(in, at, d.normals) && take(in, at, d.uvs) &&
+                      take(in, at, d.colours) && take(in, at, d.boneIndices) && take(in, at, d.boneWeights) &&
+                      take(in, at, d.indices);
+    const size_t n = d.positions.size();
+    auto fits = [n](size_t size) { return size == 0 || size == n; };
+    return read && fits(d.normals.size()) && fits(d.uvs.size()) && fits(d.colours.size()) &&
+           fits(d.boneIndices.size()) && d.boneWeights.size() == d.boneIndices.size() &&
+           d.indices.size() % 3 == 0 &&
+           std::all_of(d.indices.begin(), d.indices.end(), [n](uint32_t i) { return i < n; });
+}
+
+std::vector<char> meshesBytes(const AnimalModel& a) {
+    std::vector<char> out;
+    std::vector<const Mesh*> levels = {a.mesh.get()};
+    for (const auto& l : a.lods) levels.push_back(l.get());
+    for (const Mesh* m : levels) putMesh(out, m->data);
+    return out;
+}
+
+// The meshes in `in`, or none when they do not make kAnimalLevels whole meshes.
+std::vector<MeshData> meshesFrom(const std::vector<char>& in) {
+    std::vector<MeshData> levels(kAnimalLevels);
+    size_t at = 0;
+    for (MeshData& d : levels)
+        if (!takeMesh(in, at, d) || d.normals.size() != d.positions.size()) return {};
+    if (at != in.size()) return {};
+    return levels;
+}
+
+std::vector<char> groundBytes(const Ground& g) {
+    const auto& [size, samples, heights, walkRadius, waterLevel, water, meshes, colliders, trees, brush,
+                 grass, stones, buildings, hides, spawnPoints] = g;
+    std::vector<char> out;
+    putValue(out, size);
+    putValue(out, int32_t(samples));
+    putValue(out, walkRadius);
+    putValue(out, waterLevel);
+    put(out, heights);
+    putMesh(out, water);
+    putValue(out, uint64_t(meshes.size()));
+    for (const GroundMesh& m : meshes) {
+        const auto& [group, name, mesh] = m;
+        putValue(out, int32_t(group));
+        put(out, std::vector<char>(name.begin(), name.end()));
+        putMesh(out, mesh->data);
+    }
+    put(out, colliders);
+    for (const auto* list : {&trees, &brush, &grass, &stones, &buildings}) put(out, *list);
+    put(out, hides);
+    put(out, spawnPoints);
+    return out;
+}
+
+std::optional<Ground> groundFrom(const std::vector<char>& in) {
+    Ground g;
+    size_t at = 0;
+    int32_t samples = 0;
+    uint64_t meshes = 0;
+    bool ok = takeValue(in, at, g.size) && takeValue(in, at, samples) && takeValue(in, at, g.walkRadius) &&
+              takeValue(in, at, g.waterLevel) && take(in, at, g.heights) && takeMesh(in, at, g.water) &&
+              takeValue(in, at, meshes) && samples > 1 &&
+              g.heights.size() == size_t(samples) * size_t(samples) && meshes <= in.size();
+    g.samples = samples;
+    for (uint64_t i = 0; ok && i < meshes; ++i) {
+        int32_t group = 0;
+        std::vector<char> name;
+        MeshData d;
+        ok = takeValue(in, at, group) && group >= 0 && group < kGroundGroupCount && take(in, at, name) &&
+             takeMesh(in, at, d);
+        if (ok)
+            g.meshes.emplace_back(GroundGroup(group), std::string(name.begin(), name.end()), std::move(d));
+    }
+    ok = ok && take(in, at, g.colliders);
+    for (auto* list : {&g.trees, &g.brush, &g.grass, &g.stones, &g.buildings}) ok = ok && take(in, at, *list);
+    ok = ok && take(in, at, g.hides) && take(in, at, g.spawnPoints) && at == in.size();
+    if (!ok) return std::nullopt;
+    return g;
+}
+
 }  // namespace
 
 std::shared_ptr<const Ground> cachedGround(const std::string& file, uint64_t seed) {
     return cached(caches().grounds, std::make_pair(file, seed), [&] {
-        return fromFile(file, [&](const Params& p) {
-            return std::make_shared<const Ground>(generateGround(readGroundParams(p), seed));
+        return guarded(file, [&](const ContentFile& f) {
+            const Kept disk("ground", {{"ground", f.json}, {"seed", seed}});
+            std::optional<Ground> kept;
+            if (const auto bytes = disk.read()) {
+                kept = groundFrom(*bytes);
+                if (!kept) disk.refuse("a ground");
+            }
+            const bool made = !kept;
+            auto g = f.read([&](const Params& p) {
+                const GroundParams params = readGroundParams(p);
+                return std::make_shared<const Ground>(made ? generateGround(params, seed) : std::move(*kept));
+            });
+            if (made) disk.write(groundBytes(*g));
+            return g;
         });
     });
 }
 
 std::shared_ptr<const AnimalModel> cachedAnimal(const std::string& species, uint64_t seed) {
     return cached(caches().animals, std::make_pair(species, seed), [&] {
-        return fromFile("animals/" + species + ".json", [&](const Params& p) {
-            return std::make_shared<const AnimalModel>(generateQuadruped(p, seed));
+        const std::string file = "animals/" + species + ".json";
+        return guarded(file, [&](const ContentFile& f) {
+            const Kept disk("meshes", {{"species", f.json}, {"seed", seed}});
+            std::vector<MeshData> kept;
+            if (const auto bytes = disk.read()) {
+                kept = meshesFrom(*bytes);
+                if (kept.empty()) disk.refuse("an animal's meshes");
+            }
+            const bool made = kept.empty();
+            auto a = f.read([&](const Params& p) {
+                return std::make_shared<const AnimalModel>(generateQuadruped(p, seed, std::move(kept)));
+            });
+            if (made) disk.write(meshesBytes(*a));
+            return a;
         });
     });
 }
@@ -111,7 +318,62 @@ void clearContentCache() {
     caches() = Caches{};
 }
 
+void setContentCacheDir(const std::string& dir) {
+    std::lock_guard lock(cacheMutex());
+    contentCacheDir() = dir;
+}
+
 namespace {
+
+std::vector<char> textureBytes(const Texture& t) {
+    // A fresh texture's revision is 0 and it has no GPU copy: neither is kept; its loader marks it
+    // draw-only.
+    [[maybe_unused]] const auto& [kind, filter, wrap, width, height, rgba, drawOnly, revision, gpu] = t;
+    std::vector<char> out;
+    for (const int32_t v : {int32_t(kind), int32_t(filter), int32_t(wrap), int32_t(width), int32_t(height)})
+        putValue(out, v);
+    put(out, rgba);
+    return out;
+}
+
+std::optional<Texture> textureFrom(const std::vector<char>& in) {
+    int32_t kind = 0, filter = 0, wrap = 0, w = 0, h = 0;
+    Texture t;
+    size_t at = 0;
+    const bool read = takeValue(in, at, kind) && takeValue(in, at, filter) && takeValue(in, at, wrap) &&
+                      takeValue(in, at, w) && takeValue(in, at, h) && take(in, at, t.rgba) && at == in.size();
+    const size_t faces = kind == int32_t(Texture::Kind::Cube) ? 6 : 1;
+    if (!read || kind < 0 || kind > int32_t(Texture::Kind::Cube) || filter < 0 ||
+        filter > int32_t(Texture::Filter::Mipmapped) || wrap < 0 || wrap > int32_t(Texture::Wrap::Clamp) ||
+        w <= 0 || h <= 0 || t.rgba.size() != size_t(w) * size_t(h) * 4 * faces)
+        return std::nullopt;
+    t.kind = Texture::Kind(kind);
+    t.filter = Texture::Filter(filter);
+    t.wrap = Texture::Wrap(wrap);
+    t.width = w;
+    t.height = h;
+    return t;
+}
+
+const ContentFile& soundsFile() {
+    static const ContentFile sounds("sounds/sounds.json");
+    return sounds;
+}
+
+// What a sound description's samples follow from: the description and the file entries it draws on.
+Json soundInputs(const Json& desc) {
+    Json in = {{"desc", desc}};
+    const std::string gen = desc.value("gen", std::string());
+    if (gen == "sound" && desc.contains("name") && desc["name"].is_string())
+        in["entry"] = soundsFile().json.value(desc["name"].get<std::string>(), Json());
+    if (gen == "gunshot" && desc.contains("rifle") && desc["rifle"].is_number_integer()) {
+        const int index = desc["rifle"].get<int>();
+        if (index >= 0 && index < kRifleCount)
+            in["rifle"] =
+                ContentFile("rifles/rifle" + std::to_string(index) + ".json").json.value("sound", Json());
+    }
+    return in;
+}
 
 std::shared_ptr<Mesh> groundMesh(const Json& desc, ReadContext& ctx) {
     const Params p(desc, ctx);
@@ -121,7 +383,7 @@ std::shared_ptr<Mesh> groundMesh(const Json& desc, ReadContext& ctx) {
     if (name == "water") {
         MeshData water = g->water;
         if (water.normals.size() != water.positions.size()) water.computeNormals();
-        return std::make_shared<Mesh>(std::move(water));
+        return std::make_shared<Mesh>(std::move(water), true);
     }
     for (const GroundMesh& m : g->meshes)
         if (m.name == name) return m.mesh;
@@ -171,7 +433,7 @@ SoundData describedSound(const Json& desc, ReadContext& ctx) {
     const Params p(desc, ctx);
     const std::string gen = p.need<std::string>("gen");
     if (gen == "sound") {
-        static const ContentFile sounds("sounds/sounds.json");
+        const ContentFile& sounds = soundsFile();
         const std::string name = p.need<std::string>("name");
         if (!sounds.json.contains(name))
             p.fail("name", "the name of a sound in sounds/sounds.json, got \"" + name + "\"");
@@ -195,7 +457,8 @@ AudioClip toAudioClip(const SoundData& s, std::string name) {
     AudioClip c;
     c.name = std::move(name);
     c.sampleRate = SoundData::kRate;
-    c.samples = s.samples;
+    c.samples.reserve(s.samples.size());
+    for (const float v : s.samples) c.samples.push_back(AudioClip::sample(v));
     return c;
 }
 
@@ -216,9 +479,15 @@ void registerContentGenerators() {
     registerMeshGenerator("cartridge", cartridgeMesh);
     for (const std::string& name : textureGeneratorNames())
         registerTextureGenerator(name, [](const Json& desc, ReadContext& ctx) {
+            const Kept disk("texture", desc);
+            if (const auto bytes = disk.read()) {
+                if (auto kept = textureFrom(*bytes)) return std::move(*kept);
+                disk.refuse("a texture");
+            }
             const Params p(desc, ctx);
             Texture made = generateTexture(p);
             p.refuseUnread();
+            disk.write(textureBytes(made));
             return made;
         });
     std::vector<std::string> sounds = soundGeneratorNames();
@@ -228,10 +497,25 @@ void registerContentGenerators() {
             // The clip loader knows the file and place; a parameter error comes back as its pointer.
             ReadContext ctx("");
             try {
-                const SoundData s = describedSound(desc, ctx);
-                return toAudioClip(s, desc.contains("name") && desc["name"].is_string()
-                                          ? desc["name"].get<std::string>()
-                                          : desc["gen"].get<std::string>());
+                const std::string name = desc.contains("name") && desc["name"].is_string()
+                                             ? desc["name"].get<std::string>()
+                                             : desc["gen"].get<std::string>();
+                const Kept disk("sound", soundInputs(desc));
+                if (const auto bytes = disk.read()) {
+                    AudioClip kept;
+                    size_t at = 0;
+                    if (take(*bytes, at, kept.samples) && at == bytes->size() && !kept.samples.empty()) {
+                        kept.name = name;
+                        kept.sampleRate = SoundData::kRate;
+                        return kept;
+                    }
+                    disk.refuse("a sound");
+                }
+                AudioClip made = toAudioClip(describedSound(desc, ctx), name);
+                std::vector<char> bytes;
+                put(bytes, made.samples);
+                disk.write(bytes);
+                return made;
             } catch (const ContentError& e) {
                 throw std::invalid_argument(e.pointer() + ": " + e.expected());
             }

@@ -54,7 +54,7 @@ const char* groundGroupName(GroundGroup g) {
 
 GroundMesh::GroundMesh(GroundGroup g, std::string n, MeshData m) : group(g), name(std::move(n)) {
     if (m.normals.size() != m.positions.size()) m.computeNormals();
-    mesh = std::make_shared<Mesh>(std::move(m));
+    mesh = std::make_shared<Mesh>(std::move(m), true);
 }
 
 GroundParams readGroundParams(const Params& p) {
@@ -178,6 +178,7 @@ struct Builder {
     void heights() {
         g.size = p.size;
         g.samples = p.samples;
+        g.walkRadius = p.cliffs.radius + p.cliffs.jitter + p.cliffs.width * 0.5f;
         step = p.size / static_cast<float>(p.samples - 1);
         const size_t n = static_cast<size_t>(p.samples) * p.samples;
         g.heights.resize(n);

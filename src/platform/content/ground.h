@@ -25,7 +25,8 @@ struct GroundMesh {
     GroundGroup group;
     std::string name;  // unique within the ground, e.g. "terrain_3_5", "trees_1_2"
     // World space, metres, with normals. The scene's mesh asset is this one: the ground is
-    // generated once per process and its pieces are not kept twice.
+    // generated once per process and its pieces are not kept twice. Only drawn: the ground's
+    // colliders are its own.
     std::shared_ptr<Mesh> mesh;
 };
 
@@ -111,6 +112,10 @@ struct Ground {
     std::vector<float> heights;
     float heightAt(float x, float z) const;  // bilinear, clamped at the border
     vec3 normalAt(float x, float z) const;
+
+    // Nothing walks further than this from the centre: half way up the ring of cliffs where it
+    // stands farthest out. The navmesh ends there.
+    float walkRadius = 0;
 
     float waterLevel = 0;
     MeshData water;  // the lake's surface, not one of the nine groups (the dresser switches it)

@@ -31,6 +31,7 @@
 #include "platform/core/parallel.h"
 #include "platform/core/scene.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_bounds.h"
 #include "platform/nav/nav_world.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
@@ -42,6 +43,22 @@ namespace {
 constexpr int kMaxAgents = 512;
 constexpr unsigned short kWalkableFlag = 1;
 constexpr int kMaxVertsPerPoly = 6;
+// Open ground is cut into squares this many cells wide (16 m at half-metre cells), alternately of
+// two walkable areas, so that no polygon grows wider: the detail pass that lays a polygon on the
+// ground costs about the cube of its width (a bare 64 m tile took 60 ms, and still strayed from
+// the ground where it ran out of vertices), and a tile of small polygons follows hills as closely
+// for a fraction of that.
+constexpr int kBlockCells = 32;
+constexpr unsigned char kBlockArea = RC_WALKABLE_AREA - 1;
+
+bool isZero(const float* v) {
+    return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f;
+}
+
+// The same three floats, to the bit.
+bool same(const float* a, const float* b) {
+    return std::memcmp(a, b, 3 * sizeof(float)) == 0;
+}
 
 // [SECTION] gathering the scene's static geometry
 
@@ -57,13 +74,35 @@ struct HeightGrid {
     std::vector<float> heights;
 };
 
+// A NavBounds' disc, across the ground.
+struct Disc {
+    float x, z, radius;
+};
+
 // Triangles in world space, with bounds per collider so a tile reads only what touches it.
 struct Geometry {
     std::vector<float> verts;
     std::vector<int> tris;
     std::vector<Solid> solids;
     std::vector<HeightGrid> grids;
+    std::vector<Disc> discs;  // where agents may go; none: everywhere
     vec3 min{1e30f}, max{-1e30f};
+
+    bool within(float x, float z) const {
+        if (discs.empty()) return true;
+        for (const Disc& d : discs)
+            if ((x - d.x) * (x - d.x) + (z - d.z) * (z - d.z) <= d.radius * d.radius) return true;
+        return false;
+    }
+    // Whether the box's ground plan meets a disc.
+    bool touches(const vec3& lo, const vec3& hi) const {
+        if (discs.empty()) return true;
+        for (const Disc& d : discs) {
+            const float x = std::clamp(d.x, lo.x, hi.x) - d.x, z = std::clamp(d.z, lo.z, hi.z) - d.z;
+            if (x * x + z * z <= d.radius * d.radius) return true;
+        }
+        return false;
+    }
 
     void grow(const vec3& p) {
         min = glm::min(min, p);
@@ -116,7 +155,12 @@ bool activeBeforeLive(const SceneObject& o) {
 Geometry gather(Scene& scene, const Transform* under = nullptr) {
     Geometry g;
     for (SceneObject* o : scene.allObjects()) {
-        if (!activeBeforeLive(*o) || o->getComponent<RigidBody>()) continue;
+        if (!activeBeforeLive(*o)) continue;
+        for (NavBounds* b : o->getComponents<NavBounds>()) {
+            const vec3 at = o->transform().position();
+            if (b->enabled()) g.discs.push_back({at.x, at.z, std::max(b->radius, 0.0f)});
+        }
+        if (o->getComponent<RigidBody>()) continue;
         if (under && &o->transform() != under && !o->transform().isChildOf(*under)) continue;
         const mat4 m = o->transform().localToWorld();
         for (Collider* c : o->getComponents<Collider>()) {
@@ -130,7 +174,7 @@ Geometry gather(Scene& scene, const Transform* under = nullptr) {
                 half[std::clamp(k->direction, 0, 2)] = std::max(k->height * 0.5f, k->radius);
                 g.addBox(m, c->centre, half);
             } else if (auto* mc = dynamic_cast<MeshCollider*>(c)) {
-                if (!mc->mesh) continue;
+                if (!mc->mesh || mc->mesh->drawOnly) continue;  // the physics reports a drawn-only mesh
                 const MeshData& d = mc->mesh->data;
                 if (std::any_of(d.indices.begin(), d.indices.end(),
                                 [&](uint32_t i) { return i >= d.positions.size(); }))
@@ -150,6 +194,18 @@ Geometry gather(Scene& scene, const Transform* under = nullptr) {
             }
         }
     }
+    if (!g.discs.empty()) {
+        // The tiles cover the discs, not the ground beyond them.
+        vec2 lo(1e30f), hi(-1e30f);
+        for (const Disc& d : g.discs) {
+            lo = glm::min(lo, vec2(d.x, d.z) - d.radius);
+            hi = glm::max(hi, vec2(d.x, d.z) + d.radius);
+        }
+        g.min.x = std::max(g.min.x, lo.x);
+        g.min.z = std::max(g.min.z, lo.y);
+        g.max.x = std::min(g.max.x, hi.x);
+        g.max.z = std::min(g.max.z, hi.y);
+    }
     return g;
 }
 
@@ -168,6 +224,12 @@ struct TileOutput {
 struct TileBuilder {
     const Geometry& g;
     rcConfig base;
+
+    // Whether agents may stand in voxel column (x, z) of a field: its centre is within the bounds.
+    template <class Field>
+    bool open(const Field& f, int x, int z) const {
+        return g.within(f.bmin[0] + (float(x) + 0.5f) * f.cs, f.bmin[2] + (float(z) + 0.5f) * f.cs);
+    }
 
     // Puts a height field straight into the voxel columns it covers: one span per column, from the
     // lowest to the highest point of the surface over it, which is what rasterising its triangles
@@ -205,13 +267,23 @@ struct TileBuilder {
                       walkableY);
 
         const float by = hf.bmax[1] - hf.bmin[1], ich = 1.0f / hf.ch;
-        for (int z = 0; z < hf.height; ++z)
-            for (int x = 0; x < hf.width; ++x) {
-                const float u0 = std::max((hf.bmin[0] + float(x) * hf.cs - h.origin.x) / sp, 0.0f);
-                const float u1 = std::min((hf.bmin[0] + float(x + 1) * hf.cs - h.origin.x) / sp, last);
-                const float v0 = std::max((hf.bmin[2] + float(z) * hf.cs - h.origin.z) / sp, 0.0f);
-                const float v1 = std::min((hf.bmin[2] + float(z + 1) * hf.cs - h.origin.z) / sp, last);
-                if (!(u0 < u1 && v0 < v1)) continue;
+        // Column edges in grid coordinates, held to the grid, and the surface at the corners of
+        // the columns along the near and far edge of a row: each corner is shared by four columns.
+        std::vector<float> us(size_t(hf.width) + 1), nearEdge(us.size()), farEdge(us.size());
+        for (int x = 0; x <= hf.width; ++x)
+            us[size_t(x)] = std::clamp((hf.bmin[0] + float(x) * hf.cs - h.origin.x) / sp, 0.0f, last);
+        auto vOf = [&](int z) {
+            return std::clamp((hf.bmin[2] + float(z) * hf.cs - h.origin.z) / sp, 0.0f, last);
+        };
+        for (int x = 0; x <= hf.width; ++x) farEdge[size_t(x)] = at(us[size_t(x)], vOf(0));
+        for (int z = 0; z < hf.height; ++z) {
+            const float v0 = vOf(z), v1 = vOf(z + 1);
+            std::swap(nearEdge, farEdge);
+            if (v0 < v1)
+                for (int x = 0; x <= hf.width; ++x) farEdge[size_t(x)] = at(us[size_t(x)], v1);
+            for (int x = 0; x < hf.width && v0 < v1; ++x) {
+                const float u0 = us[size_t(x)], u1 = us[size_t(x) + 1];
+                if (!(u0 < u1) || !open(hf, x, z)) continue;
                 const int a0 = std::clamp(int(u0), i0, i1), a1 = std::clamp(int(std::ceil(u1)) - 1, i0, i1);
                 const int b0 = std::clamp(int(v0), j0, j1), b1 = std::clamp(int(std::ceil(v1)) - 1, j0, j1);
                 bool rough = false;
@@ -226,16 +298,15 @@ struct TileBuilder {
                 }
                 // A plane-wise surface peaks and dips over a rectangle only at its corners, where
                 // grid lines and diagonals cross its sides, and at grid points inside it.
-                float lo = std::numeric_limits<float>::max(), hi = -lo;
+                float lo = std::min(std::min(nearEdge[size_t(x)], nearEdge[size_t(x) + 1]),
+                                    std::min(farEdge[size_t(x)], farEdge[size_t(x) + 1]));
+                float hi = std::max(std::max(nearEdge[size_t(x)], nearEdge[size_t(x) + 1]),
+                                    std::max(farEdge[size_t(x)], farEdge[size_t(x) + 1]));
                 auto sample = [&](float u, float v) {
                     const float y = at(u, v);
                     lo = std::min(lo, y);
                     hi = std::max(hi, y);
                 };
-                sample(u0, v0);
-                sample(u1, v0);
-                sample(u0, v1);
-                sample(u1, v1);
                 for (float i = std::floor(u0) + 1; i < u1; ++i) {
                     sample(i, v0);
                     sample(i, v1);
@@ -263,6 +334,7 @@ struct TileBuilder {
                     return false;
                 spansAdded = true;
             }
+        }
 
         for (int j = j0; j <= j1; ++j)
             for (int i = i0; i <= i1; ++i) {
@@ -276,6 +348,37 @@ struct TileBuilder {
                 // The physics' diagonal; both triangles face up for Recast.
                 tris.insert(tris.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
             }
+        return true;
+    }
+
+    // Keeps agents `radius` cells from walls and drops. Recast measures every span's distance to
+    // the nearest edge in two sweeps over the field; one cell (our half-metre agents on half-metre
+    // cells) is only the spans at an edge, which one pass finds: Recast's own result, at a third
+    // of the cost.
+    static bool erode(rcContext& ctx, int radius, rcCompactHeightfield& chf) {
+        if (radius != 1) return rcErodeWalkableArea(&ctx, radius, chf);
+        std::vector<unsigned char> edge(size_t(chf.spanCount));
+        for (int z = 0; z < chf.height; ++z)
+            for (int x = 0; x < chf.width; ++x) {
+                const rcCompactCell& c = chf.cells[size_t(x) + size_t(z) * size_t(chf.width)];
+                for (unsigned i = c.index, end = c.index + unsigned(c.count); i < end; ++i) {
+                    if (chf.areas[i] == RC_NULL_AREA) continue;
+                    const rcCompactSpan& s = chf.spans[i];
+                    for (int dir = 0; dir < 4 && !edge[i]; ++dir) {
+                        const int con = rcGetCon(s, dir);
+                        if (con == RC_NOT_CONNECTED) {
+                            edge[i] = 1;
+                            continue;
+                        }
+                        const int nx = x + rcGetDirOffsetX(dir), nz = z + rcGetDirOffsetY(dir);
+                        const size_t n =
+                            chf.cells[size_t(nx) + size_t(nz) * size_t(chf.width)].index + size_t(con);
+                        edge[i] = chf.areas[n] == RC_NULL_AREA;
+                    }
+                }
+            }
+        for (size_t i = 0; i < edge.size(); ++i)
+            if (edge[i]) chf.areas[i] = RC_NULL_AREA;
         return true;
     }
 
@@ -302,7 +405,8 @@ struct TileBuilder {
             rcFreePolyMesh(pm);
             rcFreePolyMeshDetail(dm);
         };
-        if (!rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        if (!g.touches({cfg.bmin[0], 0, cfg.bmin[2]}, {cfg.bmax[0], 0, cfg.bmax[2]}) ||
+            !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
             return cleanup(), out;
 
         // What goes through Recast's triangle rasteriser: every solid touching the tile, and the
@@ -316,7 +420,7 @@ struct TileBuilder {
             return lo.x <= cfg.bmax[0] && hi.x >= cfg.bmin[0] && lo.z <= cfg.bmax[2] && hi.z >= cfg.bmin[2];
         };
         for (const Solid& s : g.solids) {
-            if (!overlaps(s.min, s.max)) continue;
+            if (!overlaps(s.min, s.max) || !g.touches(s.min, s.max)) continue;
             for (int t = s.first; t < s.first + s.count; ++t)
                 for (int k = 0; k < 3; ++k) {
                     const int v = g.tris[size_t(t) * 3 + size_t(k)];
@@ -341,7 +445,26 @@ struct TileBuilder {
             return cleanup(), out;
         rcFreeHeightField(hf);
         hf = nullptr;
-        if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return cleanup(), out;
+        if (!g.discs.empty())  // a solid that reaches out of the bounds stops at their edge
+            for (int z = 0; z < chf->height; ++z)
+                for (int x = 0; x < chf->width; ++x) {
+                    if (open(*chf, x, z)) continue;
+                    const rcCompactCell& c = chf->cells[size_t(x) + size_t(z) * size_t(chf->width)];
+                    for (unsigned i = c.index, end = c.index + unsigned(c.count); i < end; ++i)
+                        chf->areas[i] = RC_NULL_AREA;
+                }
+        if (!erode(ctx, cfg.walkableRadius, *chf)) return cleanup(), out;
+        // The squares are counted from the mesh's corner, so that they run on across tiles.
+        auto block = [&](int tile, int cell) {
+            return (tile * cfg.tileSize + cell - cfg.borderSize + kBlockCells) / kBlockCells;
+        };
+        for (int z = 0; z < chf->height; ++z)
+            for (int x = 0; x < chf->width; ++x) {
+                if (((block(in.tx, x) + block(in.ty, z)) & 1) == 0) continue;
+                const rcCompactCell& c = chf->cells[size_t(x) + size_t(z) * size_t(chf->width)];
+                for (unsigned i = c.index, end = c.index + unsigned(c.count); i < end; ++i)
+                    if (chf->areas[i] == RC_WALKABLE_AREA) chf->areas[i] = kBlockArea;
+            }
         // Monotone regions: the quickest, and never with holes. Layer regions take a tile of open
         // ground with trees in it as one region holed by every tree, and merging the polygons of
         // that one outline costs the cube of its corners (seconds for a wooded level).
@@ -357,9 +480,12 @@ struct TileBuilder {
             dm = rcAllocPolyMeshDetail();
             if (!rcBuildPolyMeshDetail(&ctx, *pm, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dm))
                 return cleanup(), out;
+            // Recast lifts the detail heights a cell above the voxel tops that the polygons'
+            // corners stand on, and Detour keeps those corners: inside each polygon the surface
+            // bulged a cell (20 cm) over its edges and the ground. Taken back down, it meets them.
+            for (int i = 0; i < dm->nverts; ++i) dm->verts[size_t(i) * 3 + 1] -= cfg.ch;
         }
-        for (int i = 0; i < pm->npolys; ++i)
-            pm->flags[i] = pm->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+        for (int i = 0; i < pm->npolys; ++i) pm->flags[i] = pm->areas[i] != RC_NULL_AREA ? kWalkableFlag : 0;
 
         dtNavMeshCreateParams p{};
         p.verts = pm->verts;
@@ -403,7 +529,7 @@ struct TileBuilder {
 
 // Bump when the build changes in a way the hashed inputs do not show (a new Recast step, other
 // fixed rcConfig values).
-constexpr uint32_t kCacheFormat = 1;
+constexpr uint32_t kCacheFormat = 2;
 constexpr char kCacheMagic[8] = {'W', 'S', 'N', 'A', 'V', 'M', 'S', 'H'};
 
 struct Hash {
@@ -433,6 +559,7 @@ uint64_t cacheKey(const Geometry& g, const NavBuildSettings& s) {
     h.values(g.verts);
     h.values(g.tris);
     for (const Solid& x : g.solids) h.value(x);
+    for (const Disc& x : g.discs) h.value(x);
     for (const HeightGrid& x : g.grids) {
         h.value(x.origin);
         h.value(x.spacing);
@@ -560,8 +687,86 @@ struct NavWorld::Impl {
     double buildMs = 0;
     bool fromCache = false;
     std::vector<Ref<NavAgent>> agents;
+    // The last destination put on the mesh, with what it gave: a pack chasing one hunter asks for
+    // the same point, frame after frame while he stands.
+    struct Lookup {
+        vec3 at{0.0f};
+        vec3 onMesh{0.0f};
+        dtPolyRef ref = 0;
+        int mesh = -1;
+    } lastDestination;
+
+    // Scratch of lateFrame: the agents standing still this frame, and where every agent of the
+    // crowd is, sorted along x.
+    struct Resting {
+        NavAgent* a;
+        dtCrowdAgent* ag;
+        bool skipped = false;
+        float npos[3]{};
+        float pos[3]{};
+        dtPolyRef poly = 0;
+        int pathCount = 0;
+    };
+    std::vector<Resting> resting;
+    std::vector<vec2> places;
 
     ~Impl() { release(); }
+
+    // An agent standing still with no other agent within its neighbour range, that stood just so
+    // through the last update and came out of it unchanged, would come out of this one unchanged
+    // too: no neighbours, no steering, zero velocities, and the same spot of the same polygon for
+    // its move over the mesh. It sits the update out (the crowd passes over agents that are not
+    // walking) and the others still see it where it stands. A herd at graze is most of a hunting
+    // ground's agents, and that move looks up the ground's height under every one of them.
+    void standAside() {
+        places.clear();
+        for (int i = 0; i < crowd->getAgentCount(); ++i)
+            if (const dtCrowdAgent* g = crowd->getAgent(i); g->active)
+                places.emplace_back(g->npos[0], g->npos[2]);
+        std::sort(places.begin(), places.end(), [](const vec2& l, const vec2& r) { return l.x < r.x; });
+        for (Resting& r : resting) {
+            const float range = r.ag->params.collisionQueryRange;
+            r.skipped = r.a->settled_ && r.a->settledRange_ == range && alone(r.ag->npos, range);
+            if (r.skipped) {
+                r.ag->state = DT_CROWDAGENT_STATE_INVALID;
+                continue;
+            }
+            dtVcopy(r.npos, r.ag->npos);
+            dtVcopy(r.pos, r.ag->corridor.getPos());
+            r.poly = r.ag->corridor.getFirstPoly();
+            r.pathCount = r.ag->corridor.getPathCount();
+        }
+    }
+
+    // After the update: the agents that sat it out walk again; the others that stood still are
+    // settled when the update changed nothing of theirs.
+    void standBack() {
+        for (Resting& r : resting) {
+            dtCrowdAgent& ag = *r.ag;
+            if (r.skipped) {
+                ag.state = DT_CROWDAGENT_STATE_WALKING;
+                continue;
+            }
+            r.a->settled_ = ag.state == DT_CROWDAGENT_STATE_WALKING &&
+                            ag.targetState == DT_CROWDAGENT_TARGET_NONE && ag.nneis == 0 && isZero(ag.vel) &&
+                            r.pathCount == 1 && ag.corridor.getPathCount() == 1 &&
+                            ag.corridor.getFirstPoly() == r.poly && same(r.pos, r.npos) &&
+                            same(ag.npos, r.npos) && same(ag.corridor.getPos(), r.npos);
+            r.a->settledRange_ = ag.params.collisionQueryRange;
+        }
+    }
+
+    // No other agent of the crowd within `range` of `at` across (a little wider than the crowd's
+    // own neighbour test, which also looks at heights).
+    bool alone(const float* at, float range) const {
+        const float reach = range * 1.001f + 0.01f;
+        auto it = std::lower_bound(places.begin(), places.end(), at[0] - reach,
+                                   [](const vec2& p, float x) { return p.x < x; });
+        int near = 0;
+        for (; it != places.end() && it->x <= at[0] + reach; ++it)
+            if (dtSqr(it->x - at[0]) + dtSqr(it->y - at[2]) <= dtSqr(reach) && ++near > 1) return false;
+        return true;
+    }
     void release() {
         dtFreeCrowd(crowd);
         dtFreeNavMeshQuery(query);
@@ -591,6 +796,17 @@ struct NavWorld::Impl {
         if (dtStatusFailed(query->findNearestPoly(&p.x, &ext.x, filter(), &ref, pt)) || !ref) return 0;
         out = vec3(pt[0], pt[1], pt[2]);
         return ref;
+    }
+
+    // Where a destination lies on the mesh: the nearest point within 2 m across and 4 m up and down.
+    dtPolyRef destinationOnMesh(const vec3& p, vec3& out) {
+        Lookup& l = lastDestination;
+        if (l.mesh != meshGeneration || l.at != p) {
+            l = Lookup{p, vec3(0.0f), 0, meshGeneration};
+            l.ref = nearest(p, vec3(2, 4, 2), l.onMesh);
+        }
+        out = l.onMesh;
+        return l.ref;
     }
 
     // Metres left along the corners the crowd steers by; infinite without a path.
@@ -838,6 +1054,7 @@ void NavWorld::detach(NavAgent& a) {
     if (a.crowdIndex_ >= 0 && impl_->crowd) impl_->crowd->removeAgent(a.crowdIndex_);
     a.crowdIndex_ = -1;
     a.parked_ = false;
+    a.settled_ = false;
     a.hasPath_ = false;
     a.velocity_ = vec3(0.0f);
     a.remaining_ = std::numeric_limits<float>::infinity();
@@ -866,7 +1083,7 @@ void NavWorld::lateFrame(float seconds) {
         if (a.destinationChanged_) {
             a.destinationChanged_ = false;
             vec3 target;
-            const dtPolyRef ref = w.nearest(a.destination_, vec3(2, 4, 2), target);
+            const dtPolyRef ref = w.destinationOnMesh(a.destination_, target);
             if (!ref) {
                 w.crowd->resetMoveTarget(a.crowdIndex_);
                 a.hasPath_ = false;
@@ -900,10 +1117,23 @@ void NavWorld::lateFrame(float seconds) {
             w.crowd->resetMoveTarget(a.crowdIndex_);
             a.parked_ = true;
         }
-        if (a.parked_) p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+        // Without a target the crowd leaves the wanted velocity and speed as they were; at zero,
+        // avoidance could only choose among zero velocities.
+        const bool idle =
+            ag->targetState == DT_CROWDAGENT_TARGET_NONE && ag->desiredSpeed == 0.0f && isZero(ag->dvel);
+        if (a.parked_ || idle) p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
         w.crowd->updateAgentParameters(a.crowdIndex_, &p);
+        if (idle && ag->state == DT_CROWDAGENT_STATE_WALKING && isZero(ag->vel) && isZero(ag->nvel))
+            w.resting.push_back({&a, ag});
+        else
+            a.settled_ = false;
     }
-    if (seconds > 0) w.crowd->update(seconds, nullptr);
+    if (seconds > 0) {
+        w.standAside();
+        w.crowd->update(seconds, nullptr);
+        w.standBack();
+    }
+    w.resting.clear();
     for (auto& r : w.agents) {
         NavAgent& a = *r;
         if (a.crowdIndex_ < 0) continue;

@@ -126,7 +126,9 @@ void Renderer::updateBatches() {
     for (RenderComponent* rc : renderers_) {
         if (rc->batch_ >= 0) continue;
         auto* r = dynamic_cast<MeshRenderer*>(rc);
-        if (!r || !r->batchStatic || !r->mesh || r->materials.size() != 1 || !r->materials[0]) continue;
+        if (!r || !r->batchStatic || !r->mesh || r->mesh->drawOnly || r->materials.size() != 1 ||
+            !r->materials[0])
+            continue;
         Bounds wb;
         r->worldBounds(wb);
         const vec3 c = wb.centre();
@@ -281,7 +283,7 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
     opaque_.clear();
     transparent_.clear();
     // Grass and brush end where they would be a few pixels high (farther through a narrow view).
-    const float tanHalfView = std::tan(glm::radians(std::clamp(cam.fieldOfView, 0.01f, 179.0f)) * 0.5f);
+    const float tanHalfView = std::tan(glm::radians(cam.verticalView()) * 0.5f);
     const float vegetationReach = kVegetationReach * std::max(1.0f, kTanHalfReference / tanHalfView);
     auto screenShare = [&](const Bounds& b) {
         const float d = std::max(glm::distance(b.centre(), v.cameraPosition), 0.01f);
@@ -359,7 +361,7 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
 void Renderer::drawShadows(RenderDevice& device, const Camera& cam, ViewParams& v) {
     // The shaded stretch of the view: the quality level's distance at 60 degrees, farther as the
     // view narrows so that the scope's few metres across still get the map's texels.
-    const float tanHalf = std::tan(glm::radians(std::clamp(cam.fieldOfView, 0.01f, 179.0f)) * 0.5f);
+    const float tanHalf = std::tan(glm::radians(cam.verticalView()) * 0.5f);
     const float reach =
         std::min(v.farClip, quality_.shadowDistance * std::max(1.0f, kTanHalfReference / tanHalf));
     const float aspect = cam.aspect();
