@@ -54,7 +54,7 @@ const char* groundGroupName(GroundGroup g) {
 
 GroundMesh::GroundMesh(GroundGroup g, std::string n, MeshData m) : group(g), name(std::move(n)) {
     if (m.normals.size() != m.positions.size()) m.computeNormals();
-    mesh = std::make_shared<Mesh>(std::move(m));
+    mesh = std::make_shared<Mesh>(std::move(m), true);
 }
 
 GroundParams readGroundParams(const Params& p) {

@@ -44,7 +44,8 @@ class MeshRenderer : public RenderComponent {
   public:
     std::shared_ptr<Mesh> mesh;
     // Scenery that never moves: merged with others of the same material into a few large draws.
-    // Moving, disabling or re-materialing it later still works; its batch is rebuilt.
+    // Moving, disabling or re-materialing it later still works; its batch is rebuilt. A mesh that
+    // is only drawn (Mesh::drawOnly) is drawn on its own.
     bool batchStatic = false;
 
     static void reflect(TypeBuilder<MeshRenderer>& t);

@@ -126,7 +126,9 @@ void Renderer::updateBatches() {
     for (RenderComponent* rc : renderers_) {
         if (rc->batch_ >= 0) continue;
         auto* r = dynamic_cast<MeshRenderer*>(rc);
-        if (!r || !r->batchStatic || !r->mesh || r->materials.size() != 1 || !r->materials[0]) continue;
+        if (!r || !r->batchStatic || !r->mesh || r->mesh->drawOnly || r->materials.size() != 1 ||
+            !r->materials[0])
+            continue;
         Bounds wb;
         r->worldBounds(wb);
         const vec3 c = wb.centre();
