@@ -369,10 +369,16 @@ class GlRenderDevice final : public RenderDevice {
         const Material& m = *d.material;
         ShaderProgram which = ShaderProgram::Lit;
         switch (m.shader) {
-            case ShaderKind::Lit:
-                which = inShadows_ ? (d.bones ? ShaderProgram::ShadowSkinned : ShaderProgram::Shadow)
-                                   : (d.bones ? ShaderProgram::LitSkinned : ShaderProgram::Lit);
+            case ShaderKind::Lit: {
+                const bool cutout = m.alphaCutoff > 0.0f;
+                if (inShadows_)
+                    which = d.bones ? ShaderProgram::ShadowSkinned
+                                    : (cutout ? ShaderProgram::ShadowCutout : ShaderProgram::Shadow);
+                else
+                    which = d.bones ? ShaderProgram::LitSkinned
+                                    : (cutout ? ShaderProgram::LitCutout : ShaderProgram::Lit);
                 break;
+            }
             case ShaderKind::Unlit:
                 which = ShaderProgram::Unlit;
                 break;

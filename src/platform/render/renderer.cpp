@@ -38,7 +38,7 @@ struct Renderer::DrawItem {
     const Material* material;
     const mat4* model;
     const SkinnedMeshRenderer* skinned;
-    float distance;  // metres from the camera, for sorting see-through things
+    float distance;  // metres from the camera, for the draw order
     int indexCount;  // -1: the whole mesh
 };
 
@@ -294,9 +294,15 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
             glm::length(glm::max(glm::max(b.min - v.cameraPosition, v.cameraPosition - b.max), vec3(0))) >
                 vegetationReach)
             return;
-        const float d = glm::distance(b.centre(), v.cameraPosition);
-        (mat->transparent() ? transparent_ : opaque_)
-            .push_back({mesh, mat, model, sk, d, drawnIndices(mesh, mat)});
+        // Opaque things go nearest first, so what they hide fails the depth test before it is
+        // shaded: the nearest point of a large piece (a terrain chunk, a cell of trees) counts.
+        // See-through things are ordered by their middles.
+        const bool seeThrough = mat->transparent();
+        const float d = seeThrough
+                            ? glm::distance(b.centre(), v.cameraPosition)
+                            : glm::length(glm::max(
+                                  glm::max(b.min - v.cameraPosition, v.cameraPosition - b.max), vec3(0)));
+        (seeThrough ? transparent_ : opaque_).push_back({mesh, mat, model, sk, d, drawnIndices(mesh, mat)});
     };
     for (const auto& batch : batches_) {
         if (!inMask(batch->layer) || !frustum.overlaps(batch->mesh->bounds)) continue;
@@ -314,9 +320,9 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
         for (const auto& mat : r->materials)
             add(mesh, mat.get(), &r->transform().localToWorld(), skinned, wb);
     }
-    // Opaque: grouped by material to save state changes; see-through: farthest first.
+    // Opaque: nearest first; see-through: farthest first.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.material != b.material ? a.material < b.material : a.distance < b.distance;
+        return a.distance != b.distance ? a.distance < b.distance : a.material < b.material;
     });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });

@@ -94,7 +94,9 @@ highp float sunShadow(highp vec3 world, mediump vec3 n) {
 }
 void main() {
     mediump vec4 base = texture(uMainTex, vUv) * uColour * vColour;
+#ifdef CUTOUT
     if (base.a < uAlphaCutoff) discard;
+#endif
     mediump vec3 n = normalize(vNormal);
     mediump vec3 albedo = toLinear(base.rgb);
     mediump vec3 ambient = toLinear(uAmbient);
@@ -113,6 +115,8 @@ void main() {
 )";
 
 // Depth from the sun for the shadow map; see-through cut-outs (foliage cards) cut the shadow too.
+// Only the CUTOUT variants may drop fragments: a shader that can discard makes a software
+// rasteriser shade every fragment before its depth test, hidden or not.
 const char* kShadowFragment = R"(
 uniform mediump vec4 uColour;
 uniform mediump float uAlphaCutoff;
@@ -123,7 +127,9 @@ in highp vec2 vUv;
 in mediump vec4 vColour;
 layout(location = 0) out mediump vec4 oColour;
 void main() {
-    if (uAlphaCutoff > 0.0 && texture(uMainTex, vUv).a * uColour.a < uAlphaCutoff) discard;
+#ifdef CUTOUT
+    if (texture(uMainTex, vUv).a * uColour.a < uAlphaCutoff) discard;
+#endif
     oColour = vec4(1.0);
 }
 )";
@@ -352,9 +358,11 @@ void main() {
 
 const ShaderSource kSources[] = {
     {"lit", "", kLitVertex, kLitFragment},
-    {"lit_skinned", "#define SKINNED 1\n", kLitVertex, kLitFragment},
+    {"lit_cutout", "#define CUTOUT 1\n", kLitVertex, kLitFragment},
+    {"lit_skinned", "#define SKINNED 1\n#define CUTOUT 1\n", kLitVertex, kLitFragment},
     {"shadow", "", kLitVertex, kShadowFragment},
-    {"shadow_skinned", "#define SKINNED 1\n", kLitVertex, kShadowFragment},
+    {"shadow_cutout", "#define CUTOUT 1\n", kLitVertex, kShadowFragment},
+    {"shadow_skinned", "#define SKINNED 1\n#define CUTOUT 1\n", kLitVertex, kShadowFragment},
     {"unlit", "", kLitVertex, kUnlitFragment},
     {"sky", "", kFullScreenVertex, kSkyFragment},
     {"lens", "", kLitVertex, kLensFragment},
