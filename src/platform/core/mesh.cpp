@@ -38,6 +38,16 @@ void MeshData::append(const MeshData& o, const mat4& m) {
     for (uint32_t i : o.indices) indices.push_back(base + i);
 }
 
+Mesh::Mesh(MeshData d) : data(std::move(d)), bounds(data.bounds()) {
+    data.positions.shrink_to_fit();
+    data.normals.shrink_to_fit();
+    data.uvs.shrink_to_fit();
+    data.colours.shrink_to_fit();
+    data.boneIndices.shrink_to_fit();
+    data.boneWeights.shrink_to_fit();
+    data.indices.shrink_to_fit();
+}
+
 void MeshData::computeNormals() {
     normals.assign(positions.size(), vec3(0));
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {

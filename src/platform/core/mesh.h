@@ -39,7 +39,8 @@ struct MeshData {
 class Mesh {
   public:
     static constexpr const char* assetKind = "mesh";
-    explicit Mesh(MeshData d) : data(std::move(d)), bounds(data.bounds()) {}
+    // Takes the data without the spare room its streams grew with.
+    explicit Mesh(MeshData d);
     MeshData data;
     Bounds bounds;
     int64_t triangleCount() const { return int64_t(data.indices.size() / 3); }
