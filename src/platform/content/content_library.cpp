@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <mutex>
 
+#include "generator_hash.h"
 #include "platform/content/textures.h"
+#include "platform/core/file_cache.h"
+#include "platform/core/log.h"
 #include "platform/render/render_assets.h"
 
 namespace ws {
@@ -41,18 +45,102 @@ auto cached(Map& map, const Key& key, Make make) {
     return map.emplace(key, std::move(made)).first->second;
 }
 
-// Runs a generator on the parameters in `file`, refusing any key it did not read. A generator that
-// cannot meet its parameters (too many spawn points for the room, say) is a fault of that file,
-// reported as one.
+// Runs `make` on the content file `file`. A generator that cannot meet its parameters (too many
+// spawn points for the room, say) is a fault of that file, reported as one.
 template <class Make>
-auto fromFile(const std::string& file, Make make) {
+auto guarded(const std::string& file, Make make) {
     try {
-        return ContentFile(file).read(make);
+        return make(ContentFile(file));
     } catch (const ContentError&) {
         throw;
     } catch (const std::exception& e) {
         throw ContentError(file, "", std::string("parameters the generator can meet (") + e.what() + ")");
     }
+}
+
+// Runs a generator on the parameters in `file`, refusing any key it did not read.
+template <class Make>
+auto fromFile(const std::string& file, Make make) {
+    return guarded(file, [&](const ContentFile& f) { return f.read(make); });
+}
+
+// [SECTION] the animals' meshes kept between runs
+
+std::string& contentCacheDir() {
+    static std::string dir;
+    return dir;
+}
+
+// Raised whenever what is kept changes form; the generators' own code is in WS_GENERATOR_HASH
+// (a hash of their sources, made by the build).
+constexpr uint32_t kMeshesFormat = 1;
+
+uint64_t meshesKey(const Json& params, uint64_t seed) {
+    Hash64 h;
+    h.value(kMeshesFormat);
+    h.value(uint64_t(WS_GENERATOR_HASH));
+    h.text(__VERSION__);  // another compiler may round the generators' arithmetic otherwise
+    h.text(params.dump());
+    h.value(seed);
+    return h.h;
+}
+
+template <class T>
+void put(std::vector<char>& out, const std::vector<T>& v) {
+    const uint64_t n = v.size();
+    const auto* p = reinterpret_cast<const char*>(&n);
+    out.insert(out.end(), p, p + sizeof n);
+    p = reinterpret_cast<const char*>(v.data());
+    out.insert(out.end(), p, p + n * sizeof(T));
+}
+
+template <class T>
+bool take(const std::vector<char>& in, size_t& at, std::vector<T>& v) {
+    uint64_t n = 0;
+    if (in.size() - at < sizeof n) return false;
+    std::memcpy(&n, in.data() + at, sizeof n);
+    at += sizeof n;
+    if (n > (in.size() - at) / sizeof(T)) return false;
+    v.resize(n);
+    std::memcpy(v.data(), in.data() + at, n * sizeof(T));
+    at += n * sizeof(T);
+    return true;
+}
+
+std::vector<char> meshesBytes(const AnimalModel& a) {
+    std::vector<char> out;
+    std::vector<const Mesh*> levels = {a.mesh.get()};
+    for (const auto& l : a.lods) levels.push_back(l.get());
+    for (const Mesh* m : levels) {
+        const MeshData& d = m->data;
+        put(out, d.positions);
+        put(out, d.normals);
+        put(out, d.uvs);
+        put(out, d.colours);
+        put(out, d.boneIndices);
+        put(out, d.boneWeights);
+        put(out, d.indices);
+    }
+    return out;
+}
+
+// The meshes in `in`, or none when they do not make kAnimalLevels whole meshes.
+std::vector<MeshData> meshesFrom(const std::vector<char>& in) {
+    std::vector<MeshData> levels(kAnimalLevels);
+    size_t at = 0;
+    for (MeshData& d : levels) {
+        const bool read = take(in, at, d.positions) && take(in, at, d.normals) && take(in, at, d.uvs) &&
+                          take(in, at, d.colours) && take(in, at, d.boneIndices) &&
+                          take(in, at, d.boneWeights) && take(in, at, d.indices);
+        const size_t n = d.positions.size();
+        const bool whole = read && d.normals.size() == n && d.uvs.size() == n && d.colours.size() == n &&
+                           d.boneIndices.size() == n && d.boneWeights.size() == n &&
+                           d.indices.size() % 3 == 0 &&
+                           std::all_of(d.indices.begin(), d.indices.end(), [n](uint32_t i) { return i < n; });
+        if (!whole) return {};
+    }
+    if (at != in.size()) return {};
+    return levels;
 }
 
 }  // namespace
@@ -67,8 +155,28 @@ std::shared_ptr<const Ground> cachedGround(const std::string& file, uint64_t see
 
 std::shared_ptr<const AnimalModel> cachedAnimal(const std::string& species, uint64_t seed) {
     return cached(caches().animals, std::make_pair(species, seed), [&] {
-        return fromFile("animals/" + species + ".json", [&](const Params& p) {
-            return std::make_shared<const AnimalModel>(generateQuadruped(p, seed));
+        const std::string file = "animals/" + species + ".json";
+        return guarded(file, [&](const ContentFile& f) {
+            const FileCache disk(
+                [] {
+                    std::lock_guard lock(cacheMutex());
+                    return contentCacheDir();
+                }(),
+                "meshes");
+            const uint64_t key = disk.enabled() ? meshesKey(f.json, seed) : 0;
+            std::vector<MeshData> kept;
+            if (const auto bytes = disk.read(key)) {
+                kept = meshesFrom(*bytes);
+                if (kept.empty())
+                    logWarning("content", "%s does not hold %s's meshes; making them again",
+                               disk.path(key).c_str(), species.c_str());
+            }
+            const bool made = kept.empty();
+            auto a = f.read([&](const Params& p) {
+                return std::make_shared<const AnimalModel>(generateQuadruped(p, seed, std::move(kept)));
+            });
+            if (made) disk.write(key, meshesBytes(*a));
+            return a;
         });
     });
 }
@@ -109,6 +217,11 @@ std::string siteName(const Params& p) {
 void clearContentCache() {
     std::lock_guard lock(cacheMutex());
     caches() = Caches{};
+}
+
+void setContentCacheDir(const std::string& dir) {
+    std::lock_guard lock(cacheMutex());
+    contentCacheDir() = dir;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/content/implicit_surface.h"
 #include "platform/content/noise.h"
 #include "platform/content/shapes.h"
+#include "platform/core/log.h"
 
 namespace ws {
 
@@ -740,7 +741,7 @@ struct ClipMaker {
 
 }  // namespace
 
-AnimalModel generateQuadruped(const Params& params, uint64_t seed) {
+AnimalModel generateQuadruped(const Params& params, uint64_t seed, std::vector<MeshData> levels) {
     const Species s = readSpecies(params);
     const Layout l = layout(s);
     AnimalModel a;
@@ -748,7 +749,13 @@ AnimalModel generateQuadruped(const Params& params, uint64_t seed) {
     a.skeleton = skeleton(s, l);
     // Levels of detail: the grid's cell doubles each level, about a quarter of the triangles.
     const float size = std::max(s.length + s.neckLength + s.headLength, s.shoulder + s.antlerHeight);
-    for (int lod = 0; lod < 3; ++lod) {
+    WS_ASSERT(levels.empty() || levels.size() == size_t(kAnimalLevels), "pass every level of detail or none");
+    for (int lod = 0; lod < kAnimalLevels; ++lod) {
+        if (!levels.empty()) {
+            (lod == 0 ? a.mesh : a.lods.emplace_back()) =
+                std::make_shared<Mesh>(std::move(levels[size_t(lod)]));
+            continue;
+        }
         MeshBuilder b{s, l, {}, static_cast<uint32_t>(noise::mix(seed, 0x5eC1E5)), {}};
         b.bodyParts();
         const float cell = size / 90.0f * float(1 << lod);

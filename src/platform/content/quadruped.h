@@ -41,9 +41,14 @@ struct AnimalModel {
     bool dangerous = false;                // chases and attacks the hunter
 };
 
+// The levels of detail every species has: `AnimalModel::mesh` and its `lods`.
+constexpr int kAnimalLevels = 3;
+
 // Builds a species from its parameter object. `seed` varies only small details (coat shading);
-// the same parameters and seed give the same model.
-AnimalModel generateQuadruped(const Params& species, uint64_t seed);
+// the same parameters and seed give the same model. `levels`, when given, are the meshes an
+// earlier run made from the same parameters, seed and code (finest first, kAnimalLevels of them):
+// they are taken as they are instead of being made again, which is most of the work.
+AnimalModel generateQuadruped(const Params& species, uint64_t seed, std::vector<MeshData> levels = {});
 
 // The twelve species with parameter files, in the order of the level catalogue and missions.
 const std::vector<std::string>& speciesNames();

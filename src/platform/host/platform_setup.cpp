@@ -5,6 +5,7 @@
 
 #include "platform/anim/register_types.h"
 #include "platform/audio/register_types.h"
+#include "platform/content/content_library.h"
 #include "platform/content/register_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
@@ -52,6 +53,8 @@ void installPlatform(Engine& e, const HostOptions& o) {
     installRender(e);
     installUi(e);
     installContent(e);
+    // So are the animals' meshes, made once and read at every later start.
+    setContentCacheDir((std::filesystem::path(data) / "generated").string());
     installKit(e);
 }
 
