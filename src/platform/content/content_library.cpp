@@ -236,8 +236,14 @@ std::shared_ptr<Mesh> groundMesh(const Json& desc, ReadContext& ctx) {
         if (water.normals.size() != water.positions.size()) water.computeNormals();
         return std::make_shared<Mesh>(std::move(water));
     }
-    for (const GroundMesh& m : g->meshes)
-        if (m.name == name) return m.mesh;
+    const int lod = p.get("lod", 0);
+    for (const GroundMesh& m : g->meshes) {
+        if (m.name != name) continue;
+        if (lod == 0) return m.mesh;
+        if (lod < 0 || lod > static_cast<int>(m.lods.size()))
+            p.fail("lod", "a level of detail the piece has (0 to " + std::to_string(m.lods.size()) + ")");
+        return m.lods[static_cast<size_t>(lod - 1)];
+    }
     p.fail("mesh",
            "the name of a ground mesh (\"terrain_0_0\", \"trees_1_2\", \"water\"...), got \"" + name + "\"");
 }

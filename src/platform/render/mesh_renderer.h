@@ -44,11 +44,19 @@ class MeshRenderer : public RenderComponent {
   public:
     std::shared_ptr<Mesh> mesh;
     // Scenery that never moves: merged with others of the same material into a few large draws.
-    // Moving, disabling or re-materialing it later still works; its batch is rebuilt.
+    // Moving, disabling or re-materialing it later still works; its batch is rebuilt. A renderer
+    // with levels of detail is never merged.
     bool batchStatic = false;
+    // Coarser meshes of the same thing: lods[i] draws from lodDistances[i] metres on (ascending),
+    // measured from the camera to the nearest point of the bounds at a 60 degree view; a narrower
+    // view pushes the distances out in proportion, so the scope sees what it magnifies in detail.
+    std::vector<std::shared_ptr<Mesh>> lods;
+    std::vector<float> lodDistances;
 
     static void reflect(TypeBuilder<MeshRenderer>& t);
     bool worldBounds(Bounds& out) const override;
+    // The mesh to draw `metres` away at a 60 degree view.
+    const Mesh* meshAt(float metres) const;
 };
 
 // A mesh bent by bones: child transforms listed in `bones`, matched by the mesh's bone indices.

@@ -126,7 +126,9 @@ void Renderer::updateBatches() {
     for (RenderComponent* rc : renderers_) {
         if (rc->batch_ >= 0) continue;
         auto* r = dynamic_cast<MeshRenderer*>(rc);
-        if (!r || !r->batchStatic || !r->mesh || r->materials.size() != 1 || !r->materials[0]) continue;
+        if (!r || !r->batchStatic || !r->mesh || !r->lods.empty() || r->materials.size() != 1 ||
+            !r->materials[0])
+            continue;
         Bounds wb;
         r->worldBounds(wb);
         const vec3 c = wb.centre();
@@ -184,6 +186,17 @@ const float kTanHalfReference = 0.57735f;  // tan(30 degrees)
 const float kVegetationReach = 140.0f;
 
 }  // namespace
+
+const Mesh* Renderer::meshFor(const RenderComponent& r, const Bounds& wb, const vec3& eye, float tanHalf) {
+    if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&r)) {
+        const float d = std::max(glm::distance(wb.centre(), eye), 0.01f);
+        return skinned->meshFor(glm::length(wb.size()) / (2.0f * d * tanHalf));
+    }
+    const auto& m = static_cast<const MeshRenderer&>(r);
+    if (m.lods.empty()) return m.mesh.get();
+    const float nearest = glm::length(glm::max(glm::max(wb.min - eye, eye - wb.max), vec3(0)));
+    return m.meshAt(nearest * std::min(1.0f, tanHalf / kTanHalfReference));
+}
 
 int Renderer::drawnIndices(const Mesh* mesh, const Material* mat) const {
     if (!mat->vegetation || quality_.vegetationDensity >= 1.0f) return -1;
@@ -283,10 +296,6 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
     // Grass and brush end where they would be a few pixels high (farther through a narrow view).
     const float tanHalfView = std::tan(glm::radians(std::clamp(cam.fieldOfView, 0.01f, 179.0f)) * 0.5f);
     const float vegetationReach = kVegetationReach * std::max(1.0f, kTanHalfReference / tanHalfView);
-    auto screenShare = [&](const Bounds& b) {
-        const float d = std::max(glm::distance(b.centre(), v.cameraPosition), 0.01f);
-        return glm::length(b.size()) / (2.0f * d * tanHalfView);
-    };
     auto add = [&](const Mesh* mesh, const Material* mat, const mat4* model, const SkinnedMeshRenderer* sk,
                    const Bounds& b) {
         if (!mat) return;
@@ -315,8 +324,7 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
         if (!r->worldBounds(wb) || !frustum.overlaps(wb)) continue;
         r->seenFrame_ = frame_;
         const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
-        const Mesh* mesh =
-            skinned ? skinned->meshFor(screenShare(wb)) : static_cast<const MeshRenderer*>(r)->mesh.get();
+        const Mesh* mesh = meshFor(*r, wb, v.cameraPosition, tanHalfView);
         for (const auto& mat : r->materials)
             add(mesh, mat.get(), &r->transform().localToWorld(), skinned, wb);
     }
@@ -369,10 +377,6 @@ void Renderer::drawShadows(RenderDevice& device, const Camera& cam, ViewParams& 
     const float reach =
         std::min(v.farClip, quality_.shadowDistance * std::max(1.0f, kTanHalfReference / tanHalf));
     const float aspect = cam.aspect();
-    auto screenShare = [&](const Bounds& b) {
-        const float d = std::max(glm::distance(b.centre(), v.cameraPosition), 0.01f);
-        return glm::length(b.size()) / (2.0f * d * tanHalf);
-    };
     const Transform& ct = cam.transform();
     const vec3 fwd = ct.forward(), right = ct.right(), up = ct.up();
     vec3 corners[8];
@@ -427,8 +431,8 @@ void Renderer::drawShadows(RenderDevice& device, const Camera& cam, ViewParams& 
         Bounds wb;
         if (!r->worldBounds(wb) || !lightFrustum.overlaps(wb)) continue;
         const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
-        const Mesh* mesh =
-            skinned ? skinned->meshFor(screenShare(wb)) : static_cast<const MeshRenderer*>(r)->mesh.get();
+        // The detail the camera sees, so a thing shades itself as it is drawn.
+        const Mesh* mesh = meshFor(*r, wb, v.cameraPosition, tanHalf);
         for (const auto& mat : r->materials) {
             if (!casts(mat.get())) continue;
             d = {};
