@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "generator_hash.h"
 #include "platform/content/textures.h"
@@ -64,7 +65,7 @@ auto fromFile(const std::string& file, Make make) {
     return guarded(file, [&](const ContentFile& f) { return f.read(make); });
 }
 
-// [SECTION] the animals' meshes kept between runs
+// [SECTION] generated content kept between runs
 
 std::string& contentCacheDir() {
     static std::string dir;
@@ -73,16 +74,50 @@ std::string& contentCacheDir() {
 
 // Raised whenever what is kept changes form; the generators' own code is in WS_GENERATOR_HASH
 // (a hash of their sources, made by the build).
-constexpr uint32_t kMeshesFormat = 1;
+constexpr uint32_t kKeptFormat = 1;
 
-uint64_t meshesKey(const Json& params, uint64_t seed) {
-    Hash64 h;
-    h.value(kMeshesFormat);
-    h.value(uint64_t(WS_GENERATOR_HASH));
-    h.text(__VERSION__);  // another compiler may round the generators' arithmetic otherwise
-    h.text(params.dump());
-    h.value(seed);
-    return h.h;
+// Where one generated thing is kept: a file of `kind` under a hash of everything it is made from
+// (`inputs`: its parameters and whatever files they draw on) and of the code that makes it.
+class Kept {
+  public:
+    Kept(const char* kind, const Json& inputs) : disk_(folder(), kind) {
+        if (!disk_.enabled()) return;
+        Hash64 h;
+        h.value(kKeptFormat);
+        h.value(uint64_t(WS_GENERATOR_HASH));
+        h.text(__VERSION__);  // another compiler may round the generators' arithmetic otherwise
+        h.text(kind);
+        h.text(inputs.dump());
+        key_ = h.h;
+    }
+    std::optional<std::vector<char>> read() const { return disk_.read(key_); }
+    void write(const std::vector<char>& bytes) const { disk_.write(key_, bytes); }
+    // For a file whose bytes passed their check but do not make what they should.
+    void refuse(const char* what) const {
+        logWarning("content", "%s does not hold %s; making it again", disk_.path(key_).c_str(), what);
+    }
+
+  private:
+    static std::string folder() {
+        std::lock_guard lock(cacheMutex());
+        return contentCacheDir();
+    }
+    FileCache disk_;
+    uint64_t key_ = 0;
+};
+
+template <class T>
+void putValue(std::vector<char>& out, const T& v) {
+    const auto* p = reinterpret_cast<const char*>(&v);
+    out.insert(out.end(), p, p + sizeof v);
+}
+
+template <class T>
+bool takeValue(const std::vector<char>& in, size_t& at, T& v) {
+    if (in.size() - at < sizeof v) return false;
+    std::memcpy(&v, in.data() + at, sizeof v);
+    at += sizeof v;
+    return true;
 }
 
 template <class T>
@@ -157,25 +192,17 @@ std::shared_ptr<const AnimalModel> cachedAnimal(const std::string& species, uint
     return cached(caches().animals, std::make_pair(species, seed), [&] {
         const std::string file = "animals/" + species + ".json";
         return guarded(file, [&](const ContentFile& f) {
-            const FileCache disk(
-                [] {
-                    std::lock_guard lock(cacheMutex());
-                    return contentCacheDir();
-                }(),
-                "meshes");
-            const uint64_t key = disk.enabled() ? meshesKey(f.json, seed) : 0;
+            const Kept disk("meshes", {{"species", f.json}, {"seed", seed}});
             std::vector<MeshData> kept;
-            if (const auto bytes = disk.read(key)) {
+            if (const auto bytes = disk.read()) {
                 kept = meshesFrom(*bytes);
-                if (kept.empty())
-                    logWarning("content", "%s does not hold %s's meshes; making them again",
-                               disk.path(key).c_str(), species.c_str());
+                if (kept.empty()) disk.refuse("an animal's meshes");
             }
             const bool made = kept.empty();
             auto a = f.read([&](const Params& p) {
                 return std::make_shared<const AnimalModel>(generateQuadruped(p, seed, std::move(kept)));
             });
-            if (made) disk.write(key, meshesBytes(*a));
+            if (made) disk.write(meshesBytes(*a));
             return a;
         });
     });
@@ -225,6 +252,54 @@ void setContentCacheDir(const std::string& dir) {
 }
 
 namespace {
+
+std::vector<char> textureBytes(const Texture& t) {
+    std::vector<char> out;
+    for (const int32_t v :
+         {int32_t(t.kind), int32_t(t.filter), int32_t(t.wrap), int32_t(t.width), int32_t(t.height)})
+        putValue(out, v);
+    put(out, t.rgba);
+    return out;
+}
+
+std::optional<Texture> textureFrom(const std::vector<char>& in) {
+    int32_t kind = 0, filter = 0, wrap = 0, w = 0, h = 0;
+    Texture t;
+    size_t at = 0;
+    const bool read = takeValue(in, at, kind) && takeValue(in, at, filter) && takeValue(in, at, wrap) &&
+                      takeValue(in, at, w) && takeValue(in, at, h) && take(in, at, t.rgba) && at == in.size();
+    const size_t faces = kind == int32_t(Texture::Kind::Cube) ? 6 : 1;
+    if (!read || kind < 0 || kind > int32_t(Texture::Kind::Cube) || filter < 0 ||
+        filter > int32_t(Texture::Filter::Mipmapped) || wrap < 0 || wrap > int32_t(Texture::Wrap::Clamp) ||
+        w <= 0 || h <= 0 || t.rgba.size() != size_t(w) * size_t(h) * 4 * faces)
+        return std::nullopt;
+    t.kind = Texture::Kind(kind);
+    t.filter = Texture::Filter(filter);
+    t.wrap = Texture::Wrap(wrap);
+    t.width = w;
+    t.height = h;
+    return t;
+}
+
+const ContentFile& soundsFile() {
+    static const ContentFile sounds("sounds/sounds.json");
+    return sounds;
+}
+
+// What a sound description's samples follow from: the description and the file entries it draws on.
+Json soundInputs(const Json& desc) {
+    Json in = {{"desc", desc}};
+    const std::string gen = desc.value("gen", std::string());
+    if (gen == "sound" && desc.contains("name") && desc["name"].is_string())
+        in["entry"] = soundsFile().json.value(desc["name"].get<std::string>(), Json());
+    if (gen == "gunshot" && desc.contains("rifle") && desc["rifle"].is_number_integer()) {
+        const int index = desc["rifle"].get<int>();
+        if (index >= 0 && index < kRifleCount)
+            in["rifle"] =
+                ContentFile("rifles/rifle" + std::to_string(index) + ".json").json.value("sound", Json());
+    }
+    return in;
+}
 
 std::shared_ptr<Mesh> groundMesh(const Json& desc, ReadContext& ctx) {
     const Params p(desc, ctx);
@@ -290,7 +365,7 @@ SoundData describedSound(const Json& desc, ReadContext& ctx) {
     const Params p(desc, ctx);
     const std::string gen = p.need<std::string>("gen");
     if (gen == "sound") {
-        static const ContentFile sounds("sounds/sounds.json");
+        const ContentFile& sounds = soundsFile();
         const std::string name = p.need<std::string>("name");
         if (!sounds.json.contains(name))
             p.fail("name", "the name of a sound in sounds/sounds.json, got \"" + name + "\"");
@@ -335,9 +410,15 @@ void registerContentGenerators() {
     registerMeshGenerator("cartridge", cartridgeMesh);
     for (const std::string& name : textureGeneratorNames())
         registerTextureGenerator(name, [](const Json& desc, ReadContext& ctx) {
+            const Kept disk("texture", desc);
+            if (const auto bytes = disk.read()) {
+                if (auto kept = textureFrom(*bytes)) return std::move(*kept);
+                disk.refuse("a texture");
+            }
             const Params p(desc, ctx);
             Texture made = generateTexture(p);
             p.refuseUnread();
+            disk.write(textureBytes(made));
             return made;
         });
     std::vector<std::string> sounds = soundGeneratorNames();
@@ -347,10 +428,25 @@ void registerContentGenerators() {
             // The clip loader knows the file and place; a parameter error comes back as its pointer.
             ReadContext ctx("");
             try {
-                const SoundData s = describedSound(desc, ctx);
-                return toAudioClip(s, desc.contains("name") && desc["name"].is_string()
-                                          ? desc["name"].get<std::string>()
-                                          : desc["gen"].get<std::string>());
+                const std::string name = desc.contains("name") && desc["name"].is_string()
+                                             ? desc["name"].get<std::string>()
+                                             : desc["gen"].get<std::string>();
+                const Kept disk("sound", soundInputs(desc));
+                if (const auto bytes = disk.read()) {
+                    AudioClip kept;
+                    size_t at = 0;
+                    if (take(*bytes, at, kept.samples) && at == bytes->size() && !kept.samples.empty()) {
+                        kept.name = name;
+                        kept.sampleRate = SoundData::kRate;
+                        return kept;
+                    }
+                    disk.refuse("a sound");
+                }
+                AudioClip made = toAudioClip(describedSound(desc, ctx), name);
+                std::vector<char> bytes;
+                put(bytes, made.samples);
+                disk.write(bytes);
+                return made;
             } catch (const ContentError& e) {
                 throw std::invalid_argument(e.pointer() + ": " + e.expected());
             }

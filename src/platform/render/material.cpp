@@ -35,6 +35,10 @@ std::shared_ptr<Material> Material::fromJson(const Json& j, ReadContext& ctx) {
             Codec<float>::read(v, m->alphaCutoff, ctx);
         else if (k == "sheen")
             Codec<float>::read(v, m->sheen, ctx);
+        else if (k == "snowCover")
+            Codec<float>::read(v, m->snowCover, ctx);
+        else if (k == "snowColour")
+            Codec<Colour>::read(v, m->snowColour, ctx);
         else if (k == "vegetation")
             Codec<bool>::read(v, m->vegetation, ctx);
         else if (k == "castsShadows")
@@ -52,7 +56,8 @@ std::shared_ptr<Material> Material::fromJson(const Json& j, ReadContext& ctx) {
         } else {
             ctx.fail(
                 "a material property (shader, colour, emission, texture, tiling, offset, blend, "
-                "alphaCutoff, sheen, vegetation, castsShadows, horizonColour, groundColour, textures); \"" +
+                "alphaCutoff, sheen, snowCover, snowColour, vegetation, castsShadows, horizonColour, "
+                "groundColour, textures); \"" +
                 k + "\" is not one");
         }
     }

@@ -5,7 +5,8 @@
 // File form, inline or in content/materials/<name>.json:
 //   { "shader": "lit", "colour": "#88aa55", "texture": {"gen": "checker"}, "tiling": [4, 4],
 //     "textures": {"_Cube": {"gen": "solid", "cube": true}}, "emission": "#000000",
-//     "blend": "opaque", "alphaCutoff": 0.5, "sheen": 0.4, "vegetation": false, "castsShadows": true,
+//     "blend": "opaque", "alphaCutoff": 0.5, "sheen": 0.4, "snowCover": 0.5, "snowColour": "#f2f5f8",
+//     "vegetation": false, "castsShadows": true,
 //     "horizonColour": "#...", "groundColour": "#..." }   (sky gradients)
 #pragma once
 
@@ -44,6 +45,10 @@ class Material {
     BlendMode blend = BlendMode::Opaque;
     float alphaCutoff = 0.0f;  // fragments with less alpha are dropped (foliage cards)
     float sheen = 0.0f;        // lit: light caught at the silhouette, for fur (0 to 1)
+    // lit: snow on the faces that look up, over the texture's lighter parts first; 0 none, 1 all
+    // but the undersides.
+    float snowCover = 0.0f;
+    Colour snowColour{0.95f, 0.96f, 0.97f, 1};
     bool vegetation = false;   // scattered grass and brush, thinned by the quality level
     bool castsShadows = true;  // lit opaque surfaces shade what lies behind them from the sun
     Colour horizonColour{0.75f, 0.82f, 0.9f, 1};

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,7 @@ struct GlMesh {
     std::weak_ptr<GarbageBin> bin;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
     ~GlMesh() {
         if (auto b = bin.lock()) {
             std::lock_guard lock(b->mutex);
@@ -63,6 +65,23 @@ struct GlTexture {
 uint64_t nextDeviceId() {
     static std::atomic<uint64_t> id{0};
     return ++id;
+}
+
+// A unit vector in the signed 10-bit fields of GL_INT_2_10_10_10_REV (x lowest), w zero.
+uint32_t packNormal(const vec3& v) {
+    auto field = [](float c) {
+        const auto q = static_cast<int32_t>(std::lround(std::clamp(c, -1.0f, 1.0f) * 511.0f));
+        return static_cast<uint32_t>(q) & 0x3ffu;
+    };
+    return field(v.x) | field(v.y) << 10 | field(v.z) << 20;
+}
+
+// Four values from 0 to 1 as unsigned normalized integers of type T.
+template <class T>
+glm::vec<4, T> unorm(const vec4& v) {
+    constexpr float top = float(std::numeric_limits<T>::max());
+    auto q = [&](float c) { return static_cast<T>(std::lround(std::clamp(c, 0.0f, 1.0f) * top)); };
+    return {q(v.x), q(v.y), q(v.z), q(v.w)};
 }
 
 // [SECTION] Programs
@@ -97,18 +116,19 @@ enum Uniform {
     uTint,
     uIntensity,
     uSheen,
+    uSnow,
     uShadowMatrix,
     uShadowParams,
     uSun,
     kUniformCount
 };
 const char* const kUniformNames[kUniformCount] = {
-    "uViewProj",      "uModel",       "uNormalMatrix", "uTiling",      "uBones",   "uColour",
-    "uEmission",      "uAlphaCutoff", "uLightDir",     "uLightColour", "uAmbient", "uCameraPos",
-    "uFogColour",     "uFogDensity",  "uInvViewProj",  "uHorizon",     "uGround",  "uUseCube",
-    "uCameraRight",   "uCameraUp",    "uScreenSize",   "uAlphaOnly",   "uTexel",   "uClip",
-    "uFocusDistance", "uStrength",    "uTint",         "uIntensity",   "uSheen",   "uShadowMatrix",
-    "uShadowParams",  "uSun"};
+    "uViewProj",      "uModel",        "uNormalMatrix", "uTiling",      "uBones",   "uColour",
+    "uEmission",      "uAlphaCutoff",  "uLightDir",     "uLightColour", "uAmbient", "uCameraPos",
+    "uFogColour",     "uFogDensity",   "uInvViewProj",  "uHorizon",     "uGround",  "uUseCube",
+    "uCameraRight",   "uCameraUp",     "uScreenSize",   "uAlphaOnly",   "uTexel",   "uClip",
+    "uFocusDistance", "uStrength",     "uTint",         "uIntensity",   "uSheen",   "uSnow",
+    "uShadowMatrix",  "uShadowParams", "uSun"};
 
 struct Program {
     GLuint name = 0;
@@ -395,6 +415,8 @@ class GlRenderDevice final : public RenderDevice {
             setColour3(p.loc[uEmission], m.emission);
             if (p.loc[uAlphaCutoff] >= 0) glUniform1f(p.loc[uAlphaCutoff], m.alphaCutoff);
             if (p.loc[uSheen] >= 0) glUniform1f(p.loc[uSheen], m.sheen);
+            if (p.loc[uSnow] >= 0)
+                glUniform4f(p.loc[uSnow], m.snowColour.r, m.snowColour.g, m.snowColour.b, m.snowCover);
             if (p.loc[uTiling] >= 0)
                 glUniform4f(p.loc[uTiling], m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
             bindTexture(0, m.mainTexture.get(), GL_TEXTURE_2D);
@@ -430,7 +452,7 @@ class GlRenderDevice final : public RenderDevice {
             d.indexCount >= 0 ? std::min<GLsizei>(g.indexCount, GLsizei(d.indexCount / 3 * 3)) : g.indexCount;
         if (count <= 0) return;
         glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, count, g.indexType, nullptr);
         ++drawCalls_;
         triangles_ += count / 3;
     }
@@ -802,6 +824,10 @@ class GlRenderDevice final : public RenderDevice {
         return g->name;
     }
 
+    // Meshes go to the GPU in compact streams: positions and texture coordinates as floats, normals
+    // in 10 bits a component, colours and bone numbers in bytes, bone weights in 16 bits, and
+    // 16-bit indices where the vertices allow. What the shaders read differs from the floats by
+    // less than one step of the 8-bit picture.
     const GlMesh& meshOf(const Mesh& mesh) {
         auto* g = static_cast<GlMesh*>(mesh.gpu.get());
         if (g && g->device == id_) return *g;
@@ -820,26 +846,10 @@ class GlRenderDevice final : public RenderDevice {
             computed = std::move(copy.normals);
             normals = &computed;
         }
-        struct Stream {
-            const void* data;
-            size_t bytes;
-            int slot, size;
-            GLenum type;
-        };
-        std::vector<glm::vec4> bones;
-        if (d.boneIndices.size() == n)
-            for (auto b : d.boneIndices) bones.emplace_back(b.x, b.y, b.z, b.w);
-        const Stream streams[] = {
-            {d.positions.data(), n * sizeof(vec3), kAttrPosition, 3, GL_FLOAT},
-            {normals->data(), n * sizeof(vec3), kAttrNormal, 3, GL_FLOAT},
-            {d.uvs.data(), d.uvs.size() == n ? n * sizeof(vec2) : 0, kAttrUv, 2, GL_FLOAT},
-            {d.colours.data(), d.colours.size() == n ? n * sizeof(vec4) : 0, kAttrColour, 4, GL_FLOAT},
-            {bones.data(), bones.size() * sizeof(vec4), kAttrBones, 4, GL_FLOAT},
-            {d.boneWeights.data(), d.boneWeights.size() == n ? n * sizeof(vec4) : 0, kAttrWeights, 4,
-             GL_FLOAT},
-        };
-        size_t total = 0;
-        for (const Stream& s : streams) total += s.bytes;
+        const bool uvs = d.uvs.size() == n, colours = d.colours.size() == n;
+        const bool bones = d.boneIndices.size() == n, weights = d.boneWeights.size() == n;
+        const size_t total = n * (sizeof(vec3) + 4 + (uvs ? sizeof(vec2) : 0) + (colours ? 4 : 0) +
+                                  (bones ? 4 : 0) + (weights ? 8 : 0));
         glGenVertexArrays(1, &fresh->vao);
         glGenBuffers(1, &fresh->vbo);
         glGenBuffers(1, &fresh->ibo);
@@ -847,17 +857,41 @@ class GlRenderDevice final : public RenderDevice {
         glBindBuffer(GL_ARRAY_BUFFER, fresh->vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total), nullptr, GL_STATIC_DRAW);
         size_t at = 0;
-        for (const Stream& s : streams) {
-            if (!s.bytes) continue;
-            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(s.bytes),
-                            s.data);
-            glEnableVertexAttribArray(s.slot);
-            glVertexAttribPointer(s.slot, s.size, s.type, GL_FALSE, 0, reinterpret_cast<const void*>(at));
-            at += s.bytes;
-        }
+        auto stream = [&](int slot, int size, GLenum type, bool normalized, const void* data, size_t bytes) {
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), data);
+            glEnableVertexAttribArray(slot);
+            glVertexAttribPointer(slot, size, type, normalized ? GL_TRUE : GL_FALSE, 0,
+                                  reinterpret_cast<const void*>(at));
+            at += bytes;
+        };
+        auto packed = [&](int slot, int size, GLenum type, bool normalized, auto pack) {
+            using Packed = decltype(pack(size_t(0)));
+            std::vector<Packed> out(n);
+            for (size_t i = 0; i < n; ++i) out[i] = pack(i);
+            stream(slot, size, type, normalized, out.data(), n * sizeof(Packed));
+        };
+        stream(kAttrPosition, 3, GL_FLOAT, false, d.positions.data(), n * sizeof(vec3));
+        packed(kAttrNormal, 4, GL_INT_2_10_10_10_REV, true,
+               [&](size_t i) { return packNormal((*normals)[i]); });
+        if (uvs) stream(kAttrUv, 2, GL_FLOAT, false, d.uvs.data(), n * sizeof(vec2));
+        if (colours)
+            packed(kAttrColour, 4, GL_UNSIGNED_BYTE, true,
+                   [&](size_t i) { return unorm<uint8_t>(d.colours[i]); });
+        if (bones)
+            stream(kAttrBones, 4, GL_UNSIGNED_BYTE, false, d.boneIndices.data(), n * sizeof(glm::u8vec4));
+        if (weights)
+            packed(kAttrWeights, 4, GL_UNSIGNED_SHORT, true,
+                   [&](size_t i) { return unorm<uint16_t>(d.boneWeights[i]); });
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fresh->ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * 4), d.indices.data(),
-                     GL_STATIC_DRAW);
+        fresh->indexType = n <= 0x10000 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+        if (fresh->indexType == GL_UNSIGNED_SHORT) {
+            const std::vector<uint16_t> shorts(d.indices.begin(), d.indices.end());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shorts.size() * 2), shorts.data(),
+                         GL_STATIC_DRAW);
+        } else {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * 4),
+                         d.indices.data(), GL_STATIC_DRAW);
+        }
         fresh->indexCount = static_cast<GLsizei>(d.indices.size());
         mesh.gpu = fresh;
         return *fresh;

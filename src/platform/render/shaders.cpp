@@ -59,6 +59,7 @@ uniform mediump vec4 uColour;
 uniform mediump vec3 uEmission;
 uniform mediump float uAlphaCutoff;
 uniform mediump float uSheen;    // fur: light caught at the silhouette
+uniform mediump vec4 uSnow;      // rgb: the snow (sRGB), a: how far it settles (0: none)
 uniform sampler2D uMainTex;
 uniform mediump vec3 uLightDir;  // the way the light travels
 uniform mediump vec3 uLightColour;
@@ -92,13 +93,21 @@ highp float sunShadow(highp vec3 world, mediump vec3 n) {
     s += texture(uShadowMap, vec3(p.xy + vec2(-1.4, 0.6) * t, p.z));
     return s * 0.25;
 }
+// Snow settles on the faces that look up, first on the texture's lighter tufts, so the dark needles
+// show between the drifts and under every branch.
+mediump vec3 snowOn(mediump vec3 c, mediump vec3 n) {
+    if (uSnow.a <= 0.0) return c;
+    mediump float tuft = smoothstep(0.04, 0.3, dot(c, vec3(0.3, 0.59, 0.11)));
+    mediump float lie = n.y * 0.6 + tuft * 0.6;
+    return mix(c, uSnow.rgb, smoothstep(1.0 - uSnow.a, 1.12 - uSnow.a, lie));
+}
 void main() {
     mediump vec4 base = texture(uMainTex, vUv) * uColour * vColour;
 #ifdef CUTOUT
     if (base.a < uAlphaCutoff) discard;
 #endif
     mediump vec3 n = normalize(vNormal);
-    mediump vec3 albedo = toLinear(base.rgb);
+    mediump vec3 albedo = toLinear(snowOn(base.rgb, n));
     mediump vec3 ambient = toLinear(uAmbient);
     mediump vec3 hemi = mix(ambient * vec3(0.75, 0.72, 0.68), ambient * vec3(1.2, 1.24, 1.3), n.y * 0.5 + 0.5);
     mediump float diffuse = max(dot(n, -uLightDir), 0.0);

@@ -48,6 +48,27 @@ TEST(Skinning, MeshFollowsItsBone) {
     EXPECT_GT(s.at(int(moved.x), RenderedScene::kHeight - 1 - int(moved.y)).r, 200);
 }
 
+// Vertex colours reach the picture, also from a mesh too large for 16-bit indices whose only
+// visible triangle uses its last vertices.
+TEST(Meshes, VertexColoursDrawFromSmallAndLargeMeshes) {
+    for (const size_t vertices : {size_t(3), size_t(70'000)}) {
+        RenderedScene s(R"({"objects": [)" + kCamera + R"(,
+            {"name": "Card", "position": [0, 0, 5], "components": [{"type": "MeshRenderer",
+                "materials": [{"shader": "unlit", "colour": "#ffffff"}]}]}]})");
+        MeshData d;
+        d.positions.assign(vertices - 3, vec3(0, 0, -50));  // behind the camera
+        d.colours.assign(vertices - 3, vec4(0, 1, 0, 1));
+        for (uint32_t i = 0; i + 3 < vertices; i += 3) d.indices.insert(d.indices.end(), {i, i + 1, i + 2});
+        const auto last = static_cast<uint32_t>(vertices - 3);
+        d.positions.insert(d.positions.end(), {vec3(-3, -3, 0), vec3(0, 3, 0), vec3(3, -3, 0)});
+        d.colours.insert(d.colours.end(), 3, vec4(1.0f, 0.5f, 0.25f, 1));
+        d.indices.insert(d.indices.end(), {last, last + 1, last + 2});
+        s.scene->get<MeshRenderer>("Card").mesh = std::make_shared<Mesh>(std::move(d));
+        s.draw();
+        EXPECT_TRUE(near(s.centre(), {255, 128, 64}, 3)) << vertices << " vertices";
+    }
+}
+
 // A post on a floor, the sun low on the right (its light travels toward -X): the floor left of the
 // post lies in its shadow, the floor as far to its right does not, nor the floor past the shadow's end.
 TEST(Shadows, FallOnTheSideAwayFromTheSun) {
@@ -68,6 +89,37 @@ TEST(Shadows, FallOnTheSideAwayFromTheSun) {
     const Rgb away = floorAt(-2.5f), toward = floorAt(2.5f);
     EXPECT_LT(away.r + 40, toward.r) << "away " << away.r << ", toward " << toward.r;
     EXPECT_TRUE(near(floorAt(-6.5f), toward, 8));
+}
+
+// A dark green box with snow on it, seen from above, from the side and from below: the snow lies
+// on the top face only; without it the top is as green as the sides.
+TEST(Snow, SettlesOnTheFacesThatLookUp) {
+    struct Case {
+        const char* view;
+        const char* position;
+        const char* rotation;
+        float cover;
+        bool white;
+    };
+    const Case cases[] = {{"above", "[0, 6, 0]", "[90, 0, 0]", 0.5f, true},
+                          {"side", "[0, 0, -6]", "[0, 0, 0]", 0.5f, false},
+                          {"below", "[0, -6, 0]", "[-90, 0, 0]", 0.5f, false},
+                          {"above, no snow", "[0, 6, 0]", "[90, 0, 0]", 0.0f, false}};
+    for (const Case& c : cases) {
+        RenderedScene s(std::string(R"({"objects": [
+            {"name": "Camera", "position": )") +
+                        c.position + R"(, "rotation": )" + c.rotation +
+                        R"(, "components": [{"type": "Camera", "fieldOfView": 40, "clearMode": "colour",
+                "backgroundColour": "#000000"}]},
+            {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "colour": "#ffffff"}]},
+            {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": {"gen": "box", "size": [3, 3, 3]},
+                "materials": [{"shader": "lit", "colour": "#2a4a2a", "snowColour": "#f0f0f0", "snowCover": )" +
+                        std::to_string(c.cover) + R"(}]}]}]})");
+        s.draw();
+        const Rgb p = s.centre();
+        EXPECT_EQ(p.g - p.r < 12 && p.r > 120, c.white)
+            << c.view << ": (" << p.r << ", " << p.g << ", " << p.b << ")";
+    }
 }
 
 // One drop of weather 2 m ahead: through a 5 degree view it covers no more of the screen than
