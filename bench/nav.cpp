@@ -1,13 +1,16 @@
 // Navmesh build and crowd update on a hunting level's ground.
 //
 //   BM_NavMeshBuild           the benchmark ground (bench_terrain.h)
-//   BM_NavMeshBuildRealGround the gameplay scene's own ground, as level 12 in the forest loads it
+//   BM_NavMeshBuildRealGround the gameplay scene's own ground, as level 12 in the forest loads it,
+//                             with how closely the navmesh follows the height field
 //   BM_Crowd100Update         100 animals walking across the benchmark ground, from a fresh start
 //                             each repetition
 //
 //   bench_nav --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "bench_terrain.h"
@@ -72,6 +75,42 @@ void BM_NavMeshBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// How closely the navmesh, which is what agents stand on, follows the height field inside the
+// cliff ring: points on a 2 m grid within 250 m of the centre, each taken to the navmesh straight
+// above or below it. Counters: the share of points with navmesh over them and, of those not on a
+// rock or roof (more than a metre over the ground), the mean, 99th percentile and worst height
+// error in centimetres.
+void reportGroundFit(benchmark::State& state, Scene& scene, const NavWorld& w) {
+    const TerrainCollider* t = nullptr;
+    for (SceneObject* o : scene.allObjects())
+        if (auto* c = o->getComponent<TerrainCollider>()) t = c;
+    if (!t) return;
+    const vec3 origin = t->transform().position();
+    std::vector<float> errors;
+    int points = 0;
+    double signedSum = 0;
+    for (float z = -250; z <= 250; z += 2)
+        for (float x = -250; x <= 250; x += 2) {
+            if (x * x + z * z > 250 * 250) continue;
+            ++points;
+            const vec3 p(x, origin.y + t->heightAt(x - origin.x, z - origin.z), z);
+            const auto n = w.nearestPoint(p, {0.05f, 3.0f, 0.05f});
+            if (!n || std::abs(n->x - x) > 0.01f || std::abs(n->z - z) > 0.01f) continue;
+            if (n->y - p.y > 1.0f) continue;
+            errors.push_back(std::abs(n->y - p.y) * 100);
+            signedSum += (n->y - p.y) * 100;
+        }
+    if (errors.empty()) return;
+    std::sort(errors.begin(), errors.end());
+    double sum = 0;
+    for (float e : errors) sum += e;
+    state.counters["walkable%"] = 100.0 * double(errors.size()) / double(points);
+    state.counters["errMeanCm"] = sum / double(errors.size());
+    state.counters["errP99Cm"] = errors[errors.size() * 99 / 100];
+    state.counters["errMaxCm"] = errors.back();
+    state.counters["biasCm"] = signedSum / double(errors.size());
+}
+
 void BM_NavMeshBuildRealGround(benchmark::State& state) {
     const FreshDir data("nav");
     HostOptions options;
@@ -89,6 +128,7 @@ void BM_NavMeshBuildRealGround(benchmark::State& state) {
     w.settings.cacheDir.clear();  // the build itself, not the cache the load just wrote
     for (auto _ : state) benchmark::DoNotOptimize(w.build());
     state.counters["tiles"] = w.tileCount();
+    reportGroundFit(state, engine.scene(), w);
 }
 BENCHMARK(BM_NavMeshBuildRealGround)->Unit(benchmark::kMillisecond)->Iterations(5);
 

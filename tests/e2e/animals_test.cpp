@@ -3,10 +3,13 @@
 // comes back into the hunter's view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/json.h"
 #include "support/child_process.h"
@@ -153,6 +156,55 @@ TEST_F(LivingAnimals, APredatorClimbsAMissionsRaisedHideAndAttacksTheHunterThere
     EXPECT_TRUE(climbed) << "no predator came up onto the platform";
     EXPECT_LT(health, 100.0f) << "nothing attacked the hunter in the hide";
     EXPECT_NEAR(v3(get(g, "Player", "Transform", "position")).y, hunter.y, 0.1f) << "he is still up there";
+}
+
+// The animals of a level walk on the ground itself, not above it: over 20 s of grazing and
+// wandering, their feet stay near the height field under them (within 20 cm on average and 40 cm
+// for nineteen samples in twenty, where a stone or a root may lift one a little further).
+TEST_F(LivingAnimals, AnimalsWalkOnTheGround) {
+    auto g = start(12, 1);
+    step(*g, 2.0);  // the level places its animals
+    const Json terrain = ask(*g, {{"cmd", "find"}, {"component", "TerrainCollider"}})["objects"][0];
+    const std::string path = terrain["path"];
+    const V3 corner = v3(get(*g, path, "Transform", "position"));
+    const int n = get(*g, path, "TerrainCollider", "resolution").get<int>();
+    const float size = get(*g, path, "TerrainCollider", "size").get<float>();
+    const std::vector<float> heights = get(*g, path, "TerrainCollider", "heights").get<std::vector<float>>();
+    ASSERT_EQ(heights.size(), size_t(n) * size_t(n));
+    // The physics' surface: each grid square split along the same diagonal.
+    auto groundAt = [&](float x, float z) {
+        const float s = size / float(n - 1), fx = (x - corner.x) / s, fz = (z - corner.z) / s;
+        const int i = std::clamp(int(fx), 0, n - 2), j = std::clamp(int(fz), 0, n - 2);
+        const float tx = fx - float(i), tz = fz - float(j);
+        auto h = [&](int a, int b) { return heights[size_t(b) * size_t(n) + size_t(a)]; };
+        if (tx + tz <= 1)
+            return corner.y + h(i, j) + (h(i + 1, j) - h(i, j)) * tx + (h(i, j + 1) - h(i, j)) * tz;
+        return corner.y + h(i + 1, j + 1) + (h(i, j + 1) - h(i + 1, j + 1)) * (1 - tx) +
+               (h(i + 1, j) - h(i + 1, j + 1)) * (1 - tz);
+    };
+    std::vector<std::string> animals;
+    const Json found = ask(*g, {{"cmd", "find"}, {"component", "NavAgent"}, {"all", true}});
+    for (const Json& o : found["objects"]) animals.push_back(o["path"]);
+    ASSERT_GE(animals.size(), 5u);
+    std::vector<float> errors;
+    float walked = 0;
+    std::vector<V3> last;
+    for (const std::string& a : animals) last.push_back(v3(get(*g, a, "Transform", "position")));
+    for (int second = 0; second < 20; ++second) {
+        step(*g, 1.0);
+        for (size_t i = 0; i < animals.size(); ++i) {
+            const V3 p = v3(get(*g, animals[i], "Transform", "position"));
+            errors.push_back(std::abs(p.y - groundAt(p.x, p.z)));
+            walked += flatDistance(p, last[i]);
+            last[i] = p;
+        }
+    }
+    EXPECT_GT(walked, 20.0f) << "the animals moved about";
+    std::sort(errors.begin(), errors.end());
+    float sum = 0;
+    for (float e : errors) sum += e;
+    EXPECT_LT(sum / float(errors.size()), 0.2f);
+    EXPECT_LT(errors[errors.size() * 95 / 100], 0.4f);
 }
 
 // A deer far off in the naked eye's view is animated every other frame; through the scope at its

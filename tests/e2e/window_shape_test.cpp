@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "support/e2e_game.h"
 
@@ -25,6 +27,42 @@ TEST_F(PortraitRun, LaysOutTheCanvasAndProjectsTheShowroomsLabelsForItsOwnSize) 
     const double x = ask({{"cmd", "where"}, {"path", "Canvas/Deer Label"}})["x"].get<double>();
     EXPECT_GT(x, 150);
     EXPECT_LT(x, 330);
+}
+
+// Upright, the showroom frames what it frames in a landscape window: every stand's label lies
+// whole on screen at the same share of the width across as at 16:9, so each stays under its
+// model, and the labels of a row stay apart.
+TEST_F(PortraitRun, ShowsEveryShowroomStandWithItsLabelUnderIt) {
+    const std::filesystem::path wideData = dir_ / "wide";
+    std::filesystem::create_directories(wideData);
+    ChildProcess wide({WS_EXE, "--headless", "--mute", "--drive", "--seed", "3", "--data-dir",
+                       wideData.string(), "--size", "1280x720"});
+    for (ChildProcess* game : {game_.get(), &wide}) {
+        ask(*game, {{"cmd", "load"}, {"scene", "Showroom"}});
+        ask(*game, {{"cmd", "step"}, {"frames", 5}});
+    }
+    const Json labels = ask({{"cmd", "find"}, {"component", "ScreenLabel"}, {"all", true}})["objects"];
+    ASSERT_EQ(labels.size(), 22u);  // twelve animals, ten rifles
+    std::vector<Rect> rects;
+    for (const Json& label : labels) {
+        const std::string path = label["path"];
+        const Rect upright = ask({{"cmd", "where"}, {"path", path}})["rect"].get<Rect>();
+        const Rect landscape = ask(wide, {{"cmd", "where"}, {"path", path}})["rect"].get<Rect>();
+        EXPECT_GE(upright[0], 0) << path;
+        EXPECT_LE(upright[0] + upright[2], 720) << path;
+        EXPECT_GE(upright[1], 0) << path;
+        EXPECT_LE(upright[1] + upright[3], 1280) << path;
+        const double across = (upright[0] + upright[2] / 2) / 720,
+                     wideAcross = (landscape[0] + landscape[2] / 2) / 1280;
+        EXPECT_NEAR(across, wideAcross, 0.01) << path;
+        for (const Rect& other : rects)
+            EXPECT_FALSE(upright[0] < other[0] + other[2] && other[0] < upright[0] + upright[2] &&
+                         upright[1] < other[1] + other[3] && other[1] < upright[1] + upright[3])
+                << path << " overlaps another label";
+        rects.push_back(upright);
+    }
+    ask(wide, {{"cmd", "quit"}});
+    EXPECT_EQ(wide.finish(), 0);
 }
 
 }  // namespace

@@ -494,6 +494,7 @@ Json groundTemplate(const Json& file, ReadContext& ctx) {
     };
 
     Json root = node("Ground");
+    addComponent(root, {{"type", "NavBounds"}, {"radius", g->walkRadius}});
     // The height field: its corner at the ground's south-west corner, heights row by row from the
     // south, as the ground keeps them.
     Json terrain = node("Terrain", vec3(-g->size * 0.5f, 0, -g->size * 0.5f));

@@ -194,6 +194,7 @@ struct Builder {
     void heights() {
         g.size = p.size;
         g.samples = p.samples;
+        g.walkRadius = p.cliffs.radius + p.cliffs.jitter + p.cliffs.width * 0.5f;
         step = p.size / static_cast<float>(p.samples - 1);
         const size_t n = static_cast<size_t>(p.samples) * p.samples;
         g.heights.resize(n);

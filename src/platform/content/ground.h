@@ -120,6 +120,10 @@ struct Ground {
     float heightAt(float x, float z) const;  // bilinear, clamped at the border
     vec3 normalAt(float x, float z) const;
 
+    // Nothing walks further than this from the centre: half way up the ring of cliffs where it
+    // stands farthest out. The navmesh ends there.
+    float walkRadius = 0;
+
     float waterLevel = 0;
     MeshData water;  // the lake's surface, not one of the nine groups (the dresser switches it)
 

@@ -43,8 +43,8 @@ class NavWorld : public SceneSystem {
 
     // Builds the navmesh from the scene's static colliders (boxes, meshes, height fields; spheres
     // and capsules as their boxes), or reads it from settings.cacheDir when that ground was built
-    // before. Triggers, disabled colliders and those on rigid bodies are left out. Runs on the
-    // loader's worker thread.
+    // before. Triggers, disabled colliders and those on rigid bodies are left out, and so is all
+    // beyond the scene's NavBounds when it has any. Runs on the loader's worker thread.
     void prepare() override { build(); }
     // Moves the agents: one crowd update of `seconds` of game time.
     void lateFrame(float seconds) override;

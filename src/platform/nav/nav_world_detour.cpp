@@ -31,6 +31,7 @@
 #include "platform/core/parallel.h"
 #include "platform/core/scene.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_bounds.h"
 #include "platform/nav/nav_world.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
@@ -42,6 +43,13 @@ namespace {
 constexpr int kMaxAgents = 512;
 constexpr unsigned short kWalkableFlag = 1;
 constexpr int kMaxVertsPerPoly = 6;
+// Open ground is cut into squares this many cells wide (16 m at half-metre cells), alternately of
+// two walkable areas, so that no polygon grows wider: the detail pass that lays a polygon on the
+// ground costs about the cube of its width (a bare 64 m tile took 60 ms, and still strayed from
+// the ground where it ran out of vertices), and a tile of small polygons follows hills as closely
+// for a fraction of that.
+constexpr int kBlockCells = 32;
+constexpr unsigned char kBlockArea = RC_WALKABLE_AREA - 1;
 
 // [SECTION] gathering the scene's static geometry
 
@@ -57,13 +65,35 @@ struct HeightGrid {
     std::vector<float> heights;
 };
 
+// A NavBounds' disc, across the ground.
+struct Disc {
+    float x, z, radius;
+};
+
 // Triangles in world space, with bounds per collider so a tile reads only what touches it.
 struct Geometry {
     std::vector<float> verts;
     std::vector<int> tris;
     std::vector<Solid> solids;
     std::vector<HeightGrid> grids;
+    std::vector<Disc> discs;  // where agents may go; none: everywhere
     vec3 min{1e30f}, max{-1e30f};
+
+    bool within(float x, float z) const {
+        if (discs.empty()) return true;
+        for (const Disc& d : discs)
+            if ((x - d.x) * (x - d.x) + (z - d.z) * (z - d.z) <= d.radius * d.radius) return true;
+        return false;
+    }
+    // Whether the box's ground plan meets a disc.
+    bool touches(const vec3& lo, const vec3& hi) const {
+        if (discs.empty()) return true;
+        for (const Disc& d : discs) {
+            const float x = std::clamp(d.x, lo.x, hi.x) - d.x, z = std::clamp(d.z, lo.z, hi.z) - d.z;
+            if (x * x + z * z <= d.radius * d.radius) return true;
+        }
+        return false;
+    }
 
     void grow(const vec3& p) {
         min = glm::min(min, p);
@@ -116,7 +146,12 @@ bool activeBeforeLive(const SceneObject& o) {
 Geometry gather(Scene& scene, const Transform* under = nullptr) {
     Geometry g;
     for (SceneObject* o : scene.allObjects()) {
-        if (!activeBeforeLive(*o) || o->getComponent<RigidBody>()) continue;
+        if (!activeBeforeLive(*o)) continue;
+        for (NavBounds* b : o->getComponents<NavBounds>()) {
+            const vec3 at = o->transform().position();
+            if (b->enabled()) g.discs.push_back({at.x, at.z, std::max(b->radius, 0.0f)});
+        }
+        if (o->getComponent<RigidBody>()) continue;
         if (under && &o->transform() != under && !o->transform().isChildOf(*under)) continue;
         const mat4 m = o->transform().localToWorld();
         for (Collider* c : o->getComponents<Collider>()) {
@@ -150,6 +185,18 @@ Geometry gather(Scene& scene, const Transform* under = nullptr) {
             }
         }
     }
+    if (!g.discs.empty()) {
+        // The tiles cover the discs, not the ground beyond them.
+        vec2 lo(1e30f), hi(-1e30f);
+        for (const Disc& d : g.discs) {
+            lo = glm::min(lo, vec2(d.x, d.z) - d.radius);
+            hi = glm::max(hi, vec2(d.x, d.z) + d.radius);
+        }
+        g.min.x = std::max(g.min.x, lo.x);
+        g.min.z = std::max(g.min.z, lo.y);
+        g.max.x = std::min(g.max.x, hi.x);
+        g.max.z = std::min(g.max.z, hi.y);
+    }
     return g;
 }
 
@@ -168,6 +215,12 @@ struct TileOutput {
 struct TileBuilder {
     const Geometry& g;
     rcConfig base;
+
+    // Whether agents may stand in voxel column (x, z) of a field: its centre is within the bounds.
+    template <class Field>
+    bool open(const Field& f, int x, int z) const {
+        return g.within(f.bmin[0] + (float(x) + 0.5f) * f.cs, f.bmin[2] + (float(z) + 0.5f) * f.cs);
+    }
 
     // Puts a height field straight into the voxel columns it covers: one span per column, from the
     // lowest to the highest point of the surface over it, which is what rasterising its triangles
@@ -207,6 +260,7 @@ struct TileBuilder {
         const float by = hf.bmax[1] - hf.bmin[1], ich = 1.0f / hf.ch;
         for (int z = 0; z < hf.height; ++z)
             for (int x = 0; x < hf.width; ++x) {
+                if (!open(hf, x, z)) continue;
                 const float u0 = std::max((hf.bmin[0] + float(x) * hf.cs - h.origin.x) / sp, 0.0f);
                 const float u1 = std::min((hf.bmin[0] + float(x + 1) * hf.cs - h.origin.x) / sp, last);
                 const float v0 = std::max((hf.bmin[2] + float(z) * hf.cs - h.origin.z) / sp, 0.0f);
@@ -302,7 +356,8 @@ struct TileBuilder {
             rcFreePolyMesh(pm);
             rcFreePolyMeshDetail(dm);
         };
-        if (!rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        if (!g.touches({cfg.bmin[0], 0, cfg.bmin[2]}, {cfg.bmax[0], 0, cfg.bmax[2]}) ||
+            !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
             return cleanup(), out;
 
         // What goes through Recast's triangle rasteriser: every solid touching the tile, and the
@@ -316,7 +371,7 @@ struct TileBuilder {
             return lo.x <= cfg.bmax[0] && hi.x >= cfg.bmin[0] && lo.z <= cfg.bmax[2] && hi.z >= cfg.bmin[2];
         };
         for (const Solid& s : g.solids) {
-            if (!overlaps(s.min, s.max)) continue;
+            if (!overlaps(s.min, s.max) || !g.touches(s.min, s.max)) continue;
             for (int t = s.first; t < s.first + s.count; ++t)
                 for (int k = 0; k < 3; ++k) {
                     const int v = g.tris[size_t(t) * 3 + size_t(k)];
@@ -341,7 +396,26 @@ struct TileBuilder {
             return cleanup(), out;
         rcFreeHeightField(hf);
         hf = nullptr;
+        if (!g.discs.empty())  // a solid that reaches out of the bounds stops at their edge
+            for (int z = 0; z < chf->height; ++z)
+                for (int x = 0; x < chf->width; ++x) {
+                    if (open(*chf, x, z)) continue;
+                    const rcCompactCell& c = chf->cells[size_t(x) + size_t(z) * size_t(chf->width)];
+                    for (unsigned i = c.index, end = c.index + unsigned(c.count); i < end; ++i)
+                        chf->areas[i] = RC_NULL_AREA;
+                }
         if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return cleanup(), out;
+        // The squares are counted from the mesh's corner, so that they run on across tiles.
+        auto block = [&](int tile, int cell) {
+            return (tile * cfg.tileSize + cell - cfg.borderSize + kBlockCells) / kBlockCells;
+        };
+        for (int z = 0; z < chf->height; ++z)
+            for (int x = 0; x < chf->width; ++x) {
+                if (((block(in.tx, x) + block(in.ty, z)) & 1) == 0) continue;
+                const rcCompactCell& c = chf->cells[size_t(x) + size_t(z) * size_t(chf->width)];
+                for (unsigned i = c.index, end = c.index + unsigned(c.count); i < end; ++i)
+                    if (chf->areas[i] == RC_WALKABLE_AREA) chf->areas[i] = kBlockArea;
+            }
         // Monotone regions: the quickest, and never with holes. Layer regions take a tile of open
         // ground with trees in it as one region holed by every tree, and merging the polygons of
         // that one outline costs the cube of its corners (seconds for a wooded level).
@@ -357,9 +431,12 @@ struct TileBuilder {
             dm = rcAllocPolyMeshDetail();
             if (!rcBuildPolyMeshDetail(&ctx, *pm, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dm))
                 return cleanup(), out;
+            // Recast lifts the detail heights a cell above the voxel tops that the polygons'
+            // corners stand on, and Detour keeps those corners: inside each polygon the surface
+            // bulged a cell (20 cm) over its edges and the ground. Taken back down, it meets them.
+            for (int i = 0; i < dm->nverts; ++i) dm->verts[size_t(i) * 3 + 1] -= cfg.ch;
         }
-        for (int i = 0; i < pm->npolys; ++i)
-            pm->flags[i] = pm->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+        for (int i = 0; i < pm->npolys; ++i) pm->flags[i] = pm->areas[i] != RC_NULL_AREA ? kWalkableFlag : 0;
 
         dtNavMeshCreateParams p{};
         p.verts = pm->verts;
@@ -403,7 +480,7 @@ struct TileBuilder {
 
 // Bump when the build changes in a way the hashed inputs do not show (a new Recast step, other
 // fixed rcConfig values).
-constexpr uint32_t kCacheFormat = 1;
+constexpr uint32_t kCacheFormat = 2;
 constexpr char kCacheMagic[8] = {'W', 'S', 'N', 'A', 'V', 'M', 'S', 'H'};
 
 struct Hash {
@@ -433,6 +510,7 @@ uint64_t cacheKey(const Geometry& g, const NavBuildSettings& s) {
     h.values(g.verts);
     h.values(g.tris);
     for (const Solid& x : g.solids) h.value(x);
+    for (const Disc& x : g.discs) h.value(x);
     for (const HeightGrid& x : g.grids) {
         h.value(x.origin);
         h.value(x.spacing);

@@ -14,6 +14,7 @@ void Camera::reflect(TypeBuilder<Camera>& t) {
         .field("clearMode", &Camera::clearMode)
         .field("backgroundColour", &Camera::backgroundColour)
         .field("fieldOfView", &Camera::fieldOfView)
+        .field("minAspect", &Camera::minAspect)
         .field("nearClip", &Camera::nearClip)
         .field("farClip", &Camera::farClip)
         .field("viewport", &Camera::viewport);
@@ -58,6 +59,14 @@ float Camera::aspect() const {
     return float(r.z) / float(r.w);
 }
 
+float Camera::verticalView() const {
+    const float fov = std::clamp(fieldOfView, 0.01f, 179.0f);
+    const float a = aspect();
+    if (minAspect <= 0 || a >= minAspect) return fov;
+    const float tanHalf = std::tan(glm::radians(fov) * 0.5f) * minAspect / a;
+    return std::min(glm::degrees(2.0f * std::atan(tanHalf)), 179.0f);
+}
+
 mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
     // Scale on a camera's parents must not squash the view: only position and rotation count.
@@ -65,7 +74,7 @@ mat4 Camera::viewMatrix() const {
 }
 
 mat4 Camera::projectionMatrix(float far) const {
-    const float fov = glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f));
+    const float fov = glm::radians(verticalView());
     return glm::perspectiveLH_NO(fov, aspect(), std::max(nearClip, 1e-4f), std::max(far, nearClip + 1e-3f));
 }
 
@@ -87,7 +96,7 @@ vec3 Camera::screenToWorldPoint(const vec3& screen) const {
 ScreenRay Camera::screenPointToRay(const vec2& screen) const {
     const glm::ivec4 r = pixelRect();
     const vec2 ndc((screen.x - r.x) / r.z * 2.0f - 1.0f, (screen.y - r.y) / r.w * 2.0f - 1.0f);
-    const float tanHalf = std::tan(glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f)) * 0.5f);
+    const float tanHalf = std::tan(glm::radians(verticalView()) * 0.5f);
     const vec3 local(ndc.x * tanHalf * aspect(), ndc.y * tanHalf, 1.0f);
     const quat rot = transform().rotation();
     return {transform().position(), glm::normalize(rot * local)};

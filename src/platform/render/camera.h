@@ -36,7 +36,11 @@ class Camera : public Component {
     ClearMode clearMode = ClearMode::Skybox;
     Colour backgroundColour{0.19f, 0.3f, 0.47f, 1};  // the clear colour, also behind a missing sky
     float fieldOfView = 60;                          // vertical, degrees
-    float nearClip = 0.3f, farClip = 1000;           // metres
+    // A screen narrower than this (width / height) widens the view so that it spans as much across
+    // as `fieldOfView` does at this shape: what a landscape view frames stays in a portrait one.
+    // 0: the vertical view is always `fieldOfView`.
+    float minAspect = 0;
+    float nearClip = 0.3f, farClip = 1000;  // metres
     vec4 viewport{0, 0, 1, 1};  // x, y, width, height as fractions of the screen, from bottom-left
 
     static void reflect(TypeBuilder<Camera>& t);
@@ -56,6 +60,8 @@ class Camera : public Component {
     // The camera's part of the screen: x, y, width, height in pixels from the bottom-left.
     glm::ivec4 pixelRect() const;
     float aspect() const;
+    // The vertical view it draws with, in degrees: `fieldOfView`, widened by `minAspect`.
+    float verticalView() const;
 
     mat4 viewMatrix() const;
     mat4 projectionMatrix() const { return projectionMatrix(farClip); }

@@ -294,7 +294,7 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
     opaque_.clear();
     transparent_.clear();
     // Grass and brush end where they would be a few pixels high (farther through a narrow view).
-    const float tanHalfView = std::tan(glm::radians(std::clamp(cam.fieldOfView, 0.01f, 179.0f)) * 0.5f);
+    const float tanHalfView = std::tan(glm::radians(cam.verticalView()) * 0.5f);
     const float vegetationReach = kVegetationReach * std::max(1.0f, kTanHalfReference / tanHalfView);
     auto add = [&](const Mesh* mesh, const Material* mat, const mat4* model, const SkinnedMeshRenderer* sk,
                    const Bounds& b) {
@@ -373,7 +373,7 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
 void Renderer::drawShadows(RenderDevice& device, const Camera& cam, ViewParams& v) {
     // The shaded stretch of the view: the quality level's distance at 60 degrees, farther as the
     // view narrows so that the scope's few metres across still get the map's texels.
-    const float tanHalf = std::tan(glm::radians(std::clamp(cam.fieldOfView, 0.01f, 179.0f)) * 0.5f);
+    const float tanHalf = std::tan(glm::radians(cam.verticalView()) * 0.5f);
     const float reach =
         std::min(v.farClip, quality_.shadowDistance * std::max(1.0f, kTanHalfReference / tanHalf));
     const float aspect = cam.aspect();

@@ -11,6 +11,7 @@ namespace ws {
 void Canvas::reflect(TypeBuilder<Canvas>& t) {
     t.field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("fitWidth", &Canvas::fitWidth)
         .field("sortingOrder", &Canvas::sortingOrder);
 }
 
@@ -25,7 +26,8 @@ float Canvas::scaleFactor() const {
     const float logW = std::log2(screen.x / referenceResolution.x);
     const float logH = std::log2(screen.y / referenceResolution.y);
     const float m = glm::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(logW + (logH - logW) * m);
+    const float scale = std::exp2(logW + (logH - logW) * m);
+    return fitWidth ? std::min(scale, screen.x / referenceResolution.x) : scale;
 }
 
 vec2 Canvas::size() const {

@@ -9,6 +9,7 @@
 #include "platform/anim/register_types.h"
 #include "platform/audio/register_types.h"
 #include "platform/content/register_types.h"
+#include "platform/nav/register_types.h"
 #include "platform/physics/register_types.h"
 #include "platform/render/register_types.h"
 #include "platform/scene/scene_loader.h"
@@ -26,6 +27,7 @@ inline void registerContentTestTypes() {
         registerAudioTypes(r);
         registerRenderTypes(r);
         registerUiTypes(r);
+        registerNavTypes(r);
         registerContentTypes(r);
         return true;
     }();

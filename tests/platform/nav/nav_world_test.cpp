@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_bounds.h"
 #include "platform/nav/nav_world.h"
 #include "platform/nav/register_types.h"
 #include "platform/physics/colliders.h"
@@ -211,6 +213,92 @@ TEST(NavTerrain, MeshFollowsAHeightFieldAndLeavesOutGroundTooSteepToWalk) {
         ASSERT_TRUE(onBank);
         EXPECT_TRUE(onBank->z < 20.5f || onBank->z > 21.5f) << "the bank itself is no ground: " << onBank->z;
     }
+}
+
+// Agents walking over rolling hills, 192 m across (three tiles each way, with wide open polygons
+// where nothing stands in the way), keep their feet on the ground: within 40 cm at every step and
+// 20 cm on average. A voxel column stands as high as the ground rises in it, rounded up, so the
+// mesh keeps a little over the slopes.
+TEST(NavTerrain, AgentsWalkingOverHillsKeepTheirFeetOnTheGround) {
+    registerTypes();
+    Engine engine;
+    installNav(engine);
+    auto scene = engine.makeScene("Hills");
+    SceneObject& ground = scene->createObject("Terrain");
+    ground.transform().setPosition({-96, 0, -96});
+    auto& t = ground.addComponent<TerrainCollider>();
+    t.resolution = 97;
+    t.size = 192;
+    for (int z = 0; z < t.resolution; ++z)
+        for (int x = 0; x < t.resolution; ++x)
+            t.heights.push_back(6 * std::sin(float(x) * 0.09f) * std::cos(float(z) * 0.07f) +
+                                0.05f * float(x));
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 8; ++i) {
+        const float a = float(i) * 0.785f;
+        const vec3 from(std::cos(a) * 80, 0, std::sin(a) * 80);
+        SceneObject& o = scene->createObject("Agent");
+        o.transform().setPosition({from.x, t.heightAt(from.x + 96, from.z + 96), from.z});
+        agents.push_back(&o.addComponent<NavAgent>());
+        agents.back()->setDestination(-from);
+    }
+    scene->prepareSystems();
+    engine.switchScene(std::move(scene));
+    float worst = 0, sum = 0;
+    int samples = 0;
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+        engine.frame(1.0f / 60.0f);
+        if (frame % 30) continue;
+        for (NavAgent* a : agents) {
+            ASSERT_TRUE(a->isOnNavMesh());
+            const vec3 p = a->transform().position();
+            const float error = std::abs(p.y - t.heightAt(p.x + 96, p.z + 96));
+            worst = std::max(worst, error);
+            sum += error;
+            ++samples;
+        }
+    }
+    for (NavAgent* a : agents) EXPECT_LT(glm::length(a->destination() - a->transform().position()), 40.0f);
+    EXPECT_LT(worst, 0.4f);
+    EXPECT_LT(sum / float(samples), 0.2f);
+}
+
+// NavBounds keeps the navmesh to its disc: the floor inside is walkable to the edge, the floor
+// beyond is not, and a way out there ends at the edge. The disc is part of what the cache is keyed
+// by, so a wider one is built afresh.
+TEST(NavBoundsTest, TheNavmeshEndsAtTheDiscAndAWiderDiscIsBuiltAfresh) {
+    registerTypes();
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("ws_navbounds_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    for (float radius : {10.0f, 16.0f}) {
+        Engine engine;
+        installNav(engine, dir.string());
+        auto scene = engine.makeScene("Bounded");
+        SceneObject& floor = scene->createObject("Floor");
+        floor.transform().setPosition({0, -0.5f, 0});
+        floor.addComponent<BoxCollider>().size = {60, 1, 60};
+        SceneObject& centre = scene->createObject("Bounds");
+        centre.transform().setPosition({5, 0, 0});
+        centre.addComponent<NavBounds>().radius = radius;
+        scene->prepareSystems();
+        const NavWorld& nav = *scene->system<NavWorld>();
+        ASSERT_TRUE(nav.hasNavMesh());
+        EXPECT_FALSE(nav.lastBuildFromCache()) << radius;
+        auto at = [&](float x, float z) {
+            const auto p = nav.nearestPoint({x, 0, z}, {0.3f, 1, 0.3f});
+            return p && glm::length(vec2(p->x - x, p->z - z)) < 0.05f;
+        };
+        EXPECT_TRUE(at(5, 0)) << radius;
+        EXPECT_TRUE(at(5 + radius - 1.5f, 0)) << radius;
+        EXPECT_TRUE(at(5, radius - 1.5f)) << radius;
+        EXPECT_FALSE(at(5 + radius + 1, 0)) << radius;
+        EXPECT_FALSE(at(-25, -25)) << radius;
+        const std::vector<vec3> way = nav.findPath({5, 0, 0}, {28, 0, 0}, {30, 2, 30});
+        ASSERT_FALSE(way.empty()) << radius;
+        EXPECT_NEAR(way.back().x, 5 + radius, 1.0f) << "the way out ends at the edge, radius " << radius;
+    }
+    fs::remove_all(dir);
 }
 
 // A ground built once is read back from the cache at its next load, as the same mesh; a ground

@@ -76,5 +76,20 @@ TEST_F(UiTest, HalfMatchBlendsWidthAndHeight) {
     EXPECT_NEAR(canvas->scaleFactor(), std::sqrt(2.0f), 1e-5);
 }
 
+// Fitted to its width, a height-matched canvas keeps its designed scale on wide screens and shrinks
+// on narrow ones until the reference width fits.
+TEST_F(UiTest, FitWidthShrinksANarrowWindowsCanvasUntilItsWidthFits) {
+    canvas->fitWidth = true;
+    const struct {
+        int w, h;
+        float scale;
+    } cases[] = {{2560, 720, 1.0f}, {1280, 720, 1.0f}, {1024, 768, 0.8f}, {720, 1280, 0.5625f}};
+    for (const auto& c : cases) {
+        setScreen(c.w, c.h);
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5) << c.w << "x" << c.h;
+        EXPECT_LE(canvas->size().x * canvas->scaleFactor(), float(c.w) + 0.01f);
+    }
+}
+
 }  // namespace
 }  // namespace ws
