@@ -54,6 +54,10 @@ class NavAgent : public Component {
     // Stopped at rest, its way handed back to the crowd until it moves again; hasPath_ and
     // remaining_ keep the values they had.
     bool parked_ = false;
+    // Standing still, the last crowd update changed nothing of it (at a neighbour range of
+    // settledRange_): while no one comes near it the crowd may pass it over.
+    bool settled_ = false;
+    float settledRange_ = 0;
     vec3 placedAt_{0.0f};            // where the crowd last put the transform
     uint64_t placedVersion_ = 0;     // the transform's version just after that
     uint64_t triedVersion_ = ~0ull;  // transform version of the last failed placement

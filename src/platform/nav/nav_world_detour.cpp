@@ -51,6 +51,15 @@ constexpr int kMaxVertsPerPoly = 6;
 constexpr int kBlockCells = 32;
 constexpr unsigned char kBlockArea = RC_WALKABLE_AREA - 1;
 
+bool isZero(const float* v) {
+    return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f;
+}
+
+// The same three floats, to the bit.
+bool same(const float* a, const float* b) {
+    return std::memcmp(a, b, 3 * sizeof(float)) == 0;
+}
+
 // [SECTION] gathering the scene's static geometry
 
 struct Solid {
@@ -258,14 +267,23 @@ struct TileBuilder {
                       walkableY);
 
         const float by = hf.bmax[1] - hf.bmin[1], ich = 1.0f / hf.ch;
-        for (int z = 0; z < hf.height; ++z)
-            for (int x = 0; x < hf.width; ++x) {
-                if (!open(hf, x, z)) continue;
-                const float u0 = std::max((hf.bmin[0] + float(x) * hf.cs - h.origin.x) / sp, 0.0f);
-                const float u1 = std::min((hf.bmin[0] + float(x + 1) * hf.cs - h.origin.x) / sp, last);
-                const float v0 = std::max((hf.bmin[2] + float(z) * hf.cs - h.origin.z) / sp, 0.0f);
-                const float v1 = std::min((hf.bmin[2] + float(z + 1) * hf.cs - h.origin.z) / sp, last);
-                if (!(u0 < u1 && v0 < v1)) continue;
+        // Column edges in grid coordinates, held to the grid, and the surface at the corners of
+        // the columns along the near and far edge of a row: each corner is shared by four columns.
+        std::vector<float> us(size_t(hf.width) + 1), nearEdge(us.size()), farEdge(us.size());
+        for (int x = 0; x <= hf.width; ++x)
+            us[size_t(x)] = std::clamp((hf.bmin[0] + float(x) * hf.cs - h.origin.x) / sp, 0.0f, last);
+        auto vOf = [&](int z) {
+            return std::clamp((hf.bmin[2] + float(z) * hf.cs - h.origin.z) / sp, 0.0f, last);
+        };
+        for (int x = 0; x <= hf.width; ++x) farEdge[size_t(x)] = at(us[size_t(x)], vOf(0));
+        for (int z = 0; z < hf.height; ++z) {
+            const float v0 = vOf(z), v1 = vOf(z + 1);
+            std::swap(nearEdge, farEdge);
+            if (v0 < v1)
+                for (int x = 0; x <= hf.width; ++x) farEdge[size_t(x)] = at(us[size_t(x)], v1);
+            for (int x = 0; x < hf.width && v0 < v1; ++x) {
+                const float u0 = us[size_t(x)], u1 = us[size_t(x) + 1];
+                if (!(u0 < u1) || !open(hf, x, z)) continue;
                 const int a0 = std::clamp(int(u0), i0, i1), a1 = std::clamp(int(std::ceil(u1)) - 1, i0, i1);
                 const int b0 = std::clamp(int(v0), j0, j1), b1 = std::clamp(int(std::ceil(v1)) - 1, j0, j1);
                 bool rough = false;
@@ -280,16 +298,15 @@ struct TileBuilder {
                 }
                 // A plane-wise surface peaks and dips over a rectangle only at its corners, where
                 // grid lines and diagonals cross its sides, and at grid points inside it.
-                float lo = std::numeric_limits<float>::max(), hi = -lo;
+                float lo = std::min(std::min(nearEdge[size_t(x)], nearEdge[size_t(x) + 1]),
+                                    std::min(farEdge[size_t(x)], farEdge[size_t(x) + 1]));
+                float hi = std::max(std::max(nearEdge[size_t(x)], nearEdge[size_t(x) + 1]),
+                                    std::max(farEdge[size_t(x)], farEdge[size_t(x) + 1]));
                 auto sample = [&](float u, float v) {
                     const float y = at(u, v);
                     lo = std::min(lo, y);
                     hi = std::max(hi, y);
                 };
-                sample(u0, v0);
-                sample(u1, v0);
-                sample(u0, v1);
-                sample(u1, v1);
                 for (float i = std::floor(u0) + 1; i < u1; ++i) {
                     sample(i, v0);
                     sample(i, v1);
@@ -317,6 +334,7 @@ struct TileBuilder {
                     return false;
                 spansAdded = true;
             }
+        }
 
         for (int j = j0; j <= j1; ++j)
             for (int i = i0; i <= i1; ++i) {
@@ -638,8 +656,86 @@ struct NavWorld::Impl {
     double buildMs = 0;
     bool fromCache = false;
     std::vector<Ref<NavAgent>> agents;
+    // The last destination put on the mesh, with what it gave: a pack chasing one hunter asks for
+    // the same point, frame after frame while he stands.
+    struct Lookup {
+        vec3 at{0.0f};
+        vec3 onMesh{0.0f};
+        dtPolyRef ref = 0;
+        int mesh = -1;
+    } lastDestination;
+
+    // Scratch of lateFrame: the agents standing still this frame, and where every agent of the
+    // crowd is, sorted along x.
+    struct Resting {
+        NavAgent* a;
+        dtCrowdAgent* ag;
+        bool skipped = false;
+        float npos[3]{};
+        float pos[3]{};
+        dtPolyRef poly = 0;
+        int pathCount = 0;
+    };
+    std::vector<Resting> resting;
+    std::vector<vec2> places;
 
     ~Impl() { release(); }
+
+    // An agent standing still with no other agent within its neighbour range, that stood just so
+    // through the last update and came out of it unchanged, would come out of this one unchanged
+    // too: no neighbours, no steering, zero velocities, and the same spot of the same polygon for
+    // its move over the mesh. It sits the update out (the crowd passes over agents that are not
+    // walking) and the others still see it where it stands. A herd at graze is most of a hunting
+    // ground's agents, and that move looks up the ground's height under every one of them.
+    void standAside() {
+        places.clear();
+        for (int i = 0; i < crowd->getAgentCount(); ++i)
+            if (const dtCrowdAgent* g = crowd->getAgent(i); g->active)
+                places.emplace_back(g->npos[0], g->npos[2]);
+        std::sort(places.begin(), places.end(), [](const vec2& l, const vec2& r) { return l.x < r.x; });
+        for (Resting& r : resting) {
+            const float range = r.ag->params.collisionQueryRange;
+            r.skipped = r.a->settled_ && r.a->settledRange_ == range && alone(r.ag->npos, range);
+            if (r.skipped) {
+                r.ag->state = DT_CROWDAGENT_STATE_INVALID;
+                continue;
+            }
+            dtVcopy(r.npos, r.ag->npos);
+            dtVcopy(r.pos, r.ag->corridor.getPos());
+            r.poly = r.ag->corridor.getFirstPoly();
+            r.pathCount = r.ag->corridor.getPathCount();
+        }
+    }
+
+    // After the update: the agents that sat it out walk again; the others that stood still are
+    // settled when the update changed nothing of theirs.
+    void standBack() {
+        for (Resting& r : resting) {
+            dtCrowdAgent& ag = *r.ag;
+            if (r.skipped) {
+                ag.state = DT_CROWDAGENT_STATE_WALKING;
+                continue;
+            }
+            r.a->settled_ = ag.state == DT_CROWDAGENT_STATE_WALKING &&
+                            ag.targetState == DT_CROWDAGENT_TARGET_NONE && ag.nneis == 0 && isZero(ag.vel) &&
+                            r.pathCount == 1 && ag.corridor.getPathCount() == 1 &&
+                            ag.corridor.getFirstPoly() == r.poly && same(r.pos, r.npos) &&
+                            same(ag.npos, r.npos) && same(ag.corridor.getPos(), r.npos);
+            r.a->settledRange_ = ag.params.collisionQueryRange;
+        }
+    }
+
+    // No other agent of the crowd within `range` of `at` across (a little wider than the crowd's
+    // own neighbour test, which also looks at heights).
+    bool alone(const float* at, float range) const {
+        const float reach = range * 1.001f + 0.01f;
+        auto it = std::lower_bound(places.begin(), places.end(), at[0] - reach,
+                                   [](const vec2& p, float x) { return p.x < x; });
+        int near = 0;
+        for (; it != places.end() && it->x <= at[0] + reach; ++it)
+            if (dtSqr(it->x - at[0]) + dtSqr(it->y - at[2]) <= dtSqr(reach) && ++near > 1) return false;
+        return true;
+    }
     void release() {
         dtFreeCrowd(crowd);
         dtFreeNavMeshQuery(query);
@@ -669,6 +765,17 @@ struct NavWorld::Impl {
         if (dtStatusFailed(query->findNearestPoly(&p.x, &ext.x, filter(), &ref, pt)) || !ref) return 0;
         out = vec3(pt[0], pt[1], pt[2]);
         return ref;
+    }
+
+    // Where a destination lies on the mesh: the nearest point within 2 m across and 4 m up and down.
+    dtPolyRef destinationOnMesh(const vec3& p, vec3& out) {
+        Lookup& l = lastDestination;
+        if (l.mesh != meshGeneration || l.at != p) {
+            l = Lookup{p, vec3(0.0f), 0, meshGeneration};
+            l.ref = nearest(p, vec3(2, 4, 2), l.onMesh);
+        }
+        out = l.onMesh;
+        return l.ref;
     }
 
     // Metres left along the corners the crowd steers by; infinite without a path.
@@ -916,6 +1023,7 @@ void NavWorld::detach(NavAgent& a) {
     if (a.crowdIndex_ >= 0 && impl_->crowd) impl_->crowd->removeAgent(a.crowdIndex_);
     a.crowdIndex_ = -1;
     a.parked_ = false;
+    a.settled_ = false;
     a.hasPath_ = false;
     a.velocity_ = vec3(0.0f);
     a.remaining_ = std::numeric_limits<float>::infinity();
@@ -944,7 +1052,7 @@ void NavWorld::lateFrame(float seconds) {
         if (a.destinationChanged_) {
             a.destinationChanged_ = false;
             vec3 target;
-            const dtPolyRef ref = w.nearest(a.destination_, vec3(2, 4, 2), target);
+            const dtPolyRef ref = w.destinationOnMesh(a.destination_, target);
             if (!ref) {
                 w.crowd->resetMoveTarget(a.crowdIndex_);
                 a.hasPath_ = false;
@@ -978,10 +1086,23 @@ void NavWorld::lateFrame(float seconds) {
             w.crowd->resetMoveTarget(a.crowdIndex_);
             a.parked_ = true;
         }
-        if (a.parked_) p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+        // Without a target the crowd leaves the wanted velocity and speed as they were; at zero,
+        // avoidance could only choose among zero velocities.
+        const bool idle =
+            ag->targetState == DT_CROWDAGENT_TARGET_NONE && ag->desiredSpeed == 0.0f && isZero(ag->dvel);
+        if (a.parked_ || idle) p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
         w.crowd->updateAgentParameters(a.crowdIndex_, &p);
+        if (idle && ag->state == DT_CROWDAGENT_STATE_WALKING && isZero(ag->vel) && isZero(ag->nvel))
+            w.resting.push_back({&a, ag});
+        else
+            a.settled_ = false;
     }
-    if (seconds > 0) w.crowd->update(seconds, nullptr);
+    if (seconds > 0) {
+        w.standAside();
+        w.crowd->update(seconds, nullptr);
+        w.standBack();
+    }
+    w.resting.clear();
     for (auto& r : w.agents) {
         NavAgent& a = *r;
         if (a.crowdIndex_ < 0) continue;
