@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 
 #include "generator_hash.h"
 #include "platform/content/textures.h"
@@ -122,6 +123,7 @@ bool takeValue(const std::vector<char>& in, size_t& at, T& v) {
 
 template <class T>
 void put(std::vector<char>& out, const std::vector<T>& v) {
+    static_assert(std::is_trivially_copyable_v<T>, "kept as its bytes");
     const uint64_t n = v.size();
     const auto* p = reinterpret_cast<const char*>(&n);
     out.insert(out.end(), p, p + sizeof n);
@@ -142,20 +144,37 @@ bool take(const std::vector<char>& in, size_t& at, std::vector<T>& v) {
     return true;
 }
 
+// What is kept of a mesh, a texture and a ground is every field of theirs, named one by one: a
+// field added to one of them stops the build here until its bytes are kept too.
+void putMesh(std::vector<char>& out, const MeshData& d) {
+    const auto& [positions, normals, uvs, colours, boneIndices, boneWeights, indices] = d;
+    put(out, positions);
+    put(out, normals);
+    put(out, uvs);
+    put(out, colours);
+    put(out, boneIndices);
+    put(out, boneWeights);
+    put(out, indices);
+}
+
+// One mesh from `in`; false unless its streams are whole and its triangles index its vertices.
+bool takeMesh(const std::vector<char>& in, size_t& at, MeshData& d) {
+    const bool read = take(in, at, d.positions) && take(in, at, d.normals) && take(in, at, d.uvs) &&
+                      take(in, at, d.colours) && take(in, at, d.boneIndices) && take(in, at, d.boneWeights) &&
+                      take(in, at, d.indices);
+    const size_t n = d.positions.size();
+    auto fits = [n](size_t size) { return size == 0 || size == n; };
+    return read && fits(d.normals.size()) && fits(d.uvs.size()) && fits(d.colours.size()) &&
+           fits(d.boneIndices.size()) && d.boneWeights.size() == d.boneIndices.size() &&
+           d.indices.size() % 3 == 0 &&
+           std::all_of(d.indices.begin(), d.indices.end(), [n](uint32_t i) { return i < n; });
+}
+
 std::vector<char> meshesBytes(const AnimalModel& a) {
     std::vector<char> out;
     std::vector<const Mesh*> levels = {a.mesh.get()};
     for (const auto& l : a.lods) levels.push_back(l.get());
-    for (const Mesh* m : levels) {
-        const MeshData& d = m->data;
-        put(out, d.positions);
-        put(out, d.normals);
-        put(out, d.uvs);
-        put(out, d.colours);
-        put(out, d.boneIndices);
-        put(out, d.boneWeights);
-        put(out, d.indices);
-    }
+    for (const Mesh* m : levels) putMesh(out, m->data);
     return out;
 }
 
@@ -163,27 +182,80 @@ std::vector<char> meshesBytes(const AnimalModel& a) {
 std::vector<MeshData> meshesFrom(const std::vector<char>& in) {
     std::vector<MeshData> levels(kAnimalLevels);
     size_t at = 0;
-    for (MeshData& d : levels) {
-        const bool read = take(in, at, d.positions) && take(in, at, d.normals) && take(in, at, d.uvs) &&
-                          take(in, at, d.colours) && take(in, at, d.boneIndices) &&
-                          take(in, at, d.boneWeights) && take(in, at, d.indices);
-        const size_t n = d.positions.size();
-        const bool whole = read && d.normals.size() == n && d.uvs.size() == n && d.colours.size() == n &&
-                           d.boneIndices.size() == n && d.boneWeights.size() == n &&
-                           d.indices.size() % 3 == 0 &&
-                           std::all_of(d.indices.begin(), d.indices.end(), [n](uint32_t i) { return i < n; });
-        if (!whole) return {};
-    }
+    for (MeshData& d : levels)
+        if (!takeMesh(in, at, d) || d.normals.size() != d.positions.size()) return {};
     if (at != in.size()) return {};
     return levels;
+}
+
+std::vector<char> groundBytes(const Ground& g) {
+    const auto& [size, samples, heights, walkRadius, waterLevel, water, meshes, colliders, trees, brush,
+                 grass, stones, buildings, hides, spawnPoints] = g;
+    std::vector<char> out;
+    putValue(out, size);
+    putValue(out, int32_t(samples));
+    putValue(out, walkRadius);
+    putValue(out, waterLevel);
+    put(out, heights);
+    putMesh(out, water);
+    putValue(out, uint64_t(meshes.size()));
+    for (const GroundMesh& m : meshes) {
+        const auto& [group, name, mesh] = m;
+        putValue(out, int32_t(group));
+        put(out, std::vector<char>(name.begin(), name.end()));
+        putMesh(out, mesh->data);
+    }
+    put(out, colliders);
+    for (const auto* list : {&trees, &brush, &grass, &stones, &buildings}) put(out, *list);
+    put(out, hides);
+    put(out, spawnPoints);
+    return out;
+}
+
+std::optional<Ground> groundFrom(const std::vector<char>& in) {
+    Ground g;
+    size_t at = 0;
+    int32_t samples = 0;
+    uint64_t meshes = 0;
+    bool ok = takeValue(in, at, g.size) && takeValue(in, at, samples) && takeValue(in, at, g.walkRadius) &&
+              takeValue(in, at, g.waterLevel) && take(in, at, g.heights) && takeMesh(in, at, g.water) &&
+              takeValue(in, at, meshes) && samples > 1 &&
+              g.heights.size() == size_t(samples) * size_t(samples) && meshes <= in.size();
+    g.samples = samples;
+    for (uint64_t i = 0; ok && i < meshes; ++i) {
+        int32_t group = 0;
+        std::vector<char> name;
+        MeshData d;
+        ok = takeValue(in, at, group) && group >= 0 && group < kGroundGroupCount && take(in, at, name) &&
+             takeMesh(in, at, d);
+        if (ok)
+            g.meshes.emplace_back(GroundGroup(group), std::string(name.begin(), name.end()), std::move(d));
+    }
+    ok = ok && take(in, at, g.colliders);
+    for (auto* list : {&g.trees, &g.brush, &g.grass, &g.stones, &g.buildings}) ok = ok && take(in, at, *list);
+    ok = ok && take(in, at, g.hides) && take(in, at, g.spawnPoints) && at == in.size();
+    if (!ok) return std::nullopt;
+    return g;
 }
 
 }  // namespace
 
 std::shared_ptr<const Ground> cachedGround(const std::string& file, uint64_t seed) {
     return cached(caches().grounds, std::make_pair(file, seed), [&] {
-        return fromFile(file, [&](const Params& p) {
-            return std::make_shared<const Ground>(generateGround(readGroundParams(p), seed));
+        return guarded(file, [&](const ContentFile& f) {
+            const Kept disk("ground", {{"ground", f.json}, {"seed", seed}});
+            std::optional<Ground> kept;
+            if (const auto bytes = disk.read()) {
+                kept = groundFrom(*bytes);
+                if (!kept) disk.refuse("a ground");
+            }
+            const bool made = !kept;
+            auto g = f.read([&](const Params& p) {
+                const GroundParams params = readGroundParams(p);
+                return std::make_shared<const Ground>(made ? generateGround(params, seed) : std::move(*kept));
+            });
+            if (made) disk.write(groundBytes(*g));
+            return g;
         });
     });
 }
@@ -254,11 +326,12 @@ void setContentCacheDir(const std::string& dir) {
 namespace {
 
 std::vector<char> textureBytes(const Texture& t) {
+    // A fresh texture's revision is 0 and it has no GPU copy: neither is kept.
+    [[maybe_unused]] const auto& [kind, filter, wrap, width, height, rgba, revision, gpu] = t;
     std::vector<char> out;
-    for (const int32_t v :
-         {int32_t(t.kind), int32_t(t.filter), int32_t(t.wrap), int32_t(t.width), int32_t(t.height)})
+    for (const int32_t v : {int32_t(kind), int32_t(filter), int32_t(wrap), int32_t(width), int32_t(height)})
         putValue(out, v);
-    put(out, t.rgba);
+    put(out, rgba);
     return out;
 }
 

@@ -1,5 +1,5 @@
 // Generated content kept on disk between runs: a later start reads the very animal meshes,
-// textures and sounds the first one made, a damaged file is ignored with a warning and made again,
+// grounds, textures and sounds the first one made, a damaged file is ignored with a warning and made again,
 // and other parameters keep their own.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -26,21 +26,39 @@ void add(std::string& out, const std::vector<T>& v) {
     out.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
 }
 
+void add(std::string& out, const MeshData& d) {
+    add(out, d.positions);
+    add(out, d.normals);
+    add(out, d.uvs);
+    add(out, d.colours);
+    add(out, d.boneIndices);
+    add(out, d.boneWeights);
+    add(out, d.indices);
+}
+
 // Everything a start made of one thing, as bytes to compare.
 std::string fingerprint(const AnimalModel& a) {
     std::string out;
     std::vector<const Mesh*> levels = {a.mesh.get()};
     for (const auto& l : a.lods) levels.push_back(l.get());
-    for (const Mesh* m : levels) {
-        add(out, m->data.positions);
-        add(out, m->data.normals);
-        add(out, m->data.uvs);
-        add(out, m->data.colours);
-        add(out, m->data.boneIndices);
-        add(out, m->data.boneWeights);
-        add(out, m->data.indices);
-    }
+    for (const Mesh* m : levels) add(out, m->data);
     return out + std::to_string(a.length);
+}
+
+std::string fingerprint(const Ground& g) {
+    std::string out = std::to_string(g.size) + std::to_string(g.samples) + std::to_string(g.walkRadius) +
+                      std::to_string(g.waterLevel);
+    add(out, g.heights);
+    add(out, g.water);
+    for (const GroundMesh& m : g.meshes) {
+        out += std::to_string(int(m.group)) + m.name;
+        add(out, m.mesh->data);
+    }
+    add(out, g.colliders);
+    for (const auto* list : {&g.trees, &g.brush, &g.grass, &g.stones, &g.buildings}) add(out, *list);
+    add(out, g.hides);
+    add(out, g.spawnPoints);
+    return out;
 }
 
 // One kind of kept content: `make` is what a fresh process does to get it.
@@ -71,6 +89,7 @@ std::string sound(const Json& desc) {
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> k = {
         {"an animal's meshes", ".meshes", [] { return fingerprint(*cachedAnimal("fox", 1)); }},
+        {"a ground", ".ground", [] { return fingerprint(*cachedGround("ground/ground.json", 1)); }},
         {"a texture", ".texture",
          [] {
              return texture({{"gen", "grass"}, {"size", 64}, {"seed", 3}});
