@@ -75,7 +75,7 @@ std::string& contentCacheDir() {
 
 // Raised whenever what is kept changes form; the generators' own code is in WS_GENERATOR_HASH
 // (a hash of their sources, made by the build).
-constexpr uint32_t kKeptFormat = 1;
+constexpr uint32_t kKeptFormat = 2;
 
 // Where one generated thing is kept: a file of `kind` under a hash of everything it is made from
 // (`inputs`: its parameters and whatever files they draw on) and of the code that makes it.
@@ -200,10 +200,13 @@ std::vector<char> groundBytes(const Ground& g) {
     putMesh(out, water);
     putValue(out, uint64_t(meshes.size()));
     for (const GroundMesh& m : meshes) {
-        const auto& [group, name, mesh] = m;
+        const auto& [group, name, mesh, lods, lodDistances] = m;
         putValue(out, int32_t(group));
         put(out, std::vector<char>(name.begin(), name.end()));
         putMesh(out, mesh->data);
+        putValue(out, uint64_t(lods.size()));
+        for (const auto& l : lods) putMesh(out, l->data);
+        put(out, lodDistances);
     }
     put(out, colliders);
     for (const auto* list : {&trees, &brush, &grass, &stones, &buildings}) put(out, *list);
@@ -226,10 +229,18 @@ std::optional<Ground> groundFrom(const std::vector<char>& in) {
         int32_t group = 0;
         std::vector<char> name;
         MeshData d;
+        uint64_t levels = 0;
         ok = takeValue(in, at, group) && group >= 0 && group < kGroundGroupCount && take(in, at, name) &&
-             takeMesh(in, at, d);
-        if (ok)
+             takeMesh(in, at, d) && takeValue(in, at, levels) && levels <= 8;
+        if (!ok) break;
+        GroundMesh& piece =
             g.meshes.emplace_back(GroundGroup(group), std::string(name.begin(), name.end()), std::move(d));
+        for (uint64_t l = 0; ok && l < levels; ++l) {
+            MeshData coarse;
+            ok = takeMesh(in, at, coarse) && coarse.normals.size() == coarse.positions.size();
+            if (ok) piece.lods.push_back(std::make_shared<Mesh>(std::move(coarse), true));
+        }
+        ok = ok && take(in, at, piece.lodDistances) && piece.lodDistances.size() == piece.lods.size();
     }
     ok = ok && take(in, at, g.colliders);
     for (auto* list : {&g.trees, &g.brush, &g.grass, &g.stones, &g.buildings}) ok = ok && take(in, at, *list);
@@ -327,7 +338,7 @@ namespace {
 
 std::vector<char> textureBytes(const Texture& t) {
     // A fresh texture's revision is 0 and it has no GPU copy: neither is kept.
-    [[maybe_unused]] const auto& [kind, filter, wrap, width, height, rgba, revision, gpu] = t;
+    [[maybe_unused]] const auto& [kind, filter, wrap, width, height, rgba, drawOnly, revision, gpu] = t;
     std::vector<char> out;
     for (const int32_t v : {int32_t(kind), int32_t(filter), int32_t(wrap), int32_t(width), int32_t(height)})
         putValue(out, v);
@@ -382,7 +393,7 @@ std::shared_ptr<Mesh> groundMesh(const Json& desc, ReadContext& ctx) {
     if (name == "water") {
         MeshData water = g->water;
         if (water.normals.size() != water.positions.size()) water.computeNormals();
-        return std::make_shared<Mesh>(std::move(water));
+        return std::make_shared<Mesh>(std::move(water), true);
     }
     const int lod = p.get("lod", 0);
     for (const GroundMesh& m : g->meshes) {

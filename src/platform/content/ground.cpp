@@ -54,7 +54,7 @@ const char* groundGroupName(GroundGroup g) {
 
 GroundMesh::GroundMesh(GroundGroup g, std::string n, MeshData m) : group(g), name(std::move(n)) {
     if (m.normals.size() != m.positions.size()) m.computeNormals();
-    mesh = std::make_shared<Mesh>(std::move(m));
+    mesh = std::make_shared<Mesh>(std::move(m), true);
 }
 
 GroundParams readGroundParams(const Params& p) {
@@ -493,7 +493,7 @@ struct Builder {
                                  "terrain_" + std::to_string(cx) + "_" + std::to_string(cz),
                                  terrainChunk(cx, cz, 1, skirt));
                 for (size_t l = 0; l < p.terrainLods.size(); ++l)
-                    piece.lods.push_back(std::make_shared<Mesh>(terrainChunk(cx, cz, 2 << l, skirt)));
+                    piece.lods.push_back(std::make_shared<Mesh>(terrainChunk(cx, cz, 2 << l, skirt), true));
                 piece.lodDistances = p.terrainLods;
                 g.meshes.push_back(std::move(piece));
             }
@@ -645,7 +645,7 @@ struct Builder {
                 auto coarse = details[d].find(key);
                 if (coarse == details[d].end()) break;
                 coarse->second.computeNormals();
-                piece.lods.push_back(std::make_shared<Mesh>(std::move(coarse->second)));
+                piece.lods.push_back(std::make_shared<Mesh>(std::move(coarse->second), true));
                 piece.lodDistances.push_back(p.propLods[d - 1]);
             }
             g.meshes.push_back(std::move(piece));

@@ -25,7 +25,8 @@ struct GroundMesh {
     GroundGroup group;
     std::string name;  // unique within the ground, e.g. "terrain_3_5", "trees_1_2"
     // World space, metres, with normals. The scene's mesh asset is this one: the ground is
-    // generated once per process and its pieces are not kept twice.
+    // generated once per process and its pieces are not kept twice. Only drawn: the ground's
+    // colliders are its own.
     std::shared_ptr<Mesh> mesh;
     // Coarser versions of the piece (terrain, trees, brush and stones), drawn from lodDistances[i]
     // metres on; see MeshRenderer.

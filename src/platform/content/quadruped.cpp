@@ -753,7 +753,7 @@ AnimalModel generateQuadruped(const Params& params, uint64_t seed, std::vector<M
     for (int lod = 0; lod < kAnimalLevels; ++lod) {
         if (!levels.empty()) {
             (lod == 0 ? a.mesh : a.lods.emplace_back()) =
-                std::make_shared<Mesh>(std::move(levels[size_t(lod)]));
+                std::make_shared<Mesh>(std::move(levels[size_t(lod)]), true);
             continue;
         }
         MeshBuilder b{s, l, {}, static_cast<uint32_t>(noise::mix(seed, 0x5eC1E5)), {}};
@@ -788,7 +788,7 @@ AnimalModel generateQuadruped(const Params& params, uint64_t seed, std::vector<M
             for (size_t v = skinEnd; v < m.positions.size(); ++v) m.normals[v] = piecesOnly.normals[v];
         }
         if (m.uvs.size() != m.positions.size()) m.uvs.resize(m.positions.size(), vec2(0));
-        (lod == 0 ? a.mesh : a.lods.emplace_back()) = std::make_shared<Mesh>(std::move(m));
+        (lod == 0 ? a.mesh : a.lods.emplace_back()) = std::make_shared<Mesh>(std::move(m), true);
     }
     a.zones = hitZones(s);
     a.clips = ClipMaker{s, l, a.skeleton}.all();

@@ -38,7 +38,11 @@ void MeshData::append(const MeshData& o, const mat4& m) {
     for (uint32_t i : o.indices) indices.push_back(base + i);
 }
 
-Mesh::Mesh(MeshData d) : data(std::move(d)), bounds(data.bounds()) {
+Mesh::Mesh(MeshData d, bool drawOnly)
+    : data(std::move(d)),
+      bounds(data.bounds()),
+      drawOnly(drawOnly),
+      triangles_(int64_t(data.indices.size() / 3)) {
     data.positions.shrink_to_fit();
     data.normals.shrink_to_fit();
     data.uvs.shrink_to_fit();

@@ -40,11 +40,18 @@ class Mesh {
   public:
     static constexpr const char* assetKind = "mesh";
     // Takes the data without the spare room its streams grew with.
-    explicit Mesh(MeshData d);
-    MeshData data;
+    explicit Mesh(MeshData d, bool drawOnly = false);
+    // Empty once a device that keeps the only copy has drawn a `drawOnly` mesh.
+    mutable MeshData data;
     Bounds bounds;
-    int64_t triangleCount() const { return int64_t(data.indices.size() / 3); }
+    // Nothing reads this mesh on the CPU: colliders, the navmesh and static batches leave it alone,
+    // so the device that draws it may keep the only copy (see createGlRenderDevice).
+    const bool drawOnly;
+    int64_t triangleCount() const { return triangles_; }
     mutable std::shared_ptr<void> gpu;
+
+  private:
+    int64_t triangles_;
 };
 
 }  // namespace ws

@@ -75,7 +75,8 @@ Screen::Screen(Engine& engine, const HostOptions& o, bool offscreen)
     def.highDpi = false;
 #endif
     surface_ = createGlSurface(def);
-    device_ = createGlRenderDevice(surface_->gles());
+    // The window's device is the process's only one.
+    device_ = createGlRenderDevice(surface_->gles(), true);
     engine_.setService<RenderDevice>(device_);
     // A level named on the command line stands; otherwise the device picks the starting level.
     if (App* a = engine_.service<App>(); a && o.quality.empty())

@@ -174,7 +174,7 @@ Geometry gather(Scene& scene, const Transform* under = nullptr) {
                 half[std::clamp(k->direction, 0, 2)] = std::max(k->height * 0.5f, k->radius);
                 g.addBox(m, c->centre, half);
             } else if (auto* mc = dynamic_cast<MeshCollider*>(c)) {
-                if (!mc->mesh) continue;
+                if (!mc->mesh || mc->mesh->drawOnly) continue;  // the physics reports a drawn-only mesh
                 const MeshData& d = mc->mesh->data;
                 if (std::any_of(d.indices.begin(), d.indices.end(),
                                 [&](uint32_t i) { return i >= d.positions.size(); }))

@@ -66,7 +66,7 @@ class CapsuleCollider : public Collider {
 // convex hull of its vertices stands in, as the physics cannot move concave meshes.
 class MeshCollider : public Collider {
   public:
-    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Mesh> mesh;  // not one that is only drawn (Mesh::drawOnly): that makes no shape
     static void reflect(TypeBuilder<MeshCollider>& t);
 };
 

@@ -201,6 +201,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             else
                 b.shape = std::make_unique<btCapsuleShape>(r, h);
         } else if (auto* m = dynamic_cast<MeshCollider*>(&c)) {
+            if (m->mesh && m->mesh->drawOnly) {
+                warn(*b.object, "MeshCollider", "its mesh is one that is only drawn");
+                return false;
+            }
             if (!m->mesh || m->mesh->data.indices.size() < 3 || m->mesh->data.positions.empty()) {
                 warn(*b.object, "MeshCollider", "it has no triangles");
                 return false;

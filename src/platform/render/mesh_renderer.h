@@ -44,8 +44,8 @@ class MeshRenderer : public RenderComponent {
   public:
     std::shared_ptr<Mesh> mesh;
     // Scenery that never moves: merged with others of the same material into a few large draws.
-    // Moving, disabling or re-materialing it later still works; its batch is rebuilt. A renderer
-    // with levels of detail is never merged.
+    // Moving, disabling or re-materialing it later still works; its batch is rebuilt. A mesh that
+    // is only drawn (Mesh::drawOnly) and a renderer with levels of detail are drawn on their own.
     bool batchStatic = false;
     // Coarser meshes of the same thing: lods[i] draws from lodDistances[i] metres on (ascending),
     // measured from the camera to the nearest point of the bounds at a 60 degree view; a narrower

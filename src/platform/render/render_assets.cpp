@@ -107,6 +107,7 @@ std::shared_ptr<void> loadTexture(const Json& spec, ReadContext& ctx) {
     if (t->width <= 0 || t->height <= 0 || t->rgba.size() != size_t(t->width) * t->height * 4 * faces)
         ctx.fail("a generator that fills width x height RGBA pixels; \"" + spec["gen"].get<std::string>() +
                  "\" did not");
+    t->drawOnly = true;
     return t;
 }
 

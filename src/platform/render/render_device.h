@@ -130,8 +130,10 @@ class RenderDevice {
 };
 
 // Needs a current GL context (see gl_surface.h); `gles` picks the shader dialect. Throws
-// std::runtime_error naming the shader when one fails to compile.
-std::unique_ptr<RenderDevice> createGlRenderDevice(bool gles);
+// std::runtime_error naming the shader when one fails to compile. A `soleDevice` is the only one
+// the process makes: it frees the CPU copy of every draw-only mesh and texture it uploads, which
+// no later device could then upload again.
+std::unique_ptr<RenderDevice> createGlRenderDevice(bool gles, bool soleDevice = false);
 std::unique_ptr<RenderDevice> createNullRenderDevice();
 
 }  // namespace ws

@@ -213,8 +213,8 @@ struct DynamicBuffer {
 
 class GlRenderDevice final : public RenderDevice {
   public:
-    explicit GlRenderDevice(bool gles)
-        : id_(nextDeviceId()), bin_(std::make_shared<GarbageBin>()), gles_(gles) {
+    GlRenderDevice(bool gles, bool soleDevice)
+        : id_(nextDeviceId()), bin_(std::make_shared<GarbageBin>()), gles_(gles), soleDevice_(soleDevice) {
         // Inputs a mesh lacks read these constants.
         glVertexAttrib2f(kAttrUv, 0, 0);
         glVertexAttrib4f(kAttrColour, 1, 1, 1, 1);
@@ -385,7 +385,7 @@ class GlRenderDevice final : public RenderDevice {
     }
 
     void drawMesh(const MeshDraw& d) override {
-        if (!d.mesh || !d.material || d.mesh->data.indices.empty()) return;
+        if (!d.mesh || !d.material || d.mesh->triangleCount() == 0) return;
         const Material& m = *d.material;
         ShaderProgram which = ShaderProgram::Lit;
         switch (m.shader) {
@@ -821,6 +821,7 @@ class GlRenderDevice final : public RenderDevice {
         glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
         if (target == GL_TEXTURE_CUBE_MAP) glTexParameteri(target, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+        if (soleDevice_ && t.drawOnly) t.rgba = {};
         return g->name;
     }
 
@@ -894,6 +895,7 @@ class GlRenderDevice final : public RenderDevice {
         }
         fresh->indexCount = static_cast<GLsizei>(d.indices.size());
         mesh.gpu = fresh;
+        if (soleDevice_ && mesh.drawOnly) mesh.data = {};
         return *fresh;
     }
 
@@ -996,6 +998,7 @@ class GlRenderDevice final : public RenderDevice {
     std::shared_ptr<GarbageBin> bin_;
     std::array<Program, static_cast<size_t>(ShaderProgram::Count)> programs_;
     bool gles_;
+    bool soleDevice_;  // frees the CPU copy of what only it draws
     GLuint currentProgram_ = 0;
     GLuint emptyVao_ = 0, white_ = 0, black_ = 0, noShadow_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
@@ -1026,8 +1029,8 @@ class GlRenderDevice final : public RenderDevice {
 
 }  // namespace
 
-std::unique_ptr<RenderDevice> createGlRenderDevice(bool gles) {
-    return std::make_unique<GlRenderDevice>(gles);
+std::unique_ptr<RenderDevice> createGlRenderDevice(bool gles, bool soleDevice) {
+    return std::make_unique<GlRenderDevice>(gles, soleDevice);
 }
 
 }  // namespace ws

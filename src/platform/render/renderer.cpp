@@ -126,8 +126,8 @@ void Renderer::updateBatches() {
     for (RenderComponent* rc : renderers_) {
         if (rc->batch_ >= 0) continue;
         auto* r = dynamic_cast<MeshRenderer*>(rc);
-        if (!r || !r->batchStatic || !r->mesh || !r->lods.empty() || r->materials.size() != 1 ||
-            !r->materials[0])
+        if (!r || !r->batchStatic || !r->mesh || r->mesh->drawOnly || !r->lods.empty() ||
+            r->materials.size() != 1 || !r->materials[0])
             continue;
         Bounds wb;
         r->worldBounds(wb);

@@ -20,8 +20,11 @@ class Texture {
     Filter filter = Filter::Mipmapped;
     Wrap wrap = Wrap::Repeat;
     int width = 0, height = 0;
-    // width * height * 4 bytes, row 0 at the top; for a cube, six faces one after the other.
-    std::vector<uint8_t> rgba;
+    // width * height * 4 bytes, row 0 at the top; for a cube, six faces one after the other. Empty
+    // once a device that keeps the only copy has drawn a `drawOnly` texture.
+    mutable std::vector<uint8_t> rgba;
+    // Its pixels never change and nothing but the device reads them (see createGlRenderDevice).
+    bool drawOnly = false;
     // Bumped when the pixels change after upload (a font atlas that grows, say).
     uint64_t revision = 0;
     mutable std::shared_ptr<void> gpu;

@@ -68,6 +68,7 @@ std::shared_ptr<Texture> blankTexture(int w, int h) {
     t->filter = Texture::Filter::Linear;
     t->wrap = Texture::Wrap::Clamp;
     t->rgba.assign(static_cast<size_t>(w) * h * 4, 255);
+    t->drawOnly = true;  // filled before anyone draws it
     return t;
 }
 

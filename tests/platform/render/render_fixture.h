@@ -33,12 +33,14 @@ inline ::testing::AssertionResult near(Rgb got, Rgb want, int tolerance = 6) {
            << ", " << want.b << ") within " << tolerance;
 }
 
-// `gl` false: the null device, for headless checks of culling and batching.
+// `gl` false: the null device, for headless checks of culling and batching. `soleDevice`: the GL
+// device frees what it uploads of draw-only assets, so a test gives it assets of its own.
 class RenderedScene {
   public:
     static constexpr int kWidth = 160, kHeight = 90;
 
-    explicit RenderedScene(const std::string& json, bool gl = true, bool gles = false) {
+    explicit RenderedScene(const std::string& json, bool gl = true, bool gles = false,
+                           bool soleDevice = false) {
         registerRenderOnce();
         if (gl) {
             GlSurfaceDef def;
@@ -52,7 +54,8 @@ class RenderedScene {
         }
         scene = std::make_unique<TestScene>(json, [&](Engine& e) {
             installRender(e);
-            std::shared_ptr<RenderDevice> device(gl ? createGlRenderDevice(gles) : createNullRenderDevice());
+            std::shared_ptr<RenderDevice> device(gl ? createGlRenderDevice(gles, soleDevice)
+                                                    : createNullRenderDevice());
             e.setService<RenderDevice>(device);
             e.addRenderHook([&e] { renderFrame(e.scene(), kWidth, kHeight); });
         });

@@ -6,6 +6,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_assets.h"
+#include "platform/render/texture.h"
 #include "render_fixture.h"
 
 namespace ws::test {
@@ -67,6 +68,38 @@ TEST(Meshes, VertexColoursDrawFromSmallAndLargeMeshes) {
         s.draw();
         EXPECT_TRUE(near(s.centre(), {255, 128, 64}, 3)) << vertices << " vertices";
     }
+}
+
+// The window's device keeps the only copy of a draw-only mesh and texture once it has drawn them,
+// and goes on drawing them; a mesh others read keeps its data.
+TEST(Meshes, SoleDeviceKeepsTheOnlyCopyOfWhatIsOnlyDrawn) {
+    RenderedScene s(R"({"objects": [)" + kCamera + R"(,
+        {"name": "Card", "position": [-1, 0, 5], "components": [{"type": "MeshRenderer",
+            "materials": [{"shader": "unlit", "colour": "#ffffff"}]}]},
+        {"name": "Kept", "position": [1, 0, 5], "components": [{"type": "MeshRenderer",
+            "materials": [{"shader": "unlit", "colour": "#ffffff"}]}]}]})",
+                    true, false, true);
+    auto texture = std::make_shared<Texture>();
+    texture->width = texture->height = 2;
+    texture->rgba = {255, 128, 64, 255, 255, 128, 64, 255, 255, 128, 64, 255, 255, 128, 64, 255};
+    texture->drawOnly = true;
+    auto& card = s.scene->get<MeshRenderer>("Card");
+    card.mesh = std::make_shared<Mesh>(makeBox(vec3(1)), true);
+    auto material = std::make_shared<Material>(*card.material());  // not the cached one
+    material->mainTexture = texture;
+    card.setMaterial(material);
+    auto& kept = s.scene->get<MeshRenderer>("Kept");
+    kept.mesh = std::make_shared<Mesh>(makeBox(vec3(1)));
+    for (int frame = 0; frame < 2; ++frame) {
+        s.draw();
+        const vec3 left = s.scene->get<Camera>("Camera").worldToScreenPoint({-1, 0, 5});
+        EXPECT_TRUE(near(s.at(int(left.x), RenderedScene::kHeight - 1 - int(left.y)), {255, 128, 64}, 3))
+            << "frame " << frame;
+    }
+    EXPECT_TRUE(card.mesh->data.positions.empty());
+    EXPECT_EQ(card.mesh->triangleCount(), 12);
+    EXPECT_TRUE(texture->rgba.empty());
+    EXPECT_FALSE(kept.mesh->data.positions.empty());
 }
 
 // A post on a floor, the sun low on the right (its light travels toward -X): the floor left of the
