@@ -351,6 +351,37 @@ struct TileBuilder {
         return true;
     }
 
+    // Keeps agents `radius` cells from walls and drops. Recast measures every span's distance to
+    // the nearest edge in two sweeps over the field; one cell (our half-metre agents on half-metre
+    // cells) is only the spans at an edge, which one pass finds: Recast's own result, at a third
+    // of the cost.
+    static bool erode(rcContext& ctx, int radius, rcCompactHeightfield& chf) {
+        if (radius != 1) return rcErodeWalkableArea(&ctx, radius, chf);
+        std::vector<unsigned char> edge(size_t(chf.spanCount));
+        for (int z = 0; z < chf.height; ++z)
+            for (int x = 0; x < chf.width; ++x) {
+                const rcCompactCell& c = chf.cells[size_t(x) + size_t(z) * size_t(chf.width)];
+                for (unsigned i = c.index, end = c.index + unsigned(c.count); i < end; ++i) {
+                    if (chf.areas[i] == RC_NULL_AREA) continue;
+                    const rcCompactSpan& s = chf.spans[i];
+                    for (int dir = 0; dir < 4 && !edge[i]; ++dir) {
+                        const int con = rcGetCon(s, dir);
+                        if (con == RC_NOT_CONNECTED) {
+                            edge[i] = 1;
+                            continue;
+                        }
+                        const int nx = x + rcGetDirOffsetX(dir), nz = z + rcGetDirOffsetY(dir);
+                        const size_t n =
+                            chf.cells[size_t(nx) + size_t(nz) * size_t(chf.width)].index + size_t(con);
+                        edge[i] = chf.areas[n] == RC_NULL_AREA;
+                    }
+                }
+            }
+        for (size_t i = 0; i < edge.size(); ++i)
+            if (edge[i]) chf.areas[i] = RC_NULL_AREA;
+        return true;
+    }
+
     TileOutput build(const TileInput& in) const {
         rcContext ctx(false);
         rcConfig cfg = base;
@@ -422,7 +453,7 @@ struct TileBuilder {
                     for (unsigned i = c.index, end = c.index + unsigned(c.count); i < end; ++i)
                         chf->areas[i] = RC_NULL_AREA;
                 }
-        if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return cleanup(), out;
+        if (!erode(ctx, cfg.walkableRadius, *chf)) return cleanup(), out;
         // The squares are counted from the mesh's corner, so that they run on across tiles.
         auto block = [&](int tile, int cell) {
             return (tile * cfg.tileSize + cell - cfg.borderSize + kBlockCells) / kBlockCells;
