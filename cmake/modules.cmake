@@ -20,6 +20,9 @@ function(ws_test name)
   target_compile_definitions(${name} PRIVATE
     WS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     WS_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # The tests' own code is a third of the build and ships nowhere: it is built at -O1, which takes
+  # a third less time than -O3. The game's libraries the tests link keep the release flags.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "LP_NUM_THREADS=1;LP_NATIVE_VECTOR_WIDTH=128;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
 endfunction()
