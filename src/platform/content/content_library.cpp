@@ -474,7 +474,8 @@ AudioClip toAudioClip(const SoundData& s, std::string name) {
     AudioClip c;
     c.name = std::move(name);
     c.sampleRate = SoundData::kRate;
-    c.samples = s.samples;
+    c.samples.reserve(s.samples.size());
+    for (const float v : s.samples) c.samples.push_back(AudioClip::sample(v));
     return c;
 }
 
