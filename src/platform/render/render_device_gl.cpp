@@ -648,7 +648,7 @@ class GlRenderDevice final : public RenderDevice {
             setMat4(p.loc[uShadowMatrix], view_.shadowMatrix);
             if (p.loc[uShadowParams] >= 0)
                 glUniform4f(p.loc[uShadowParams], view_.shadows && shadowMap_ ? 1.0f : 0.0f,
-                            view_.shadowTexel, view_.shadowNormalOffset, 0.0f);
+                            view_.shadowTexel, view_.shadowNormalOffset, view_.softShadows ? 1.0f : 0.0f);
             if (p.loc[uCameraPos] >= 0) glUniform3fv(p.loc[uCameraPos], 1, &view_.cameraPosition.x);
             if (p.loc[uLightDir] >= 0) glUniform3fv(p.loc[uLightDir], 1, &view_.lightDirection.x);
             setColour3(p.loc[uLightColour], view_.lightColour);

@@ -182,8 +182,6 @@ const mat4 kIdentity(1.0f);
 
 // The field of view whose shadows and weather drops are the reference for narrower ones.
 const float kTanHalfReference = 0.57735f;  // tan(30 degrees)
-// Metres to which grass and brush are drawn at that field of view.
-const float kVegetationReach = 140.0f;
 
 }  // namespace
 
@@ -267,6 +265,7 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
         v.shadowMatrix = shadowMatrix_;
         v.shadowTexel = shadowTexel_;
         v.shadowNormalOffset = shadowOffset_;
+        v.softShadows = quality_.softShadows;
     }
 
     std::vector<EffectPass> passes;
@@ -295,7 +294,8 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
     transparent_.clear();
     // Grass and brush end where they would be a few pixels high (farther through a narrow view).
     const float tanHalfView = std::tan(glm::radians(cam.verticalView()) * 0.5f);
-    const float vegetationReach = kVegetationReach * std::max(1.0f, kTanHalfReference / tanHalfView);
+    const float vegetationReach =
+        quality_.vegetationDistance * std::max(1.0f, kTanHalfReference / tanHalfView);
     auto add = [&](const Mesh* mesh, const Material* mat, const mat4* model, const SkinnedMeshRenderer* sk,
                    const Bounds& b) {
         if (!mat) return;

@@ -66,7 +66,7 @@ uniform mediump vec3 uLightColour;
 uniform mediump vec3 uAmbient;   // sRGB, what a vertical face receives
 uniform highp sampler2DShadow uShadowMap;
 uniform highp mat4 uShadowMatrix;  // world to shadow-map texture space
-uniform highp vec4 uShadowParams;  // x: on, y: texel size (uv), z: normal offset (metres)
+uniform highp vec4 uShadowParams;  // x: on, y: texel size (uv), z: normal offset (metres), w: soft
 )" FOG_FRAGMENT R"(
 in highp vec3 vWorld;
 in mediump vec3 vNormal;
@@ -85,7 +85,8 @@ highp float sunShadow(highp vec3 world, mediump vec3 n) {
     if (uShadowParams.x < 0.5) return 1.0;
     highp vec4 p = uShadowMatrix * vec4(world + n * uShadowParams.z, 1.0);
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four filtered taps on a rotated square: a soft edge at the cost of one sample each.
+    // One filtered tap: a texel-wide edge. Soft: four on a rotated square, a wider edge.
+    if (uShadowParams.w < 0.5) return texture(uShadowMap, p.xyz);
     highp float t = uShadowParams.y;
     highp float s = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -1.4) * t, p.z));
     s += texture(uShadowMap, vec3(p.xy + vec2(1.4, -0.6) * t, p.z));
