@@ -65,5 +65,56 @@ TEST_F(PortraitRun, ShowsEveryShowroomStandWithItsLabelUnderIt) {
     EXPECT_EQ(wide.finish(), 0);
 }
 
+// The first-person rifle in the hunt lies clear of every touch control, from 4:3 to 21:9 and upright,
+// with the controls for either hand.
+class WindowShapes : public E2eGame {
+  protected:
+    WindowShapes() : E2eGame("window_shapes") {}
+};
+
+TEST_F(WindowShapes, HuntsRifleLiesClearOfTheTouchControlsInEveryShape) {
+    const char* const controls[] = {"MoveStick",  "BreathButton",  "ScopeButton",
+                                    "FireButton", "ZoomOutButton", "ReloadButton"};
+    int n = 0;
+    for (const char* size : {"1024x768", "1280x720", "1680x720", "720x1280"})
+        for (int leftHanded : {0, 1}) {
+            const std::filesystem::path data = dir_ / std::to_string(n++);
+            std::filesystem::create_directories(data);
+            ChildProcess game({WS_EXE, "--headless", "--mute", "--drive", "--seed", "3", "--data-dir",
+                               data.string(), "--size", size});
+            const std::string at = std::string(size) + (leftHanded ? " left-handed" : "");
+            for (const Json& r :
+                 {Json{{"cmd", "prefs"}, {"key", "Tutorial"}, {"int", 1}},
+                  Json{{"cmd", "prefs"}, {"key", "LeftHanded"}, {"int", leftHanded}},
+                  Json{{"cmd", "static"},
+                       {"class", "GlobalScripts"},
+                       {"field", "CurrLevelIndex"},
+                       {"value", 0}},
+                  Json{{"cmd", "static"},
+                       {"class", "Game_Controller_GZ1"},
+                       {"field", "Forest"},
+                       {"value", true}},
+                  Json{{"cmd", "load"}, {"scene", "Game_Play_B"}}, Json{{"cmd", "step"}, {"frames", 2}},
+                  Json{{"cmd", "tap"}, {"path", "Canvas/ObjectivePanel/Card/OK"}},
+                  Json{{"cmd", "step"}, {"seconds", 1}}})
+                ask(game, r);
+            const Rect rifle = ask(game, {{"cmd", "get"},
+                                          {"path", "Player/FPSCamera/Holder"},
+                                          {"component", "GunPlacement"},
+                                          {"field", "screenBox"}})["value"]
+                                   .get<Rect>();
+            EXPECT_GT(rifle[2] * rifle[3], 5000) << at << ": the rifle is in view";
+            for (const char* c : controls) {
+                const Rect r =
+                    ask(game, {{"cmd", "where"}, {"path", std::string("Canvas/") + c}})["rect"].get<Rect>();
+                EXPECT_FALSE(rifle[0] < r[0] + r[2] && r[0] < rifle[0] + rifle[2] && rifle[1] < r[1] + r[3] &&
+                             r[1] < rifle[1] + rifle[3])
+                    << at << ": the rifle lies under " << c;
+            }
+            ask(game, {{"cmd", "quit"}});
+            EXPECT_EQ(game.finish(), 0) << at;
+        }
+}
+
 }  // namespace
 }  // namespace ws::test
