@@ -406,7 +406,7 @@ struct Builder {
                         m.positions.push_back(pos);
                         m.normals.push_back(n);
                         m.uvs.push_back(q / 8.0f);  // the ground texture repeats every 8 metres
-                        m.colours.push_back(vec4(c, 1));
+                        m.colours.push_back(packColour(vec4(c, 1)));
                     }
                 for (int j = 0; j < per; ++j)
                     for (int i = 0; i < per; ++i) {
