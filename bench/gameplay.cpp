@@ -9,7 +9,9 @@
 //                          real navmesh, and 10 charging lions running at and attacking the hunter
 //   Draw/Null/<level>      one drawn frame at each quality level on the null device: the renderer's
 //                          own CPU share (culling, batching, shadow fitting, sorting, submission)
-//   Draw/Software/<level>  the same frame drawn to the end by llvmpipe with two threads
+//   Draw/Software/<level>  the same frame drawn to the end by llvmpipe with two threads; its CPU
+//                          time is the whole process's, llvmpipe's threads included (steadier than
+//                          the wall time on a busy machine)
 // The Draw counters: draw calls, triangles and the width of the 3D picture of the frame.
 #include <benchmark/benchmark.h>
 
@@ -158,6 +160,7 @@ BENCHMARK(DrawSoftware)
     ->Name("Draw/Software")
     ->Apply(qualityLevels)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->Iterations(20);
 
 void Animals(benchmark::State& state) {
