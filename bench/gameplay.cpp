@@ -24,6 +24,8 @@
 #include "level/Game_Controller_GZ1.h"
 #include "level/LevelsContoller_B.h"
 #include "level/TimerF.h"
+#include "platform/content/content_library.h"
+#include "platform/core/codec.h"
 #include "platform/core/engine.h"
 #include "platform/core/paths.h"
 #include "platform/core/registry.h"
@@ -65,6 +67,12 @@ struct Level {
             engine.addRenderHook([this] { screen->render(); });
         } else if (nullDevice) {
             engine.setService<RenderDevice>(std::shared_ptr<RenderDevice>(createNullRenderDevice()));
+        }
+        // A drawing device keeps the only copy of the meshes only it draws, so each drawn level
+        // makes its content afresh instead of taking those an earlier level's device emptied.
+        if (draw) {
+            AssetLibrary::global().clearCache();
+            clearContentCache();
         }
         GlobalScripts::CurrLevelIndex = levelIndex;
         Game_Controller_GZ1::Forest = true;
