@@ -881,8 +881,7 @@ class GlRenderDevice final : public RenderDevice {
                [&](size_t i) { return packNormal((*normals)[i]); });
         if (uvs) stream(kAttrUv, 2, GL_FLOAT, false, d.uvs.data(), n * sizeof(vec2));
         if (colours)
-            packed(kAttrColour, 4, GL_UNSIGNED_BYTE, true,
-                   [&](size_t i) { return unorm<uint8_t>(d.colours[i]); });
+            stream(kAttrColour, 4, GL_UNSIGNED_BYTE, true, d.colours.data(), n * sizeof(glm::u8vec4));
         if (bones)
             stream(kAttrBones, 4, GL_UNSIGNED_BYTE, false, d.boneIndices.data(), n * sizeof(glm::u8vec4));
         if (weights)
