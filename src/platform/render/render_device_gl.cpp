@@ -702,14 +702,16 @@ class GlRenderDevice final : public RenderDevice {
         return t;
     }
 
-    // A depth texture read through comparisons, filtered so each lookup blends four of them.
+    // A depth texture read through comparisons, filtered so each lookup blends four of them. 16 bits
+    // resolve the map's few hundred metres of depth to millimetres, far finer than the receivers'
+    // offset of one and a half texels.
     GLuint makeShadowMap(int size) {
         GLuint t = 0;
         glGenTextures(1, &t);
         glActiveTexture(GL_TEXTURE0 + 2);
         glBindTexture(GL_TEXTURE_2D, t);
         const GLuint far = 0xffffffffu;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, size == 1 ? &far : nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
