@@ -7,6 +7,7 @@
 #include "weapon/CameraFollowRotate.h"
 #include "weapon/Gun.h"
 #include "weapon/GunHanddle.h"
+#include "weapon/GunPlacement.h"
 #include "weapon/ListenerHandover.h"
 #include "weapon/RifleControls.h"
 #include "weapon/ThermalCamView.h"
@@ -30,6 +31,7 @@ void registerWeaponTypes(Registry& r) {
     r.add<Gun>("Gun");
     r.add<GunHanddle>("GunHanddle");
     r.add<RifleControls>("RifleControls");
+    r.add<GunPlacement>("GunPlacement");
     r.add<bulletRayHit1>("bulletRayHit1");
     r.add<bulletRayHit2>("bulletRayHit2");
     r.add<AS_ActionPreset>("AS_ActionPreset");

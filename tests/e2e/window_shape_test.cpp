@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/e2e_game.h"
@@ -63,6 +67,118 @@ TEST_F(PortraitRun, ShowsEveryShowroomStandWithItsLabelUnderIt) {
     }
     ask(wide, {{"cmd", "quit"}});
     EXPECT_EQ(wide.finish(), 0);
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+}
+
+// Level 0's hunt in windows of every shape, from 4:3 to 21:9 and upright.
+class WindowShapes : public E2eGame {
+  protected:
+    WindowShapes() : E2eGame("window_shapes") {}
+    static constexpr const char* kSizes[] = {"1024x768", "1280x720", "1680x720", "720x1280"};
+    // A hunt at `size`, played before (no hints), its objective closed a second ago.
+    std::unique_ptr<ChildProcess> hunt(const std::string& size, int leftHanded = 0) {
+        const std::filesystem::path data = dir_ / std::to_string(runs_++);
+        std::filesystem::create_directories(data);
+        auto game = std::make_unique<ChildProcess>(
+            std::vector<std::string>{WS_EXE, "--headless", "--mute", "--drive", "--seed", "3", "--data-dir",
+                                     data.string(), "--size", size});
+        for (const Json& r :
+             {Json{{"cmd", "prefs"}, {"key", "Tutorial"}, {"int", 1}},
+              Json{{"cmd", "prefs"}, {"key", "LeftHanded"}, {"int", leftHanded}},
+              Json{{"cmd", "static"}, {"class", "GlobalScripts"}, {"field", "CurrLevelIndex"}, {"value", 0}},
+              Json{{"cmd", "static"}, {"class", "Game_Controller_GZ1"}, {"field", "Forest"}, {"value", true}},
+              Json{{"cmd", "load"}, {"scene", "Game_Play_B"}}, Json{{"cmd", "step"}, {"frames", 2}},
+              Json{{"cmd", "tap"}, {"path", "Canvas/ObjectivePanel/Card/OK"}},
+              Json{{"cmd", "step"}, {"seconds", 1}}})
+            ask(*game, r);
+        return game;
+    }
+    Rect where(ChildProcess& game, const std::string& path) {
+        return ask(game, {{"cmd", "where"}, {"path", path}})["rect"].get<Rect>();
+    }
+    void quit(ChildProcess& game, const std::string& at) {
+        ask(game, {{"cmd", "quit"}});
+        EXPECT_EQ(game.finish(), 0) << at;
+    }
+
+  private:
+    int runs_ = 0;
+};
+
+// The first-person rifle lies clear of every touch control, with the controls for either hand.
+TEST_F(WindowShapes, HuntsRifleLiesClearOfTheTouchControlsInEveryShape) {
+    const char* const controls[] = {"MoveStick",  "BreathButton",  "ScopeButton",
+                                    "FireButton", "ZoomOutButton", "ReloadButton"};
+    for (const char* size : kSizes)
+        for (int leftHanded : {0, 1}) {
+            auto game = hunt(size, leftHanded);
+            const std::string at = std::string(size) + (leftHanded ? " left-handed" : "");
+            const Rect rifle = ask(*game, {{"cmd", "get"},
+                                           {"path", "Player/FPSCamera/Holder"},
+                                           {"component", "GunPlacement"},
+                                           {"field", "screenBox"}})["value"]
+                                   .get<Rect>();
+            EXPECT_GT(rifle[2] * rifle[3], 5000) << at << ": the rifle is in view";
+            for (const char* c : controls)
+                EXPECT_FALSE(overlaps(rifle, where(*game, std::string("Canvas/") + c)))
+                    << at << ": the rifle lies under " << c;
+            quit(*game, at);
+        }
+}
+
+// Aimed at an animal, the reticle, the distance, the zone under the aim and the kill counter are
+// all shown and lie apart.
+TEST_F(WindowShapes, KillCounterDistanceAndReticleLieApartInEveryShape) {
+    const char* const parts[] = {"Canvas/SimpleAim", "Canvas/Distance", "Canvas/ZoneUnderAim",
+                                 "Canvas/KillPanel"};
+    const double pi = 3.14159265358979;
+    for (const char* size : kSizes) {
+        auto game = hunt(size);
+        auto get = [&](const char* path, const char* component, const char* field) {
+            return ask(*game,
+                       {{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
+        };
+        auto set = [&](const char* path, const char* component, const char* field, const Json& value) {
+            ask(*game, {{"cmd", "set"},
+                        {"path", path},
+                        {"component", component},
+                        {"field", field},
+                        {"value", value}});
+        };
+        auto shown = [&](const char* path) {
+            return ask(*game, {{"cmd", "find"}, {"path", path}})["objects"][0]["activeInHierarchy"]
+                .get<bool>();
+        };
+        set("Stag", "AnimalBehaviour", "enabled", false);
+        const Json stag = get("Stag", "Transform", "position");
+        const double x = stag[0], y = stag[1], z = stag[2];
+        // From one side of the stag or another, 30 m off, until the ground does not hide it.
+        for (const auto& [ox, oz] : {std::pair{30.0, 0.0}, {-30.0, 0.0}, {0.0, 30.0}, {0.0, -30.0}}) {
+            set("Player", "Transform", "position", {x + ox, y + 3, z + oz});
+            ask(*game, {{"cmd", "step"}, {"seconds", 1.5}});
+            for (int i = 0; i < 3; ++i) {  // turned to its chest, again as the hunter settles
+                const Json eye = get("Player/FPSCamera", "Transform", "position");
+                const double dx = x - double(eye[0]), dy = y + 1 - double(eye[1]), dz = z - double(eye[2]);
+                set("Player", "FPSController", "rotationX", std::atan2(dx, dz) * 180 / pi);
+                set("Player", "FPSController", "rotationY",
+                    std::asin(dy / std::sqrt(dx * dx + dy * dy + dz * dz)) * 180 / pi);
+                ask(*game, {{"cmd", "step"}, {"frames", 2}});
+            }
+            if (shown("Canvas/Distance")) break;
+        }
+        std::vector<Rect> rects;
+        for (const char* part : parts) {
+            ASSERT_TRUE(shown(part)) << size << " " << part;
+            const Rect r = where(*game, part);
+            for (size_t k = 0; k < rects.size(); ++k)
+                EXPECT_FALSE(overlaps(r, rects[k])) << size << ": " << part << " over " << parts[k];
+            rects.push_back(r);
+        }
+        quit(*game, size);
+    }
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ AudioClip makeTone(const Json& params) {
     for (size_t i = 0; i < n; ++i) {
         const float edge = std::min(static_cast<float>(i), static_cast<float>(n - 1 - i));
         const float env = fade > 0 ? std::min(1.0f, edge / fade) : 1.0f;
-        c.samples[i] = volume * env * static_cast<float>(std::sin(step * static_cast<double>(i)));
+        c.samples[i] =
+            AudioClip::sample(volume * env * static_cast<float>(std::sin(step * static_cast<double>(i))));
     }
     return c;
 }

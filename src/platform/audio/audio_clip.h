@@ -2,6 +2,9 @@
 // code put into the AssetLibrary) or describe them inline as {"gen": "<generator>", ...params}.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,8 +18,13 @@ namespace ws {
 struct AudioClip {
     static constexpr const char* assetKind = "audioclip";
     std::string name;
-    int sampleRate = 22050;      // samples per second
-    std::vector<float> samples;  // mono, -1 to 1
+    int sampleRate = 22050;        // samples per second
+    std::vector<int16_t> samples;  // mono, -32767 to 32767, as the device plays them
+
+    // A sample from -1 to 1 (clamped) in the clip's 16 bits.
+    static int16_t sample(float v) {
+        return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+    }
 
     float length() const {  // seconds
         return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0.0f;

@@ -198,14 +198,12 @@ class OpenAlDevice : public AudioDevice {
     ALuint bufferFor(const std::shared_ptr<const AudioClip>& clip) {
         auto it = buffers_.find(clip.get());
         if (it != buffers_.end()) return it->second.id;
-        std::vector<ALshort> pcm(clip->samples.size());
-        for (size_t i = 0; i < pcm.size(); ++i)
-            pcm[i] = static_cast<ALshort>(std::lround(std::clamp(clip->samples[i], -1.0f, 1.0f) * 32767.0f));
+        static_assert(sizeof(ALshort) == sizeof(clip->samples[0]));
         alGetError();
         ALuint id = 0;
         alGenBuffers(1, &id);
-        alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(ALshort)),
-                     clip->sampleRate);
+        alBufferData(id, AL_FORMAT_MONO16, clip->samples.data(),
+                     static_cast<ALsizei>(clip->samples.size() * sizeof(ALshort)), clip->sampleRate);
         if (alGetError() != AL_NO_ERROR) {
             alDeleteBuffers(1, &id);
             return 0;

@@ -327,8 +327,9 @@ namespace {
 
 std::vector<char> textureBytes(const Texture& t) {
     // A fresh texture's revision is 0 and it has no GPU copy: neither is kept; its loader marks it
-    // draw-only.
-    [[maybe_unused]] const auto& [kind, filter, wrap, width, height, rgba, drawOnly, revision, gpu] = t;
+    // draw-only, and generators make RGBA.
+    [[maybe_unused]] const auto& [kind, filter, wrap, format, width, height, rgba, drawOnly, revision, gpu] =
+        t;
     std::vector<char> out;
     for (const int32_t v : {int32_t(kind), int32_t(filter), int32_t(wrap), int32_t(width), int32_t(height)})
         putValue(out, v);
@@ -457,7 +458,8 @@ AudioClip toAudioClip(const SoundData& s, std::string name) {
     AudioClip c;
     c.name = std::move(name);
     c.sampleRate = SoundData::kRate;
-    c.samples = s.samples;
+    c.samples.reserve(s.samples.size());
+    for (const float v : s.samples) c.samples.push_back(AudioClip::sample(v));
     return c;
 }
 

@@ -1117,11 +1117,15 @@ void NavWorld::lateFrame(float seconds) {
             w.crowd->resetMoveTarget(a.crowdIndex_);
             a.parked_ = true;
         }
-        // Without a target the crowd leaves the wanted velocity and speed as they were; at zero,
-        // avoidance could only choose among zero velocities.
+        // Avoidance picks among velocities no faster than the wanted speed, so at zero it can only
+        // pick zero, which is the wanted velocity then. Towards a target the crowd wants the top
+        // speed (none for a halted agent: one at the end of a chase too); without one it leaves
+        // the wanted velocity and speed as they were.
         const bool idle =
             ag->targetState == DT_CROWDAGENT_TARGET_NONE && ag->desiredSpeed == 0.0f && isZero(ag->dvel);
-        if (a.parked_ || idle) p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+        const bool held = ag->targetState != DT_CROWDAGENT_TARGET_NONE &&
+                          ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY && p.maxSpeed == 0.0f;
+        if (a.parked_ || idle || held) p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
         w.crowd->updateAgentParameters(a.crowdIndex_, &p);
         if (idle && ag->state == DT_CROWDAGENT_STATE_WALKING && isZero(ag->vel) && isZero(ag->nvel))
             w.resting.push_back({&a, ag});

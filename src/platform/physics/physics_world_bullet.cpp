@@ -91,9 +91,21 @@ Body* bodyOf(const btBroadphaseProxy* p) {
 
 // [SECTION] world set-up and pair filtering
 
+// Contact manifolds and pair algorithms come from pools made up front; past them Bullet takes each
+// from the heap. Even a thousand animals keep fewer than twenty manifolds, so Bullet's 4,096 of each
+// would hold 4 MB that nothing uses.
+namespace {
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+}  // namespace
+
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
     PhysicsWorld* owner;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

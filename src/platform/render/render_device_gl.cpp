@@ -797,7 +797,12 @@ class GlRenderDevice final : public RenderDevice {
         glBindTexture(target, g->name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const size_t face = size_t(t.width) * t.height * 4;
-        if (target == GL_TEXTURE_2D) {
+        if (t.format == Texture::Format::WhiteAlpha) {
+            std::vector<uint8_t> px(t.rgba.size() * 4, 255);
+            for (size_t i = 0; i < t.rgba.size(); ++i) px[i * 4 + 3] = t.rgba[i];
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         px.data());
+        } else if (target == GL_TEXTURE_2D) {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          t.rgba.data());
         } else {

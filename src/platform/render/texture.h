@@ -15,13 +15,17 @@ class Texture {
     enum class Kind { Flat, Cube };
     enum class Filter { Nearest, Linear, Mipmapped };
     enum class Wrap { Repeat, Clamp };
+    // A pixel of `rgba`: four bytes, or one, the alpha over white (shapes and glyphs), which the
+    // device draws as the four bytes it stands for. Flat textures only.
+    enum class Format { Rgba, WhiteAlpha };
 
     Kind kind = Kind::Flat;
     Filter filter = Filter::Mipmapped;
     Wrap wrap = Wrap::Repeat;
+    Format format = Format::Rgba;
     int width = 0, height = 0;
-    // width * height * 4 bytes, row 0 at the top; for a cube, six faces one after the other. Empty
-    // once a device that keeps the only copy has drawn a `drawOnly` texture.
+    // width * height pixels of `format`, row 0 at the top; for a cube, six faces one after the
+    // other. Empty once a device that keeps the only copy has drawn a `drawOnly` texture.
     mutable std::vector<uint8_t> rgba;
     // Its pixels never change and nothing but the device reads them (see createGlRenderDevice).
     bool drawOnly = false;

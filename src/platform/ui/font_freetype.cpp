@@ -46,9 +46,7 @@ struct Font::Impl {
     void reset(int height) {
         atlas.width = kAtlasWidth;
         atlas.height = height;
-        atlas.rgba.assign(static_cast<size_t>(kAtlasWidth) * height * 4, 0);
-        for (size_t i = 0; i < atlas.rgba.size(); i += 4)
-            atlas.rgba[i] = atlas.rgba[i + 1] = atlas.rgba[i + 2] = 255;
+        atlas.rgba.assign(static_cast<size_t>(kAtlasWidth) * height, 0);
         glyphs.clear();
         penX = penY = kPadding;
         shelfHeight = 0;
@@ -57,9 +55,7 @@ struct Font::Impl {
 
     void grow() {
         const int h = atlas.height * 2;
-        atlas.rgba.resize(static_cast<size_t>(kAtlasWidth) * h * 4, 0);
-        for (size_t i = static_cast<size_t>(kAtlasWidth) * atlas.height * 4; i < atlas.rgba.size(); i += 4)
-            atlas.rgba[i] = atlas.rgba[i + 1] = atlas.rgba[i + 2] = 255;
+        atlas.rgba.resize(static_cast<size_t>(kAtlasWidth) * h, 0);
         atlas.height = h;
         ++atlas.revision;
     }
@@ -87,6 +83,7 @@ struct Font::Impl {
 Font::Font(const std::string& path) : impl_(std::make_unique<Impl>()) {
     if (FT_New_Face(library(), path.c_str(), 0, &impl_->face))
         throw std::runtime_error("cannot open the font file " + path + " (install fonts-dejavu-core)");
+    impl_->atlas.format = Texture::Format::WhiteAlpha;
     impl_->atlas.filter = Texture::Filter::Linear;
     impl_->atlas.wrap = Texture::Wrap::Clamp;
     impl_->reset(256);
@@ -143,7 +140,7 @@ const Font::Glyph& Font::glyph(char32_t codePoint, int pixelSize) {
             }
             for (int row = 0; row < g.height; ++row)
                 for (int col = 0; col < g.width; ++col)
-                    im.atlas.rgba[(static_cast<size_t>(g.y + row) * kAtlasWidth + g.x + col) * 4 + 3] =
+                    im.atlas.rgba[static_cast<size_t>(g.y + row) * kAtlasWidth + g.x + col] =
                         bm.buffer[row * bm.pitch + col];
             ++im.atlas.revision;
         }

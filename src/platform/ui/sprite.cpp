@@ -67,13 +67,14 @@ std::shared_ptr<Texture> blankTexture(int w, int h) {
     t->height = h;
     t->filter = Texture::Filter::Linear;
     t->wrap = Texture::Wrap::Clamp;
-    t->rgba.assign(static_cast<size_t>(w) * h * 4, 255);
+    t->format = Texture::Format::WhiteAlpha;
+    t->rgba.assign(static_cast<size_t>(w) * h, 255);
     t->drawOnly = true;  // filled before anyone draws it
     return t;
 }
 
 void setAlpha(Texture& t, int x, int y, float coverage) {
-    t.rgba[(static_cast<size_t>(y) * t.width + x) * 4 + 3] =
+    t.rgba[static_cast<size_t>(y) * t.width + x] =
         static_cast<uint8_t>(std::lround(glm::clamp(coverage, 0.0f, 1.0f) * 255.0f));
 }
 

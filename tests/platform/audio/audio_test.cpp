@@ -163,7 +163,7 @@ TEST_F(Audio, DefaultOutputPlaysAClipToItsEnd) {
 TEST_F(Audio, ClipsComeFromGeneratorsOrCode) {
     Engine e;
     installAudio(e, true);  // the loader and the tone generator
-    addAudioClip(AudioClip{"test_click", 8000, std::vector<float>(80, 0.1f)});
+    addAudioClip(AudioClip{"test_click", 8000, std::vector<int16_t>(80, 3277)});
     ReadContext ctx("menu.json", "/objects/0/components/0/clip");
     auto named = AssetLibrary::global().load<AudioClip>(Json("audioclip:test_click"), ctx);
     EXPECT_EQ(named->samples.size(), 80u);

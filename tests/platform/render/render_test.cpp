@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/render/camera.h"
 #include "platform/render/image_effects.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
 #include "render_fixture.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -182,6 +184,40 @@ TEST(Render, ScreenshotWritesThePictureAsPng) {
     const unsigned char* corner = px;
     EXPECT_TRUE(near({corner[0], corner[1], corner[2]}, kSky));
     stbi_image_free(px);
+    std::filesystem::remove(path);
+}
+
+// The encoder's matches reach back as far as the format allows and as long as it allows; noise
+// has none. Every picture reads back as it was written.
+TEST(Render, APngReadsBackAsThePixelsWritten) {
+    struct Picture {
+        const char* what;
+        int w, h;
+        std::function<uint8_t(size_t)> byte;
+    };
+    uint32_t state = 12345;
+    auto noise = [&state](size_t) { return uint8_t((state = state * 1103515245u + 12345u) >> 24); };
+    const std::vector<Picture> pictures = {
+        {"one pixel", 1, 1, [](size_t i) { return uint8_t(i * 77); }},
+        {"one colour", 640, 360, [](size_t i) { return uint8_t(i % 4 == 3 ? 255 : 90); }},
+        {"noise", 333, 97, noise},
+        // A stripe of noise repeated every 32,764 bytes: each repeat lies near the far end of the window.
+        {"far repeats", 1000, 60, [](size_t i) { return uint8_t(((i % 32764) * 2654435761u) >> 24); }},
+    };
+    const std::string path = (std::filesystem::temp_directory_path() / "ws_png_roundtrip.png").string();
+    for (const Picture& p : pictures) {
+        SCOPED_TRACE(p.what);
+        std::vector<uint8_t> rgba(size_t(p.w) * p.h * 4);
+        for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = p.byte(i);
+        ASSERT_TRUE(writePng(path, p.w, p.h, rgba));
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+        ASSERT_NE(px, nullptr) << stbi_failure_reason();
+        EXPECT_EQ(w, p.w);
+        EXPECT_EQ(h, p.h);
+        EXPECT_TRUE(std::equal(rgba.begin(), rgba.end(), px));
+        stbi_image_free(px);
+    }
     std::filesystem::remove(path);
 }
 

@@ -146,7 +146,7 @@ TEST_F(UiTest, LoadingLabelDrawsGlyphsAtTheTaggedSize) {
         for (float w = v0.uv.y; w < v2.uv.y; w += 1.0f / static_cast<float>(atlas.height)) {
             const int x = static_cast<int>(u * static_cast<float>(atlas.width)),
                       y = static_cast<int>(w * static_cast<float>(atlas.height));
-            covered += atlas.rgba[(static_cast<size_t>(y) * atlas.width + x) * 4 + 3] > 128;
+            covered += atlas.rgba[static_cast<size_t>(y) * atlas.width + x] > 128;
         }
     EXPECT_GT(covered, 100);
 }
@@ -181,8 +181,7 @@ TEST(Sprites, EveryShapeIsAntialiasedAndUnknownOnesAreRefused) {
         ReadContext ctx("hud.scene.json", "/sprite");
         auto s = makeSprite(Json(name), ctx);
         int opaque = 0, clear = 0, partial = 0;
-        for (size_t i = 3; i < s->texture->rgba.size(); i += 4) {
-            const uint8_t a = s->texture->rgba[i];
+        for (const uint8_t a : s->texture->rgba) {
             (a == 255 ? opaque : a == 0 ? clear : partial)++;
         }
         EXPECT_GT(opaque, 200) << name;
