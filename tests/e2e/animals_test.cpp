@@ -250,6 +250,59 @@ TEST_F(LivingAnimals, AFarAnimalIsAnimatedEveryOtherFrameUntilTheScopeBringsItNe
     }
 }
 
+// A scoped shot at a deer 200 m off, grazing where it stands (its clips playing, its zones on the
+// moving bones), strikes its body, after the hunter has looked away and back.
+TEST_F(LivingAnimals, AScopedShotAtADeerTwoHundredMetresOffStrikesItsBody) {
+    auto game = start(2, 1);
+    ChildProcess& g = *game;
+    set(g, "Deer", "NavAgent", "enabled", false);  // it grazes where it stands
+    step(g, 1);
+    const std::string body = "Deer/Model/Root/Hips/Spine/BodyZone";
+    std::string rifle;
+    const Json rifles = ask(g, {{"cmd", "find"}, {"component", "Gun"}, {"all", true}})["objects"];
+    for (const Json& r : rifles)
+        if (r["activeInHierarchy"].get<bool>()) rifle = r["path"];
+    ASSERT_FALSE(rifle.empty());
+    for (int k = 0; k < 2; ++k)
+        ask(g, {{"cmd", "call"}, {"path", rifle}, {"component", "Gun"}, {"op", "ZoomToggle"}});
+    auto aimAt = [&](const std::string& path) {
+        const V3 eye = v3(get(g, "Player/FPSCamera", "Transform", "position"));
+        const V3 p = v3(get(g, path, "Transform", "position"));
+        set(g, "Player", "FPSController", "rotationX", yawTo(eye, p));
+        set(g, "Player", "FPSController", "rotationY",
+            std::atan2(p.y - eye.y, flatDistance(eye, p)) * 180 / M_PI);
+    };
+    const V3 deer = v3(get(g, "Deer", "Transform", "position"));
+    const float hp = get(g, "Deer", "DamageManager", "hp").get<float>();
+    // A place 200 m off with a clear line to the deer's body.
+    bool clear = false;
+    for (int k = 0; k < 8 && !clear; ++k) {
+        const float a = float(k) * float(M_PI) / 4;
+        const V3 hide{deer.x + std::sin(a), deer.y, deer.z + std::cos(a)};
+        const V3 at = above(deer, hide, 200);
+        set(g, "Player", "Transform", "position", {at.x, at.y + 40, at.z});
+        step(g, 3);
+        for (int i = 0; i < 3; ++i) {
+            aimAt(body);
+            ask(g, {{"cmd", "step"}, {"frames", 1}});
+        }
+        clear = get(g, "Canvas/ZoneUnderAim", "Text", "text") == "BODY";
+    }
+    ASSERT_TRUE(clear) << "no place 200 m off sees the deer's body";
+    const float facing = get(g, "Player", "FPSController", "rotationX").get<float>();
+    set(g, "Player", "FPSController", "rotationX", facing + 180);
+    step(g, 2);
+    aimAt(body);
+    ask(g, {{"cmd", "step"}, {"frames", 1}});
+    aimAt(body);
+    ask(g, {{"cmd", "step"}, {"frames", 1}});
+    ASSERT_EQ(get(g, "Canvas/ZoneUnderAim", "Text", "text"), "BODY");
+    set(g, rifle, "Gun", "Spread", 0);
+    ask(g, {{"cmd", "call"}, {"path", rifle}, {"component", "Gun"}, {"op", "Shoot"}});
+    step(g, 2);
+    EXPECT_LT(get(g, "Deer", "DamageManager", "hp").get<float>(), hp) << "the shot missed the deer";
+}
+
 // A hunter who stands still between the deer's alert and flight distances: it looks up and stares
 // at him, and when he will not go it bolts instead of staring for the rest of the level.
 TEST_F(LivingAnimals, ADeerStaresAtAHunterWhoStaysNearThenBolts) {

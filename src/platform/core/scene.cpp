@@ -82,31 +82,38 @@ SceneObject* Scene::find(std::string_view path) const {
     return t ? &t->object() : nullptr;
 }
 
-std::vector<SceneObject*> Scene::allObjects() const {
-    std::vector<SceneObject*> out;
-    out.reserve(objects_.size());
+SceneObject* Scene::firstObject(const std::function<bool(const SceneObject&)>& match) const {
     std::vector<const Transform*> stack;
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(&(*it)->transform_);
     while (!stack.empty()) {
         const Transform* t = stack.back();
         stack.pop_back();
-        out.push_back(&t->object());
+        if (match(t->object())) return &t->object();
         const auto& ch = t->children();
         for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
     }
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::allObjects() const {
+    std::vector<SceneObject*> out;
+    out.reserve(objects_.size());
+    firstObject([&](const SceneObject& o) {
+        out.push_back(const_cast<SceneObject*>(&o));
+        return false;
+    });
     return out;
 }
 
 SceneObject* Scene::findByName(std::string_view name, bool includeInactive) const {
-    for (SceneObject* o : allObjects())
-        if (o->name == name && !o->removalPending_ && (includeInactive || o->activeInHierarchy_)) return o;
-    return nullptr;
+    return firstObject([&](const SceneObject& o) {
+        return o.name == name && !o.removalPending_ && (includeInactive || o.activeInHierarchy_);
+    });
 }
 
 SceneObject* Scene::findWithTag(std::string_view tag) const {
-    for (SceneObject* o : allObjects())
-        if (o->tag == tag && o->activeInHierarchy_ && !o->removalPending_) return o;
-    return nullptr;
+    return firstObject(
+        [&](const SceneObject& o) { return o.tag == tag && o.activeInHierarchy_ && !o.removalPending_; });
 }
 
 std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {

@@ -67,6 +67,8 @@ class Scene {
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
     // Every object, depth first in hierarchy order.
     std::vector<SceneObject*> allObjects() const;
+    // The first object in that order that `match` accepts, without walking on past it.
+    SceneObject* firstObject(const std::function<bool(const SceneObject&)>& match) const;
     template <class T>
     T* findComponent(bool includeInactive = false) const {
         for (Component* c : components_)

@@ -47,6 +47,9 @@ quat wsq(const btQuaternion& q) {
 constexpr float kSkin = 0.02f;
 // Contact points closer than this count as touching, in metres.
 constexpr float kTouchDistance = 0.01f;
+// A kinematic thing that has kept still this many steps rests: the simulation no longer boxes it
+// every step (a grazing herd's hit zones, an animal nobody sees), until it moves again.
+constexpr int kRestAfterSteps = 8;
 
 }  // namespace
 
@@ -62,6 +65,8 @@ struct Body {
     RigidBody* rigid = nullptr;    // set when this record is that body's
     Motion motion = Motion::Static;
     bool trigger = false;
+    bool controller = false;  // a character controller: it boxes itself as it moves, and never rests
+    int stillSteps = 0;       // steps since it last moved, while kinematic
     int layer = 0;
     bool scales = true;  // the object's scale applies to the shape (not to terrain or controllers)
     vec3 offset{0.0f};   // from the object's origin to the shape's, object space (scaled if `scales`)
@@ -317,6 +322,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         b.trigger = c && c->isTrigger;
         const bool controller = dynamic_cast<CharacterController*>(c) != nullptr;
         const bool terrain = dynamic_cast<TerrainCollider*>(c) != nullptr;
+        b.controller = controller;
         b.motion = rb ? (rb->isKinematic || controller || terrain ? Motion::Kinematic : Motion::Dynamic)
                       : (controller || (c && c->moves_) ? Motion::Kinematic : Motion::Static);
         if (c) {
@@ -459,9 +465,15 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
                 d->setInterpolationWorldTransform(o->getWorldTransform());
                 d->activate(true);
             }
+            if (b.stillSteps >= kRestAfterSteps) o->forceActivationState(DISABLE_DEACTIVATION);
+            b.stillSteps = 0;
             // The simulation step that follows boxes every awake thing again (a walking herd's hit
             // zones among them); only the rest are boxed here.
             if (!o->isActive() || !simulates(seconds)) world.updateSingleAabb(o);
+        } else if (b.motion == Motion::Kinematic && !b.controller && b.stillSteps < kRestAfterSteps &&
+                   ++b.stillSteps == kRestAfterSteps) {
+            // Asleep, it still meets what moves into it: a pair is tested while either side is awake.
+            o->forceActivationState(ISLAND_SLEEPING);
         }
         if (auto* d = b.dynamic()) applyBodySettings(b, *d, seconds);
         return true;

@@ -205,6 +205,37 @@ TEST(PhysicsZones, ACarriedZoneMeetsNeitherZonesNorTheGroundNorItsOwnObjectTree)
         EXPECT_EQ(z->entered, std::vector<std::string>{"Walker"}) << z->object().name;
 }
 
+// A moving zone that keeps still for a while (a grazing animal's, one nobody sees) rests: a walker
+// stepping into it is still an entry, and once it moves rays find it where it went, not where it was.
+TEST(PhysicsZones, AZoneAtRestStillMeetsAWalkerAndRaysFollowItWhenItMoves) {
+    PhysicsScene s;
+    BoxCollider& zone = s.box("Zone", {0, 0, 0}, vec3(2));
+    zone.isTrigger = true;
+    auto& counter = zone.object().addComponent<ZoneCounter>();
+    auto& walker = s.object("Walker", {-6, 0, 0}).addComponent<CharacterController>();
+    s.start();
+    s.step(1);
+    zone.transform().setPosition({0.5f, 0, 0});  // it moves: kinematic from now on
+    s.step(60);
+    ASSERT_TRUE(counter.entered.empty());
+    for (int i = 0; i < 60 && walker.transform().position().x < -0.5f; ++i) {
+        walker.move({0.1f, 0, 0});
+        s.step(1);
+    }
+    EXPECT_EQ(counter.entered, std::vector<std::string>{"Walker"});
+
+    for (float x : {20.0f, -20.0f}) {
+        s.step(60);
+        zone.transform().setPosition({x, 0, 0});
+        s.step(1);
+        const auto hit = s.world().raycast({x, 5, 0}, {0, -1, 0}, 10);
+        ASSERT_TRUE(hit) << x;
+        EXPECT_EQ(hit->object->name, "Zone");
+        EXPECT_NEAR(hit->distance, 4.0f, 1e-3f);
+        EXPECT_FALSE(s.world().raycast({-x, 5, 0}, {0, -1, 0}, 10)) << "where it was";
+    }
+}
+
 TEST(PhysicsBodies, AForceAcceleratesABodyAsFEqualsMA) {
     PhysicsScene s;
     SceneObject& o = s.object("Body", {0, 10, 0});
