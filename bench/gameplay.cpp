@@ -9,7 +9,9 @@
 //                          real navmesh, and 10 charging lions running at and attacking the hunter
 //   Draw/Null/<level>      one drawn frame at each quality level on the null device: the renderer's
 //                          own CPU share (culling, batching, shadow fitting, sorting, submission)
-//   Draw/Software/<level>  the same frame drawn to the end by llvmpipe with two threads
+//   Draw/Software/<level>  the same frame drawn to the end by llvmpipe with two threads; its CPU
+//                          time is the whole process's, llvmpipe's threads included (steadier than
+//                          the wall time on a busy machine)
 // The Draw counters: draw calls, triangles and the width of the 3D picture of the frame.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,8 @@
 #include "level/Game_Controller_GZ1.h"
 #include "level/LevelsContoller_B.h"
 #include "level/TimerF.h"
+#include "platform/content/content_library.h"
+#include "platform/core/codec.h"
 #include "platform/core/engine.h"
 #include "platform/core/paths.h"
 #include "platform/core/registry.h"
@@ -63,6 +67,12 @@ struct Level {
             engine.addRenderHook([this] { screen->render(); });
         } else if (nullDevice) {
             engine.setService<RenderDevice>(std::shared_ptr<RenderDevice>(createNullRenderDevice()));
+        }
+        // A drawing device keeps the only copy of the meshes only it draws, so each drawn level
+        // makes its content afresh instead of taking those an earlier level's device emptied.
+        if (draw) {
+            AssetLibrary::global().clearCache();
+            clearContentCache();
         }
         GlobalScripts::CurrLevelIndex = levelIndex;
         Game_Controller_GZ1::Forest = true;
@@ -158,6 +168,7 @@ BENCHMARK(DrawSoftware)
     ->Name("Draw/Software")
     ->Apply(qualityLevels)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->Iterations(20);
 
 void Animals(benchmark::State& state) {

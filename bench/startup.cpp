@@ -8,8 +8,9 @@
 //   StartUp/Drawn     the same with --screenshot (the first frame drawn offscreen and written out)
 //
 // Every benchmark runs the game with a fresh data folder of its own. The first launch in it
-// builds what the game keeps between launches there (the navmesh of the ground); it is reported
-// as `first_launch_ms` and not timed, so the timed launches are the ones a player sees every day.
+// makes what the game keeps between launches there (the navmesh of the ground, the generated
+// ground, animal meshes, textures and sounds); it is reported as `first_launch_ms` and not timed,
+// so the timed launches are the ones a player sees every day.
 //
 //   bench_startup --benchmark_repetitions=5
 #include <benchmark/benchmark.h>

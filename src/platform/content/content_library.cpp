@@ -75,7 +75,7 @@ std::string& contentCacheDir() {
 
 // Raised whenever what is kept changes form; the generators' own code is in WS_GENERATOR_HASH
 // (a hash of their sources, made by the build).
-constexpr uint32_t kKeptFormat = 1;
+constexpr uint32_t kKeptFormat = 2;
 
 // Where one generated thing is kept: a file of `kind` under a hash of everything it is made from
 // (`inputs`: its parameters and whatever files they draw on) and of the code that makes it.
@@ -200,10 +200,13 @@ std::vector<char> groundBytes(const Ground& g) {
     putMesh(out, water);
     putValue(out, uint64_t(meshes.size()));
     for (const GroundMesh& m : meshes) {
-        const auto& [group, name, mesh] = m;
+        const auto& [group, name, mesh, lods, lodDistances] = m;
         putValue(out, int32_t(group));
         put(out, std::vector<char>(name.begin(), name.end()));
         putMesh(out, mesh->data);
+        putValue(out, uint64_t(lods.size()));
+        for (const auto& l : lods) putMesh(out, l->data);
+        put(out, lodDistances);
     }
     put(out, colliders);
     for (const auto* list : {&trees, &brush, &grass, &stones, &buildings}) put(out, *list);
@@ -226,10 +229,18 @@ std::optional<Ground> groundFrom(const std::vector<char>& in) {
         int32_t group = 0;
         std::vector<char> name;
         MeshData d;
+        uint64_t levels = 0;
         ok = takeValue(in, at, group) && group >= 0 && group < kGroundGroupCount && take(in, at, name) &&
-             takeMesh(in, at, d);
-        if (ok)
+             takeMesh(in, at, d) && takeValue(in, at, levels) && levels <= 8;
+        if (!ok) break;
+        GroundMesh& piece =
             g.meshes.emplace_back(GroundGroup(group), std::string(name.begin(), name.end()), std::move(d));
+        for (uint64_t l = 0; ok && l < levels; ++l) {
+            MeshData coarse;
+            ok = takeMesh(in, at, coarse) && coarse.normals.size() == coarse.positions.size();
+            if (ok) piece.lods.push_back(std::make_shared<Mesh>(std::move(coarse), true));
+        }
+        ok = ok && take(in, at, piece.lodDistances) && piece.lodDistances.size() == piece.lods.size();
     }
     ok = ok && take(in, at, g.colliders);
     for (auto* list : {&g.trees, &g.brush, &g.grass, &g.stones, &g.buildings}) ok = ok && take(in, at, *list);
@@ -386,8 +397,14 @@ std::shared_ptr<Mesh> groundMesh(const Json& desc, ReadContext& ctx) {
         if (water.normals.size() != water.positions.size()) water.computeNormals();
         return std::make_shared<Mesh>(std::move(water), true);
     }
-    for (const GroundMesh& m : g->meshes)
-        if (m.name == name) return m.mesh;
+    const int lod = p.get("lod", 0);
+    for (const GroundMesh& m : g->meshes) {
+        if (m.name != name) continue;
+        if (lod == 0) return m.mesh;
+        if (lod < 0 || lod > static_cast<int>(m.lods.size()))
+            p.fail("lod", "a level of detail the piece has (0 to " + std::to_string(m.lods.size()) + ")");
+        return m.lods[static_cast<size_t>(lod - 1)];
+    }
     p.fail("mesh",
            "the name of a ground mesh (\"terrain_0_0\", \"trees_1_2\", \"water\"...), got \"" + name + "\"");
 }

@@ -487,10 +487,11 @@ Json groundTemplate(const Json& file, ReadContext& ctx) {
         env = environmentNamed(p.need<std::string>("environment"), c);
     }
     const auto g = cachedGround(groundFile, static_cast<uint64_t>(seed));
-    auto meshDesc = [&](const std::string& name) {
+    auto meshDesc = [&](const std::string& name, size_t lod = 0) {
         Json d = {{"gen", "ground"}, {"mesh", name}};
         if (groundFile != "ground/ground.json") d["file"] = groundFile;
         if (seed != 1) d["seed"] = seed;
+        if (lod > 0) d["lod"] = lod;
         return d;
     };
 
@@ -514,7 +515,13 @@ Json groundTemplate(const Json& file, ReadContext& ctx) {
     for (const GroundMesh& m : g->meshes)
         addChild(groups[static_cast<int>(m.group)], [&] {
             Json n = node(m.name);
-            addComponent(n, meshRenderer(meshDesc(m.name), groundMaterialName(m.group, env)));
+            Json r = meshRenderer(meshDesc(m.name), groundMaterialName(m.group, env));
+            if (!m.lods.empty()) {
+                r["lods"] = Json::array();
+                for (size_t l = 1; l <= m.lods.size(); ++l) r["lods"].push_back(meshDesc(m.name, l));
+                r["lodDistances"] = m.lodDistances;
+            }
+            addComponent(n, std::move(r));
             return n;
         }());
     for (Json& n : groups) addChild(root, std::move(n));

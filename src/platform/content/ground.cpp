@@ -123,6 +123,22 @@ GroundParams readGroundParams(const Params& p) {
     g.brush = p.get("brush", g.brush, 0, 50000);
     g.grass = p.get("grass", g.grass, 0, 100000);
     g.stones = p.get("stones", g.stones, 0, 20000);
+    const Params lods = p.at("lods", true);
+    auto distances = [&](const char* key, std::vector<float> d, int most) {
+        d = lods.get(key, d);
+        if (static_cast<int>(d.size()) > most)
+            lods.fail(key, "at most " + std::to_string(most) + " distances");
+        for (size_t i = 0; i < d.size(); ++i)
+            if (!(d[i] > 0) || (i > 0 && d[i] <= d[i - 1]))
+                lods.fail(key, "distances in metres above 0, each farther than the one before");
+        return d;
+    };
+    g.terrainLods = distances("terrain", g.terrainLods, 4);
+    g.propLods = distances("props", g.propLods, 2);
+    const int perChunk = (g.samples - 1) / g.chunks;
+    if (perChunk % (1 << g.terrainLods.size()) != 0)
+        lods.fail("terrain",
+                  "as many levels as a chunk's " + std::to_string(perChunk) + " samples can be halved");
     for (const Params& b : p.list("buildings")) {
         const std::string kind = b.need<std::string>("kind");
         if (kind != "cabin" && kind != "ruin") b.fail("kind", "\"cabin\" or \"ruin\"");
@@ -371,53 +387,115 @@ struct Builder {
     }
 
     // [SECTION] meshes
-    std::map<std::pair<int, std::pair<int, int>>, MeshData> cells;  // (group, cell) -> merged props
+    using CellKey = std::pair<int, std::pair<int, int>>;  // (group, cell)
+    using Cells = std::map<CellKey, MeshData>;            // merged props
+    Cells* cells = nullptr;                               // of the detail being made
     MeshData& cellMesh(GroundGroup group, const vec3& at) {
         const int n = std::max(1, static_cast<int>(std::ceil(p.size / p.propCell)));
         const int cx = std::clamp(static_cast<int>((at.x + p.size / 2) / p.propCell), 0, n - 1);
         const int cz = std::clamp(static_cast<int>((at.z + p.size / 2) / p.propCell), 0, n - 1);
-        return cells[{static_cast<int>(group), {cx, cz}}];
+        return (*cells)[{static_cast<int>(group), {cx, cz}}];
+    }
+
+    // One chunk of the height field taking every `stride`-th sample, with a skirt hanging
+    // `skirt` metres down from its rim, facing out: where a neighbour drawn at another level
+    // meets it a little higher or lower, the skirt fills the gap.
+    MeshData terrainChunk(int cx, int cz, int stride, float skirt) const {
+        const int per = (p.samples - 1) / p.chunks, n = per / stride, vn = n + 1;
+        const uint32_t tone = static_cast<uint32_t>(noise::mix(seed, kTerrainTone));
+        MeshData m;
+        m.positions.reserve(static_cast<size_t>(vn) * vn + 4 * vn);
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i) {
+                const int ix = cx * per + i * stride, iz = cz * per + j * stride;
+                const vec2 q = sampleXZ(ix, iz);
+                const vec3 pos(q.x, g.heights[static_cast<size_t>(iz) * p.samples + ix], q.y);
+                const vec3 nrm = g.normalAt(q.x, q.y);
+                // Rock shows on steep slopes, tracks and shores read darker; all in greys and
+                // light earth so any of the three materials tints them convincingly.
+                const float rockiness = smooth(0.78f, 0.6f, nrm.y);
+                const float shore = 1 - smooth(0.3f, 1.5f, pos.y - g.waterLevel);
+                const float track = trackAt(q.x, q.y);
+                const float vary = 0.92f + 0.08f * noise::fbm(q.x / 14, q.y / 14, tone, 3);
+                vec3 c = vec3(vary);
+                c = glm::mix(c, vec3(0.68f), rockiness);
+                c = glm::mix(c, vec3(0.86f, 0.78f, 0.66f), track);
+                c = glm::mix(c, vec3(0.7f, 0.68f, 0.64f), shore);
+                m.positions.push_back(pos);
+                m.normals.push_back(nrm);
+                m.uvs.push_back(q / 8.0f);  // the ground texture repeats every 8 metres
+                m.colours.push_back(vec4(c, 1));
+            }
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const uint32_t a = static_cast<uint32_t>(j * vn + i), b = a + 1, c = a + vn, d = c + 1;
+                // (a, c, b) winds clockwise seen from above.
+                m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+            }
+        auto edge = [&](auto corner, const vec3& outward) {
+            const uint32_t first = static_cast<uint32_t>(m.positions.size());
+            for (int k = 0; k <= n; ++k) {
+                const uint32_t top = corner(k);
+                m.positions.push_back(m.positions[top] - vec3(0, skirt, 0));
+                m.normals.push_back(m.normals[top]);
+                m.uvs.push_back(m.uvs[top]);
+                m.colours.push_back(m.colours[top]);
+            }
+            for (int k = 0; k < n; ++k) {
+                const uint32_t a = corner(k), b = corner(k + 1);
+                const uint32_t sa = first + static_cast<uint32_t>(k), sb = sa + 1;
+                shapes::triangle(m, a, b, sb, outward);
+                shapes::triangle(m, a, sb, sa, outward);
+            }
+        };
+        const auto at = [vn](int i, int j) { return static_cast<uint32_t>(j * vn + i); };
+        edge([&](int k) { return at(k, 0); }, vec3(0, 0, -1));
+        edge([&](int k) { return at(k, n); }, vec3(0, 0, 1));
+        edge([&](int k) { return at(0, k); }, vec3(-1, 0, 0));
+        edge([&](int k) { return at(n, k); }, vec3(1, 0, 0));
+        return m;
+    }
+
+    // How far the coarsest level's rim strays from the full height field along a chunk's rim.
+    float rimError(int cx, int cz, int stride) const {
+        const int per = (p.samples - 1) / p.chunks;
+        auto h = [&](int ix, int iz) { return g.heights[static_cast<size_t>(iz) * p.samples + ix]; };
+        float worst = 0;
+        for (int side = 0; side < 4; ++side) {
+            auto along = [&](int k) {
+                switch (side) {
+                    case 0:
+                        return h(cx * per + k, cz * per);
+                    case 1:
+                        return h(cx * per + k, cz * per + per);
+                    case 2:
+                        return h(cx * per, cz * per + k);
+                    default:
+                        return h(cx * per + per, cz * per + k);
+                }
+            };
+            for (int k = 0; k <= per; ++k) {
+                const int k0 = k / stride * stride, k1 = std::min(per, k0 + stride);
+                const float t = k1 > k0 ? static_cast<float>(k - k0) / static_cast<float>(k1 - k0) : 0.0f;
+                worst = std::max(worst, std::abs(along(k) - noise::lerp(along(k0), along(k1), t)));
+            }
+        }
+        return worst;
     }
 
     void terrainMeshes() {
-        const int per = (p.samples - 1) / p.chunks;
-        const uint32_t tone = static_cast<uint32_t>(noise::mix(seed, kTerrainTone));
+        const int coarsest = 1 << p.terrainLods.size();
         for (int cz = 0; cz < p.chunks; ++cz)
             for (int cx = 0; cx < p.chunks; ++cx) {
-                MeshData m;
-                const int vn = per + 1;
-                m.positions.reserve(vn * vn);
-                for (int j = 0; j <= per; ++j)
-                    for (int i = 0; i <= per; ++i) {
-                        const int ix = cx * per + i, iz = cz * per + j;
-                        const vec2 q = sampleXZ(ix, iz);
-                        const vec3 pos(q.x, g.heights[static_cast<size_t>(iz) * p.samples + ix], q.y);
-                        const vec3 n = g.normalAt(q.x, q.y);
-                        // Rock shows on steep slopes, tracks and shores read darker; all in greys and
-                        // light earth so any of the three materials tints them convincingly.
-                        const float rockiness = smooth(0.78f, 0.6f, n.y);
-                        const float shore = 1 - smooth(0.3f, 1.5f, pos.y - g.waterLevel);
-                        const float track = trackAt(q.x, q.y);
-                        const float vary = 0.92f + 0.08f * noise::fbm(q.x / 14, q.y / 14, tone, 3);
-                        vec3 c = vec3(vary);
-                        c = glm::mix(c, vec3(0.68f), rockiness);
-                        c = glm::mix(c, vec3(0.86f, 0.78f, 0.66f), track);
-                        c = glm::mix(c, vec3(0.7f, 0.68f, 0.64f), shore);
-                        m.positions.push_back(pos);
-                        m.normals.push_back(n);
-                        m.uvs.push_back(q / 8.0f);  // the ground texture repeats every 8 metres
-                        m.colours.push_back(vec4(c, 1));
-                    }
-                for (int j = 0; j < per; ++j)
-                    for (int i = 0; i < per; ++i) {
-                        const uint32_t a = static_cast<uint32_t>(j * vn + i), b = a + 1, c = a + vn,
-                                       d = c + 1;
-                        // (a, c, b) winds clockwise seen from above.
-                        m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
-                    }
-                g.meshes.emplace_back(GroundGroup::Terrain,
-                                      "terrain_" + std::to_string(cx) + "_" + std::to_string(cz),
-                                      std::move(m));
+                // Two neighbours at different levels part by at most both their errors.
+                const float skirt = 0.3f + 2 * rimError(cx, cz, coarsest);
+                GroundMesh piece(GroundGroup::Terrain,
+                                 "terrain_" + std::to_string(cx) + "_" + std::to_string(cz),
+                                 terrainChunk(cx, cz, 1, skirt));
+                for (size_t l = 0; l < p.terrainLods.size(); ++l)
+                    piece.lods.push_back(std::make_shared<Mesh>(terrainChunk(cx, cz, 2 << l, skirt), true));
+                piece.lodDistances = p.terrainLods;
+                g.meshes.push_back(std::move(piece));
             }
     }
 
@@ -496,16 +574,22 @@ struct Builder {
         }
     }
 
-    void props() {
+    // The props of every cell at one detail; detail 0 also makes their colliders. Each detail
+    // draws the same random numbers in the same order, so only the number of faces differs.
+    void props(int detail, Cells& out) {
+        cells = &out;
+        const bool solid = detail == 0;
+        std::vector<StaticCollider> unused;
+        std::vector<StaticCollider>& colliders = solid ? g.colliders : unused;
         noise::Rng rng(noise::mix(seed, kBuildings));
         for (const Placement& t : g.trees) {
             const mat4 m = shapes::place(t.position, t.yaw, vec3(t.scale));
             if (t.variant == 0)
-                props::conifer(cellMesh(GroundGroup::Trees, t.position), m, rng);
+                props::conifer(cellMesh(GroundGroup::Trees, t.position), m, rng, detail);
             else
-                props::broadleaf(cellMesh(GroundGroup::Trees, t.position), m, rng);
-            g.colliders.push_back({StaticCollider::Shape::Capsule, t.position + vec3(0, 2.0f * t.scale, 0), 0,
-                                   vec3(0.35f * t.scale, 4.0f * t.scale, 0)});
+                props::broadleaf(cellMesh(GroundGroup::Trees, t.position), m, rng, detail);
+            colliders.push_back({StaticCollider::Shape::Capsule, t.position + vec3(0, 2.0f * t.scale, 0), 0,
+                                 vec3(0.35f * t.scale, 4.0f * t.scale, 0)});
         }
         // Bushes and tufts go into their cells in a shuffled order, so that drawing the first part
         // of a cell's triangles (a lower quality level) leaves a thinner mix of both.
@@ -518,40 +602,53 @@ struct Builder {
         for (const auto& [b, bush] : scattered) {
             const mat4 m = shapes::place(b->position, b->yaw, vec3(b->scale));
             if (bush)
-                props::brush(cellMesh(GroundGroup::GroundBrush, b->position), m, rng);
+                props::brush(cellMesh(GroundGroup::GroundBrush, b->position), m, rng, detail);
             else
-                props::grassTuft(cellMesh(GroundGroup::GroundBrush, b->position), m, rng);
+                props::grassTuft(cellMesh(GroundGroup::GroundBrush, b->position), m, rng, detail);
         }
+        static constexpr int kStoneSides[] = {9, 6, 4};
         for (const Placement& s : g.stones) {
             const vec3 radii = vec3(0.6f, 0.45f, 0.5f) * s.scale;
             props::rock(cellMesh(GroundGroup::Stones, s.position), shapes::place(s.position, s.yaw), radii,
-                        rng);
+                        rng, kStoneSides[detail]);
             if (s.scale > 0.8f)
-                g.colliders.push_back({StaticCollider::Shape::Sphere,
-                                       s.position + vec3(0, 0.15f * s.scale, 0), 0,
-                                       vec3(0.5f * s.scale, 0, 0)});
+                colliders.push_back({StaticCollider::Shape::Sphere, s.position + vec3(0, 0.15f * s.scale, 0),
+                                     0, vec3(0.5f * s.scale, 0, 0)});
         }
+        if (!solid) return;  // buildings and hides have one detail
         for (const Placement& b : g.buildings) {
             props::BuildingOut out{cellMesh(GroundGroup::WallsRoofs, b.position),
                                    cellMesh(GroundGroup::Pipes, b.position),
-                                   cellMesh(GroundGroup::Facades, b.position), g.colliders};
+                                   cellMesh(GroundGroup::Facades, b.position), colliders};
             if (b.variant == 0)
                 props::cabin(out, b.position, b.yaw, rng);
             else
                 props::ruin(out, b.position, b.yaw, rng);
         }
         for (const Hide& h : g.hides)
-            props::hide(cellMesh(GroundGroup::WallsRoofs, h.base), g.colliders, h.base - vec3(0, 0.2f, 0),
+            props::hide(cellMesh(GroundGroup::WallsRoofs, h.base), colliders, h.base - vec3(0, 0.2f, 0),
                         h.platformHeight + 0.2f, h.yaw);
-        for (auto& [key, mesh] : cells) {
+    }
+
+    void propMeshes() {
+        std::vector<Cells> details(1 + p.propLods.size());
+        for (size_t d = 0; d < details.size(); ++d) props(static_cast<int>(d), details[d]);
+        for (auto& [key, mesh] : details[0]) {
             if (mesh.indices.empty()) continue;  // a cabin's cell has no facade
             mesh.computeNormals();
             const auto group = static_cast<GroundGroup>(key.first);
-            g.meshes.emplace_back(group,
-                                  std::string(groundGroupName(group)) + "_" +
-                                      std::to_string(key.second.first) + "_" +
-                                      std::to_string(key.second.second),
-                                  std::move(mesh));
+            GroundMesh piece(group,
+                             std::string(groundGroupName(group)) + "_" + std::to_string(key.second.first) +
+                                 "_" + std::to_string(key.second.second),
+                             std::move(mesh));
+            for (size_t d = 1; d < details.size(); ++d) {
+                auto coarse = details[d].find(key);
+                if (coarse == details[d].end()) break;
+                coarse->second.computeNormals();
+                piece.lods.push_back(std::make_shared<Mesh>(std::move(coarse->second), true));
+                piece.lodDistances.push_back(p.propLods[d - 1]);
+            }
+            g.meshes.push_back(std::move(piece));
         }
     }
 };
@@ -567,7 +664,7 @@ Ground generateGround(const GroundParams& params, uint64_t seed) {
     b.waterMesh();
     b.dirtEdges();
     b.cliffs();
-    b.props();
+    b.propMeshes();
     return std::move(b.g);
 }
 

@@ -28,6 +28,10 @@ struct GroundMesh {
     // generated once per process and its pieces are not kept twice. Only drawn: the ground's
     // colliders are its own.
     std::shared_ptr<Mesh> mesh;
+    // Coarser versions of the piece (terrain, trees, brush and stones), drawn from lodDistances[i]
+    // metres on; see MeshRenderer.
+    std::vector<std::shared_ptr<Mesh>> lods;
+    std::vector<float> lodDistances;
 };
 
 // Primitive colliders for static geometry other than the height field. Sizes in metres.
@@ -93,6 +97,10 @@ struct GroundParams {
         float patchScale = 90, coniferShare = 0.55f, clearing = 14;
     } trees;
     int brush = 480, grass = 1400, stones = 170;
+    // Levels of detail: from each distance on (metres, ascending) the terrain draws with half the
+    // samples of the level before, and trees, brush and stones with fewer faces.
+    std::vector<float> terrainLods{80, 160};
+    std::vector<float> propLods{60, 140};
     struct BuildingSite {
         vec2 position;
         float yaw;

@@ -46,27 +46,29 @@ void rock(MeshData& m, const mat4& t, const vec3& radii, noise::Rng& rng, int se
     }
 }
 
-void conifer(MeshData& m, const mat4& t, noise::Rng& rng) {
+void conifer(MeshData& m, const mat4& t, noise::Rng& rng, int detail) {
     const float h = rng.range(8.0f, 14.0f), r = rng.range(2.0f, 3.0f);
     const float tone = rng.range(0.82f, 1.0f);
-    shapes::cylinder(m, t, 0.28f * h / 11, 0.08f, h * 0.55f, 6, grey(tone * 0.9f), kLeftHalf);
+    shapes::cylinder(m, t, 0.28f * h / 11, 0.08f, h * 0.55f, detail == 0 ? 6 : 3, grey(tone * 0.9f),
+                     kLeftHalf);
     const int tiers = 4;
+    const int sides = detail == 0 ? 8 : (detail == 1 ? 6 : 4);
     for (int i = 0; i < tiers; ++i) {
         const float f = static_cast<float>(i) / tiers;
         const float y = h * (0.18f + 0.2f * static_cast<float>(i));
         const float tr = r * (1.0f - 0.22f * static_cast<float>(i));
         // Lower tiers in deeper shade.
-        shapes::cylinder(m, at(t, vec3(0, y, 0)), tr, 0.0f, h * (0.42f - 0.04f * f), 8,
+        shapes::cylinder(m, at(t, vec3(0, y, 0)), tr, 0.0f, h * (0.42f - 0.04f * f), sides,
                          grey(tone * (0.72f + 0.28f * f)), kRightHalf);
     }
 }
 
-void broadleaf(MeshData& m, const mat4& t, noise::Rng& rng) {
+void broadleaf(MeshData& m, const mat4& t, noise::Rng& rng, int detail) {
     const float h = rng.range(6.0f, 10.0f), tone = rng.range(0.82f, 1.0f);
     const float trunkTop = h * 0.5f;
     const float bendZ = rng.range(-0.3f, 0.3f);
     shapes::tube(m, t, {vec3(0), vec3(rng.range(-0.3f, 0.3f), trunkTop * 0.6f, bendZ), vec3(0, trunkTop, 0)},
-                 {0.35f, 0.26f, 0.2f}, 7, grey(tone * 0.85f), kLeftHalf);
+                 {0.35f, 0.26f, 0.2f}, detail == 0 ? 7 : 3, grey(tone * 0.85f), kLeftHalf);
     // Crown: a few lumpy blobs, their uvs moved into the foliage half and shaded by the tree's tone.
     const size_t crown = m.positions.size();
     const int blobs = 3 + rng.range(0, 3);
@@ -74,7 +76,7 @@ void broadleaf(MeshData& m, const mat4& t, noise::Rng& rng) {
         const float a = rng.range(0.0f, 2 * kPi), d = i == 0 ? 0.0f : rng.range(1.0f, 2.2f);
         const vec3 c(std::cos(a) * d, trunkTop + rng.range(1.2f, h - trunkTop - 1.5f), std::sin(a) * d);
         const float s = rng.range(1.8f, 2.8f);
-        rock(m, at(t, c), vec3(s, s * 0.8f, s), rng, 8);
+        rock(m, at(t, c), vec3(s, s * 0.8f, s), rng, detail == 0 ? 8 : (detail == 1 ? 6 : 4));
     }
     for (size_t k = crown; k < m.positions.size(); ++k) {
         m.uvs[k] = vec2(kRightHalf.x, 0) + m.uvs[k] * vec2(0.5f, 1);
@@ -82,20 +84,20 @@ void broadleaf(MeshData& m, const mat4& t, noise::Rng& rng) {
     }
 }
 
-void brush(MeshData& m, const mat4& t, noise::Rng& rng) {
+void brush(MeshData& m, const mat4& t, noise::Rng& rng, int detail) {
     const int blobs = 2 + rng.range(0, 3);
     for (int i = 0; i < blobs; ++i) {
         const float z = rng.range(-0.6f, 0.6f);
         const vec3 c(rng.range(-0.6f, 0.6f), 0.1f, z);
         const float s = rng.range(0.35f, 0.8f);
         const size_t first = m.positions.size();
-        rock(m, at(t, c), vec3(s, s * 0.7f, s), rng, 7);
+        rock(m, at(t, c), vec3(s, s * 0.7f, s), rng, detail == 0 ? 7 : (detail == 1 ? 5 : 4));
         for (size_t k = first; k < m.uvs.size(); ++k)
             m.uvs[k] = vec2(kLeftHalf.x, 0) + m.uvs[k] * vec2(0.5f, 1);
     }
 }
 
-void grassTuft(MeshData& m, const mat4& t, noise::Rng& rng) {
+void grassTuft(MeshData& m, const mat4& t, noise::Rng& rng, int detail) {
     const int blades = 5 + rng.range(0, 4);
     for (int i = 0; i < blades; ++i) {
         const float a = rng.range(0.0f, 2 * kPi), lean = rng.range(0.1f, 0.35f);
@@ -105,6 +107,8 @@ void grassTuft(MeshData& m, const mat4& t, noise::Rng& rng) {
         const vec3 root(rng.range(-0.15f, 0.15f), 0, z);
         const vec3 p0 = vec3(t * vec4(root - side * w, 1)), p1 = vec3(t * vec4(root + side * w, 1));
         const vec3 tip = vec3(t * vec4(root + dir * (h * lean) + vec3(0, h, 0), 1));
+        // Far away, every other blade (after i has drawn its numbers, so the tuft stays the same).
+        if (detail > 0 && i % 2 == 1) continue;
         // A blade is one triangle seen from both sides; darker at the root.
         for (int s = 0; s < 2; ++s) {
             const uint32_t a0 = shapes::vertex(m, p0, {0.5f, 0}, grey(0.6f));

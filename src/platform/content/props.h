@@ -14,10 +14,12 @@ namespace ws::props {
 inline constexpr vec4 kLeftHalf{0, 0, 0.5f, 1};
 inline constexpr vec4 kRightHalf{0.5f, 0, 1, 1};
 
-void conifer(MeshData& trees, const mat4& t, noise::Rng& rng);
-void broadleaf(MeshData& trees, const mat4& t, noise::Rng& rng);
-void brush(MeshData& groundBrush, const mat4& t, noise::Rng& rng);
-void grassTuft(MeshData& groundBrush, const mat4& t, noise::Rng& rng);
+// `detail` 0 is the full model; 1 and 2 are coarser ones for far away, drawing the same random
+// numbers, so that one seed gives the same tree at every detail.
+void conifer(MeshData& trees, const mat4& t, noise::Rng& rng, int detail = 0);
+void broadleaf(MeshData& trees, const mat4& t, noise::Rng& rng, int detail = 0);
+void brush(MeshData& groundBrush, const mat4& t, noise::Rng& rng, int detail = 0);
+void grassTuft(MeshData& groundBrush, const mat4& t, noise::Rng& rng, int detail = 0);
 // A rounded rock with a bumpy outline; `radii` in metres.
 void rock(MeshData& m, const mat4& t, const vec3& radii, noise::Rng& rng, int segments = 9);
 

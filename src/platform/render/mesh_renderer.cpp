@@ -36,7 +36,18 @@ Bounds transformBounds(const Bounds& b, const mat4& m) {
 void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
     t.inherits<RenderComponent>()
         .field("mesh", &MeshRenderer::mesh)
-        .field("batchStatic", &MeshRenderer::batchStatic);
+        .field("batchStatic", &MeshRenderer::batchStatic)
+        .field("lods", &MeshRenderer::lods)
+        .field("lodDistances", &MeshRenderer::lodDistances);
+}
+
+const Mesh* MeshRenderer::meshAt(float metres) const {
+    const Mesh* chosen = mesh.get();
+    for (size_t i = 0; i < lods.size() && i < lodDistances.size(); ++i) {
+        if (metres < lodDistances[i] || !lods[i]) break;
+        chosen = lods[i].get();
+    }
+    return chosen;
 }
 
 bool MeshRenderer::worldBounds(Bounds& out) const {

@@ -45,11 +45,18 @@ class MeshRenderer : public RenderComponent {
     std::shared_ptr<Mesh> mesh;
     // Scenery that never moves: merged with others of the same material into a few large draws.
     // Moving, disabling or re-materialing it later still works; its batch is rebuilt. A mesh that
-    // is only drawn (Mesh::drawOnly) is drawn on its own.
+    // is only drawn (Mesh::drawOnly) and a renderer with levels of detail are drawn on their own.
     bool batchStatic = false;
+    // Coarser meshes of the same thing: lods[i] draws from lodDistances[i] metres on (ascending),
+    // measured from the camera to the nearest point of the bounds at a 60 degree view; a narrower
+    // view pushes the distances out in proportion, so the scope sees what it magnifies in detail.
+    std::vector<std::shared_ptr<Mesh>> lods;
+    std::vector<float> lodDistances;
 
     static void reflect(TypeBuilder<MeshRenderer>& t);
     bool worldBounds(Bounds& out) const override;
+    // The mesh to draw `metres` away at a 60 degree view.
+    const Mesh* meshAt(float metres) const;
 };
 
 // A mesh bent by bones: child transforms listed in `bones`, matched by the mesh's bone indices.

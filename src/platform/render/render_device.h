@@ -39,6 +39,7 @@ struct ViewParams {
     mat4 shadowMatrix{1.0f};
     float shadowTexel = 0.0f;         // one texel of the map, in its texture space
     float shadowNormalOffset = 0.0f;  // metres a receiver is pushed out along its normal
+    bool softShadows = true;          // four taps of the map a pixel instead of one
 };
 
 struct MeshDraw {

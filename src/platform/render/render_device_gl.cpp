@@ -389,10 +389,16 @@ class GlRenderDevice final : public RenderDevice {
         const Material& m = *d.material;
         ShaderProgram which = ShaderProgram::Lit;
         switch (m.shader) {
-            case ShaderKind::Lit:
-                which = inShadows_ ? (d.bones ? ShaderProgram::ShadowSkinned : ShaderProgram::Shadow)
-                                   : (d.bones ? ShaderProgram::LitSkinned : ShaderProgram::Lit);
+            case ShaderKind::Lit: {
+                const bool cutout = m.alphaCutoff > 0.0f;
+                if (inShadows_)
+                    which = d.bones ? ShaderProgram::ShadowSkinned
+                                    : (cutout ? ShaderProgram::ShadowCutout : ShaderProgram::Shadow);
+                else
+                    which = d.bones ? ShaderProgram::LitSkinned
+                                    : (cutout ? ShaderProgram::LitCutout : ShaderProgram::Lit);
                 break;
+            }
             case ShaderKind::Unlit:
                 which = ShaderProgram::Unlit;
                 break;
@@ -642,7 +648,7 @@ class GlRenderDevice final : public RenderDevice {
             setMat4(p.loc[uShadowMatrix], view_.shadowMatrix);
             if (p.loc[uShadowParams] >= 0)
                 glUniform4f(p.loc[uShadowParams], view_.shadows && shadowMap_ ? 1.0f : 0.0f,
-                            view_.shadowTexel, view_.shadowNormalOffset, 0.0f);
+                            view_.shadowTexel, view_.shadowNormalOffset, view_.softShadows ? 1.0f : 0.0f);
             if (p.loc[uCameraPos] >= 0) glUniform3fv(p.loc[uCameraPos], 1, &view_.cameraPosition.x);
             if (p.loc[uLightDir] >= 0) glUniform3fv(p.loc[uLightDir], 1, &view_.lightDirection.x);
             setColour3(p.loc[uLightColour], view_.lightColour);

@@ -38,7 +38,7 @@ struct Renderer::DrawItem {
     const Material* material;
     const mat4* model;
     const SkinnedMeshRenderer* skinned;
-    float distance;  // metres from the camera, for sorting see-through things
+    float distance;  // metres from the camera, for the draw order
     int indexCount;  // -1: the whole mesh
 };
 
@@ -126,8 +126,8 @@ void Renderer::updateBatches() {
     for (RenderComponent* rc : renderers_) {
         if (rc->batch_ >= 0) continue;
         auto* r = dynamic_cast<MeshRenderer*>(rc);
-        if (!r || !r->batchStatic || !r->mesh || r->mesh->drawOnly || r->materials.size() != 1 ||
-            !r->materials[0])
+        if (!r || !r->batchStatic || !r->mesh || r->mesh->drawOnly || !r->lods.empty() ||
+            r->materials.size() != 1 || !r->materials[0])
             continue;
         Bounds wb;
         r->worldBounds(wb);
@@ -182,10 +182,19 @@ const mat4 kIdentity(1.0f);
 
 // The field of view whose shadows and weather drops are the reference for narrower ones.
 const float kTanHalfReference = 0.57735f;  // tan(30 degrees)
-// Metres to which grass and brush are drawn at that field of view.
-const float kVegetationReach = 140.0f;
 
 }  // namespace
+
+const Mesh* Renderer::meshFor(const RenderComponent& r, const Bounds& wb, const vec3& eye, float tanHalf) {
+    if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&r)) {
+        const float d = std::max(glm::distance(wb.centre(), eye), 0.01f);
+        return skinned->meshFor(glm::length(wb.size()) / (2.0f * d * tanHalf));
+    }
+    const auto& m = static_cast<const MeshRenderer&>(r);
+    if (m.lods.empty()) return m.mesh.get();
+    const float nearest = glm::length(glm::max(glm::max(wb.min - eye, eye - wb.max), vec3(0)));
+    return m.meshAt(nearest * std::min(1.0f, tanHalf / kTanHalfReference));
+}
 
 int Renderer::drawnIndices(const Mesh* mesh, const Material* mat) const {
     if (!mat->vegetation || quality_.vegetationDensity >= 1.0f) return -1;
@@ -256,6 +265,7 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
         v.shadowMatrix = shadowMatrix_;
         v.shadowTexel = shadowTexel_;
         v.shadowNormalOffset = shadowOffset_;
+        v.softShadows = quality_.softShadows;
     }
 
     std::vector<EffectPass> passes;
@@ -284,11 +294,8 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
     transparent_.clear();
     // Grass and brush end where they would be a few pixels high (farther through a narrow view).
     const float tanHalfView = std::tan(glm::radians(cam.verticalView()) * 0.5f);
-    const float vegetationReach = kVegetationReach * std::max(1.0f, kTanHalfReference / tanHalfView);
-    auto screenShare = [&](const Bounds& b) {
-        const float d = std::max(glm::distance(b.centre(), v.cameraPosition), 0.01f);
-        return glm::length(b.size()) / (2.0f * d * tanHalfView);
-    };
+    const float vegetationReach =
+        quality_.vegetationDistance * std::max(1.0f, kTanHalfReference / tanHalfView);
     auto add = [&](const Mesh* mesh, const Material* mat, const mat4* model, const SkinnedMeshRenderer* sk,
                    const Bounds& b) {
         if (!mat) return;
@@ -296,9 +303,15 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
             glm::length(glm::max(glm::max(b.min - v.cameraPosition, v.cameraPosition - b.max), vec3(0))) >
                 vegetationReach)
             return;
-        const float d = glm::distance(b.centre(), v.cameraPosition);
-        (mat->transparent() ? transparent_ : opaque_)
-            .push_back({mesh, mat, model, sk, d, drawnIndices(mesh, mat)});
+        // Opaque things go nearest first, so what they hide fails the depth test before it is
+        // shaded: the nearest point of a large piece (a terrain chunk, a cell of trees) counts.
+        // See-through things are ordered by their middles.
+        const bool seeThrough = mat->transparent();
+        const float d = seeThrough
+                            ? glm::distance(b.centre(), v.cameraPosition)
+                            : glm::length(glm::max(
+                                  glm::max(b.min - v.cameraPosition, v.cameraPosition - b.max), vec3(0)));
+        (seeThrough ? transparent_ : opaque_).push_back({mesh, mat, model, sk, d, drawnIndices(mesh, mat)});
     };
     for (const auto& batch : batches_) {
         if (!inMask(batch->layer) || !frustum.overlaps(batch->mesh->bounds)) continue;
@@ -311,14 +324,13 @@ void Renderer::drawCamera(RenderDevice& device, Camera& cam, const ViewParams& b
         if (!r->worldBounds(wb) || !frustum.overlaps(wb)) continue;
         r->seenFrame_ = frame_;
         const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
-        const Mesh* mesh =
-            skinned ? skinned->meshFor(screenShare(wb)) : static_cast<const MeshRenderer*>(r)->mesh.get();
+        const Mesh* mesh = meshFor(*r, wb, v.cameraPosition, tanHalfView);
         for (const auto& mat : r->materials)
             add(mesh, mat.get(), &r->transform().localToWorld(), skinned, wb);
     }
-    // Opaque: grouped by material to save state changes; see-through: farthest first.
+    // Opaque: nearest first; see-through: farthest first.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.material != b.material ? a.material < b.material : a.distance < b.distance;
+        return a.distance != b.distance ? a.distance < b.distance : a.material < b.material;
     });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
@@ -365,10 +377,6 @@ void Renderer::drawShadows(RenderDevice& device, const Camera& cam, ViewParams& 
     const float reach =
         std::min(v.farClip, quality_.shadowDistance * std::max(1.0f, kTanHalfReference / tanHalf));
     const float aspect = cam.aspect();
-    auto screenShare = [&](const Bounds& b) {
-        const float d = std::max(glm::distance(b.centre(), v.cameraPosition), 0.01f);
-        return glm::length(b.size()) / (2.0f * d * tanHalf);
-    };
     const Transform& ct = cam.transform();
     const vec3 fwd = ct.forward(), right = ct.right(), up = ct.up();
     vec3 corners[8];
@@ -423,8 +431,8 @@ void Renderer::drawShadows(RenderDevice& device, const Camera& cam, ViewParams& 
         Bounds wb;
         if (!r->worldBounds(wb) || !lightFrustum.overlaps(wb)) continue;
         const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
-        const Mesh* mesh =
-            skinned ? skinned->meshFor(screenShare(wb)) : static_cast<const MeshRenderer*>(r)->mesh.get();
+        // The detail the camera sees, so a thing shades itself as it is drawn.
+        const Mesh* mesh = meshFor(*r, wb, v.cameraPosition, tanHalf);
         for (const auto& mat : r->materials) {
             if (!casts(mat.get())) continue;
             d = {};

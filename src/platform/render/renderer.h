@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/mesh.h"
 #include "platform/core/scene.h"
 #include "platform/render/render_device.h"
 #include "platform/render/render_settings.h"
@@ -78,6 +79,9 @@ class Renderer : public SceneSystem {
     // Fits the sun's view to the camera's and draws the opaque lit things it sees into the map.
     void drawShadows(RenderDevice& device, const Camera& cam, ViewParams& v);
     int drawnIndices(const Mesh* mesh, const Material* mat) const;
+    // The level of detail of `r` (world bounds `wb`) seen from `eye` through a view of that half
+    // angle's tangent.
+    static const Mesh* meshFor(const RenderComponent& r, const Bounds& wb, const vec3& eye, float tanHalf);
     void reportLeftView();
 
     RenderSettings settings_;

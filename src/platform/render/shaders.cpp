@@ -66,7 +66,7 @@ uniform mediump vec3 uLightColour;
 uniform mediump vec3 uAmbient;   // sRGB, what a vertical face receives
 uniform highp sampler2DShadow uShadowMap;
 uniform highp mat4 uShadowMatrix;  // world to shadow-map texture space
-uniform highp vec4 uShadowParams;  // x: on, y: texel size (uv), z: normal offset (metres)
+uniform highp vec4 uShadowParams;  // x: on, y: texel size (uv), z: normal offset (metres), w: soft
 )" FOG_FRAGMENT R"(
 in highp vec3 vWorld;
 in mediump vec3 vNormal;
@@ -85,7 +85,8 @@ highp float sunShadow(highp vec3 world, mediump vec3 n) {
     if (uShadowParams.x < 0.5) return 1.0;
     highp vec4 p = uShadowMatrix * vec4(world + n * uShadowParams.z, 1.0);
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four filtered taps on a rotated square: a soft edge at the cost of one sample each.
+    // One filtered tap: a texel-wide edge. Soft: four on a rotated square, a wider edge.
+    if (uShadowParams.w < 0.5) return texture(uShadowMap, p.xyz);
     highp float t = uShadowParams.y;
     highp float s = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -1.4) * t, p.z));
     s += texture(uShadowMap, vec3(p.xy + vec2(1.4, -0.6) * t, p.z));
@@ -103,7 +104,9 @@ mediump vec3 snowOn(mediump vec3 c, mediump vec3 n) {
 }
 void main() {
     mediump vec4 base = texture(uMainTex, vUv) * uColour * vColour;
+#ifdef CUTOUT
     if (base.a < uAlphaCutoff) discard;
+#endif
     mediump vec3 n = normalize(vNormal);
     mediump vec3 albedo = toLinear(snowOn(base.rgb, n));
     mediump vec3 ambient = toLinear(uAmbient);
@@ -122,6 +125,8 @@ void main() {
 )";
 
 // Depth from the sun for the shadow map; see-through cut-outs (foliage cards) cut the shadow too.
+// Only the CUTOUT variants may drop fragments: a shader that can discard makes a software
+// rasteriser shade every fragment before its depth test, hidden or not.
 const char* kShadowFragment = R"(
 uniform mediump vec4 uColour;
 uniform mediump float uAlphaCutoff;
@@ -132,7 +137,9 @@ in highp vec2 vUv;
 in mediump vec4 vColour;
 layout(location = 0) out mediump vec4 oColour;
 void main() {
-    if (uAlphaCutoff > 0.0 && texture(uMainTex, vUv).a * uColour.a < uAlphaCutoff) discard;
+#ifdef CUTOUT
+    if (texture(uMainTex, vUv).a * uColour.a < uAlphaCutoff) discard;
+#endif
     oColour = vec4(1.0);
 }
 )";
@@ -361,9 +368,11 @@ void main() {
 
 const ShaderSource kSources[] = {
     {"lit", "", kLitVertex, kLitFragment},
-    {"lit_skinned", "#define SKINNED 1\n", kLitVertex, kLitFragment},
+    {"lit_cutout", "#define CUTOUT 1\n", kLitVertex, kLitFragment},
+    {"lit_skinned", "#define SKINNED 1\n#define CUTOUT 1\n", kLitVertex, kLitFragment},
     {"shadow", "", kLitVertex, kShadowFragment},
-    {"shadow_skinned", "#define SKINNED 1\n", kLitVertex, kShadowFragment},
+    {"shadow_cutout", "#define CUTOUT 1\n", kLitVertex, kShadowFragment},
+    {"shadow_skinned", "#define SKINNED 1\n#define CUTOUT 1\n", kLitVertex, kShadowFragment},
     {"unlit", "", kLitVertex, kUnlitFragment},
     {"sky", "", kFullScreenVertex, kSkyFragment},
     {"lens", "", kLitVertex, kLensFragment},

@@ -8,10 +8,14 @@
 
 namespace ws {
 
+// The CUTOUT programs drop fragments under the material's alpha cutoff; the plain ones never drop
+// any, so hidden fragments are rejected before shading. Skinned ones always can.
 enum class ShaderProgram {
     Lit,
+    LitCutout,
     LitSkinned,
     Shadow,
+    ShadowCutout,
     ShadowSkinned,
     Unlit,
     Sky,

@@ -13,9 +13,11 @@ void QualityLevel::reflect(TypeBuilder<QualityLevel>& t) {
         .field("shadows", &QualityLevel::shadows)
         .field("shadowResolution", &QualityLevel::shadowResolution)
         .field("shadowDistance", &QualityLevel::shadowDistance)
+        .field("softShadows", &QualityLevel::softShadows)
         .field("fog", &QualityLevel::fog)
         .field("drawDistance", &QualityLevel::drawDistance)
         .field("vegetationDensity", &QualityLevel::vegetationDensity)
+        .field("vegetationDistance", &QualityLevel::vegetationDistance)
         .field("particleDensity", &QualityLevel::particleDensity)
         .field("msaa", &QualityLevel::msaa)
         .field("renderScale", &QualityLevel::renderScale)
@@ -64,6 +66,7 @@ QualitySettings QualitySettings::load(const std::string& file) {
         check(l.drawDistance >= 10, "drawDistance", "a draw distance of at least 10 metres");
         check(l.vegetationDensity >= 0 && l.vegetationDensity <= 1, "vegetationDensity",
               "a share from 0 to 1");
+        check(l.vegetationDistance >= 0, "vegetationDistance", "a distance of 0 or more");
         check(l.particleDensity >= 0 && l.particleDensity <= 1, "particleDensity", "a share from 0 to 1");
         if (l.name == defaultName) q.current_ = static_cast<int>(i);
         if (l.name == hardwareName) q.hardware_ = static_cast<int>(i);

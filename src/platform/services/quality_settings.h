@@ -18,9 +18,11 @@ struct QualityLevel {
     bool shadows = true;
     int shadowResolution = 1024;   // texels per side of the shadow map
     float shadowDistance = 60.0f;  // metres from the camera that still cast shadows
+    bool softShadows = true;       // four filtered taps of the map a pixel; off, one
     bool fog = true;
     float drawDistance = 600.0f;     // metres; the camera's far plane is capped here
     float vegetationDensity = 1.0f;  // fraction of grass and bushes drawn
+    float vegetationDistance = 140;  // metres to which grass and bushes are drawn (at a 60 degree view)
     float particleDensity = 1.0f;    // fraction of particles emitted
     int msaa = 0;                    // samples per pixel; 0 is off
     float renderScale = 1.0f;        // fraction of the window's resolution drawn

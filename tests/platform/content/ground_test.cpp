@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "platform/content/content_library.h"
@@ -38,6 +40,64 @@ TEST(Ground, HasMeshesInAllNineGroupsWithUniqueNames) {
         EXPECT_EQ(m.mesh->data.indices.size() % 3, 0u);
     }
     EXPECT_EQ(groups.size(), static_cast<size_t>(kGroundGroupCount));
+}
+
+// Each coarser level of a terrain chunk keeps to the height field and has fewer faces, and the
+// skirt under its rim reaches past any gap between two levels along it: where a chunk drawn at
+// one level meets a neighbour at another, the two rims share their samples, so no crack shows.
+TEST(Ground, TerrainLevelsMeetTheirNeighboursWithoutACrack) {
+    const Ground& g = ground();
+    const float step = g.size / static_cast<float>(g.samples - 1);
+    int chunks = 0;
+    for (const GroundMesh& piece : g.meshes) {
+        if (piece.group != GroundGroup::Terrain) continue;
+        ++chunks;
+        ASSERT_EQ(piece.lods.size(), piece.lodDistances.size()) << piece.name;
+        ASSERT_FALSE(piece.lods.empty()) << piece.name;
+        const Bounds b = piece.mesh->bounds;
+        std::vector<const MeshData*> levels = {&piece.mesh->data};
+        for (const auto& l : piece.lods) levels.push_back(&l->data);
+        // Along each side of the rim, at every sample: the height each level's rim has there.
+        std::vector<std::map<int, std::vector<float>>> rims(4);
+        float skirt = 1e9f;
+        for (size_t l = 0; l < levels.size(); ++l) {
+            const MeshData& m = *levels[l];
+            if (l > 0) EXPECT_LT(m.indices.size() * 3, levels[l - 1]->indices.size()) << piece.name;
+            std::vector<std::map<float, float>> side(4);  // along -> height of the level's rim vertex
+            for (const vec3& v : m.positions) {
+                const float below = g.heightAt(v.x, v.z) - v.y;
+                // The field's last row is read a hair inside it, so on the field is within 1 cm.
+                if (below > 0.01f) {
+                    skirt = std::min(skirt, below);
+                    continue;
+                }
+                EXPECT_NEAR(below, 0.0f, 0.01f) << piece.name << " level " << l;
+                if (std::abs(v.z - b.min.z) < 1e-3f) side[0][v.x] = v.y;
+                if (std::abs(v.z - b.max.z) < 1e-3f) side[1][v.x] = v.y;
+                if (std::abs(v.x - b.min.x) < 1e-3f) side[2][v.z] = v.y;
+                if (std::abs(v.x - b.max.x) < 1e-3f) side[3][v.z] = v.y;
+            }
+            for (int s = 0; s < 4; ++s) {
+                ASSERT_GE(side[s].size(), 2u) << piece.name;
+                const float from = side[s].begin()->first, to = side[s].rbegin()->first;
+                for (int k = 0; from + static_cast<float>(k) * step <= to + 1e-3f; ++k) {
+                    const float at = from + static_cast<float>(k) * step;
+                    auto hi = side[s].lower_bound(at - 1e-3f);
+                    auto lo = hi == side[s].begin() ? hi : std::prev(hi);
+                    if (std::abs(hi->first - at) < 1e-3f) lo = hi;
+                    const float t = hi->first > lo->first ? (at - lo->first) / (hi->first - lo->first) : 0.0f;
+                    rims[s][k].push_back(lo->second + (hi->second - lo->second) * t);
+                }
+            }
+        }
+        ASSERT_LT(skirt, 1e9f) << piece.name << " has no skirt";
+        for (const auto& side : rims)
+            for (const auto& [k, heights] : side) {
+                const auto [lo, hi] = std::minmax_element(heights.begin(), heights.end());
+                EXPECT_GE(skirt, *hi - *lo) << piece.name << " at sample " << k;
+            }
+    }
+    EXPECT_GT(chunks, 1);
 }
 
 TEST(Ground, SpawnPointsLieBetween60And250MetresFromEveryHideAndTheFirstFourAreClose) {

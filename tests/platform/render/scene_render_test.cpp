@@ -218,6 +218,35 @@ TEST(Batching, StaticSceneryDrawsInAFewCalls) {
     EXPECT_EQ(s.renderer().drawCalls(), 2);
 }
 
+// A piece with a coarser level draws it from its distance on at a 60 degree view, and in full
+// where a narrow view (the scope) shows it as large as a near one.
+TEST(LevelsOfDetail, FarPiecesDrawCoarseUnlessTheViewMagnifiesThem) {
+    AssetLibrary::global().put("material", "lod", std::make_shared<Material>());
+    auto drawn = [](float fov, float metres) {
+        RenderedScene s(R"({"objects": [
+            {"name": "Camera", "components": [{"type": "Camera", "fieldOfView": )" +
+                            std::to_string(fov) + R"(, "farClip": 2000}]},
+            {"name": "Piece", "position": [0, 0, )" +
+                            std::to_string(metres) + R"(], "components": [{"type": "MeshRenderer",
+                "mesh": {"gen": "sphere"}, "lods": [{"gen": "box"}], "lodDistances": [100],
+                "materials": ["material:lod"]}]}]})",
+                        false);
+        s.scene->step();
+        return s.renderer().triangles();
+    };
+    const int64_t full = drawn(60, 50), coarse = drawn(60, 200);
+    EXPECT_EQ(coarse, 12);
+    EXPECT_GT(full, coarse);
+    struct Case {
+        float fov, metres;
+        bool inFull;
+    };
+    // tan(2.5 deg) / tan(30 deg) is 0.076: 500 m through 5 degrees is 38 m at 60.
+    for (const Case& c : {Case{60, 98, true}, Case{60, 103, false}, Case{5, 200, true}, Case{5, 500, true},
+                          Case{20, 500, false}})
+        EXPECT_EQ(drawn(c.fov, c.metres), c.inFull ? full : coarse) << c.fov << " deg, " << c.metres << " m";
+}
+
 struct LeaveViewCounter : Component {
     int left = 0;
     void onLeaveView() override { ++left; }
