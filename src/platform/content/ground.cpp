@@ -424,7 +424,7 @@ struct Builder {
                 m.positions.push_back(pos);
                 m.normals.push_back(nrm);
                 m.uvs.push_back(q / 8.0f);  // the ground texture repeats every 8 metres
-                m.colours.push_back(vec4(c, 1));
+                m.colours.push_back(packColour(vec4(c, 1)));
             }
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i) {

@@ -42,7 +42,7 @@ void rock(MeshData& m, const mat4& t, const vec3& radii, noise::Rng& rng, int se
         m.positions[i] = vec3(t * vec4(p, 1));
         // Darker underneath and in the dents.
         const float shade = glm::clamp(0.72f + 0.25f * d.y + n * 0.9f, 0.45f, 1.0f);
-        m.colours[i] = grey(shade);
+        m.colours[i] = packColour(grey(shade));
     }
 }
 
@@ -80,7 +80,7 @@ void broadleaf(MeshData& m, const mat4& t, noise::Rng& rng, int detail) {
     }
     for (size_t k = crown; k < m.positions.size(); ++k) {
         m.uvs[k] = vec2(kRightHalf.x, 0) + m.uvs[k] * vec2(0.5f, 1);
-        m.colours[k] = vec4(vec3(m.colours[k]) * tone, 1);
+        m.colours[k] = packColour(vec4(vec3(unpackColour(m.colours[k])) * tone, 1));
     }
 }
 

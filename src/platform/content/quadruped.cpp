@@ -494,7 +494,7 @@ struct MeshBuilder {
             m.positions.push_back(p);
             m.normals.push_back(body.normals[v]);
             m.uvs.push_back(vec2(0));
-            m.colours.push_back(c);
+            m.colours.push_back(packColour(c));
             m.boneIndices.push_back(bi);
             m.boneWeights.push_back(bw);
         }

@@ -20,7 +20,7 @@ vec3 apply(const mat4& t, const vec3& p) {
 uint32_t vertex(MeshData& m, const vec3& p, const vec2& uv, const vec4& colour) {
     m.positions.push_back(p);
     m.uvs.push_back(uv);
-    m.colours.push_back(colour);
+    m.colours.push_back(packColour(colour));
     return static_cast<uint32_t>(m.positions.size() - 1);
 }
 
@@ -164,7 +164,7 @@ uint64_t hashMesh(const MeshData& m) {
     };
     feed(m.positions.data(), m.positions.size() * sizeof(vec3));
     feed(m.uvs.data(), m.uvs.size() * sizeof(vec2));
-    feed(m.colours.data(), m.colours.size() * sizeof(vec4));
+    feed(m.colours.data(), m.colours.size() * sizeof(glm::u8vec4));
     feed(m.boneIndices.data(), m.boneIndices.size() * sizeof(glm::u8vec4));
     feed(m.boneWeights.data(), m.boneWeights.size() * sizeof(vec4));
     feed(m.indices.data(), m.indices.size() * sizeof(uint32_t));

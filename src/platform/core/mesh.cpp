@@ -20,14 +20,14 @@ void MeshData::append(const MeshData& o, const mat4& m) {
     };
     pad(normals, vec3(0, 1, 0), !o.normals.empty());
     pad(uvs, vec2(0), !o.uvs.empty());
-    pad(colours, vec4(1), !o.colours.empty());
+    pad(colours, glm::u8vec4(255), !o.colours.empty());
     for (size_t i = 0; i < count; ++i) {
         positions.push_back(vec3(m * vec4(o.positions[i], 1.0f)));
         if (!normals.empty() || !o.normals.empty())
             normals.push_back(i < o.normals.size() ? glm::normalize(n * o.normals[i]) : vec3(0, 1, 0));
         if (!uvs.empty() || !o.uvs.empty()) uvs.push_back(i < o.uvs.size() ? o.uvs[i] : vec2(0));
         if (!colours.empty() || !o.colours.empty())
-            colours.push_back(i < o.colours.size() ? o.colours[i] : vec4(1));
+            colours.push_back(i < o.colours.size() ? o.colours[i] : glm::u8vec4(255));
     }
     if (!o.boneIndices.empty()) {
         boneIndices.resize(base);

@@ -19,13 +19,23 @@ struct Bounds {
     }
 };
 
+// A vertex colour from 0 to 1 (clamped) in the bytes meshes keep it in, and back. Plain arithmetic,
+// so every platform rounds the same.
+inline glm::u8vec4 packColour(const vec4& c) {
+    auto b = [](float v) { return static_cast<uint8_t>(glm::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+inline vec4 unpackColour(const glm::u8vec4& c) {
+    return vec4(c) / 255.0f;
+}
+
 // Indexed triangles. Front faces wind clockwise as seen from in front of them, in the engine's
 // left-handed frame (see platform/core/math.h); the renderer culls the other side.
 struct MeshData {
     std::vector<vec3> positions;
     std::vector<vec3> normals;             // empty: computed flat by the renderer
     std::vector<vec2> uvs;                 // empty: zeros
-    std::vector<vec4> colours;             // vertex colours, empty: white
+    std::vector<glm::u8vec4> colours;      // vertex colours in bytes (packColour), empty: white
     std::vector<glm::u8vec4> boneIndices;  // skinned meshes only: up to 4 bones a vertex
     std::vector<vec4> boneWeights;
     std::vector<uint32_t> indices;  // triangles

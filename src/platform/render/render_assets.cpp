@@ -166,7 +166,7 @@ void faceOutward(MeshData& m) {
 void colourMesh(MeshData& m, const Json& spec, ReadContext& ctx) {
     if (!spec.contains("colour")) return;
     const vec4 c = Params(spec, ctx).get<Colour>("colour", colours::white).rgba();
-    m.colours.assign(m.positions.size(), c);
+    m.colours.assign(m.positions.size(), packColour(c));
 }
 
 // A grid of (cols + 1) x (rows + 1) vertices from pos(u, v) with u, v in 0..1.

@@ -702,14 +702,16 @@ class GlRenderDevice final : public RenderDevice {
         return t;
     }
 
-    // A depth texture read through comparisons, filtered so each lookup blends four of them.
+    // A depth texture read through comparisons, filtered so each lookup blends four of them. 16 bits
+    // resolve the map's few hundred metres of depth to millimetres, far finer than the receivers'
+    // offset of one and a half texels.
     GLuint makeShadowMap(int size) {
         GLuint t = 0;
         glGenTextures(1, &t);
         glActiveTexture(GL_TEXTURE0 + 2);
         glBindTexture(GL_TEXTURE_2D, t);
         const GLuint far = 0xffffffffu;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, size == 1 ? &far : nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -881,8 +883,7 @@ class GlRenderDevice final : public RenderDevice {
                [&](size_t i) { return packNormal((*normals)[i]); });
         if (uvs) stream(kAttrUv, 2, GL_FLOAT, false, d.uvs.data(), n * sizeof(vec2));
         if (colours)
-            packed(kAttrColour, 4, GL_UNSIGNED_BYTE, true,
-                   [&](size_t i) { return unorm<uint8_t>(d.colours[i]); });
+            stream(kAttrColour, 4, GL_UNSIGNED_BYTE, true, d.colours.data(), n * sizeof(glm::u8vec4));
         if (bones)
             stream(kAttrBones, 4, GL_UNSIGNED_BYTE, false, d.boneIndices.data(), n * sizeof(glm::u8vec4));
         if (weights)

@@ -58,11 +58,11 @@ TEST(Meshes, VertexColoursDrawFromSmallAndLargeMeshes) {
                 "materials": [{"shader": "unlit", "colour": "#ffffff"}]}]}]})");
         MeshData d;
         d.positions.assign(vertices - 3, vec3(0, 0, -50));  // behind the camera
-        d.colours.assign(vertices - 3, vec4(0, 1, 0, 1));
+        d.colours.assign(vertices - 3, glm::u8vec4(0, 255, 0, 255));
         for (uint32_t i = 0; i + 3 < vertices; i += 3) d.indices.insert(d.indices.end(), {i, i + 1, i + 2});
         const auto last = static_cast<uint32_t>(vertices - 3);
         d.positions.insert(d.positions.end(), {vec3(-3, -3, 0), vec3(0, 3, 0), vec3(3, -3, 0)});
-        d.colours.insert(d.colours.end(), 3, vec4(1.0f, 0.5f, 0.25f, 1));
+        d.colours.insert(d.colours.end(), 3, glm::u8vec4(255, 128, 64, 255));
         d.indices.insert(d.indices.end(), {last, last + 1, last + 2});
         s.scene->get<MeshRenderer>("Card").mesh = std::make_shared<Mesh>(std::move(d));
         s.draw();
