@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/shrink_to_fit.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
@@ -25,6 +26,7 @@ void registerUiTypes(Registry& r) {
     r.add<ActiveSwitch>("ActiveSwitch");
     r.add<CoveringPanel>("CoveringPanel");
     r.add<Canvas>("Canvas");
+    r.add<ShrinkToFit>("ShrinkToFit");
     r.add<RectTransform>("RectTransform");
     r.add<Graphic>("Graphic");
     r.add<Text>("Text");

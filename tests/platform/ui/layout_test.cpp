@@ -1,4 +1,5 @@
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/shrink_to_fit.h"
 
 #include "ui_fixture.h"
 
@@ -89,6 +90,23 @@ TEST_F(UiTest, FitWidthShrinksANarrowWindowsCanvasUntilItsWidthFits) {
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5) << c.w << "x" << c.h;
         EXPECT_LE(canvas->size().x * canvas->scaleFactor(), float(c.w) + 0.01f);
     }
+}
+
+// A card wider than an upright window's canvas shrinks about its pivot until it fits with its
+// margin; on a landscape screen it keeps its size.
+TEST_F(UiTest, ShrinkToFitNarrowsAWideCardToItsParent) {
+    canvas->matchWidthOrHeight = 0.5f;
+    SceneObject& card = widget("Card", vec2(0.5f, 1), vec2(0, -70), vec2(920, 100));
+    card.addComponent<ShrinkToFit>().margin = 12;
+    setScreen(720, 1280);  // a canvas of 720 x 1280 units
+    step();
+    EXPECT_NEAR(card.transform().localScale().x, (720.0f - 24) / 920, 1e-4);
+    const UiRect r = card.getComponent<RectTransform>()->pixelRect();
+    EXPECT_NEAR(r.min.x, 12, 0.5);
+    EXPECT_NEAR(r.max().x, 708, 0.5);
+    setScreen(1280, 720);
+    step();
+    EXPECT_FLOAT_EQ(card.transform().localScale().x, 1.0f);
 }
 
 }  // namespace
