@@ -6,6 +6,7 @@
 #include "game_types.h"
 #include "level/Game_Controller_GZ1.h"
 #include "menus/Guns_Selection_GZ1.h"
+#include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/host/app_main.h"

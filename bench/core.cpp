@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/core/engine.h"
+#include "platform/core/json.h"
 #include "platform/core/registry.h"
 #include "platform/scene/scene_builder.h"
 

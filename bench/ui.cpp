@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/core/engine.h"
+#include "platform/core/json.h"
 #include "platform/core/registry.h"
 #include "platform/input/input.h"
 #include "platform/input/register_types.h"

@@ -9,6 +9,7 @@
 #include "platform/anim/register_types.h"
 #include "platform/audio/register_types.h"
 #include "platform/core/engine.h"
+#include "platform/core/json.h"
 #include "platform/core/registry.h"
 #include "platform/host/platform_setup.h"
 #include "platform/input/register_types.h"
@@ -70,7 +71,7 @@ struct Range {
         engine.switchScene(std::move(s));
         bullet = std::make_shared<Template>();
         bullet->name = "bullet";
-        bullet->root = parseJson(kBullet, "bullet.json");
+        bullet->root = std::make_shared<const Json>(parseJson(kBullet, "bullet.json"));
         gun().Bullets = bullet;
         engine.frame(1.0f / 60);
     }

@@ -7,6 +7,7 @@
 #include "fuzz_support.h"
 #include "platform/audio/register_types.h"
 #include "platform/core/engine.h"
+#include "platform/core/json.h"
 #include "platform/render/register_types.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_loader.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/json.h"
+#include "platform/core/json_fwd.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"

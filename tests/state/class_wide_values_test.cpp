@@ -3,6 +3,7 @@
 #include "animals/DamageManager.h"
 #include "level/Game_Controller_GZ1.h"
 #include "menus/Guns_Selection_GZ1.h"
+#include "platform/core/json.h"
 #include "state/GlobalScripts.h"
 #include "state/game_test.h"
 #include "weapon/follow.h"
@@ -14,7 +15,7 @@ namespace {
 std::map<std::string, Json> classWideValues() {
     std::map<std::string, Json> out;
     for (const TypeInfo* t : Registry::global().types())
-        for (const FieldInfo& f : t->staticFields) out[t->name + "." + f.name] = f.write(nullptr);
+        for (const FieldInfo& f : t->staticFields) f.write(nullptr, out[t->name + "." + f.name]);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/json.h"
 #include "platform/core/registry.h"
 #include "platform/scene/scene_builder.h"
 

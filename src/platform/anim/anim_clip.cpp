@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/core/json.h"
 #include "platform/core/paths.h"
 
 namespace ws {

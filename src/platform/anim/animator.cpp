@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/anim/anim_system.h"
+#include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
@@ -46,11 +47,18 @@ AnimatorCondition readCondition(const Json& j, ReadContext& c) {
 
 }  // namespace
 
+void Codec<AnimatorController>::write(const AnimatorController& v, Json& out) {
+    if (v.source)
+        out = *v.source;
+    else
+        out = nullptr;
+}
+
 void Codec<AnimatorController>::read(const Json& j, AnimatorController& v, ReadContext& c) {
     if (!j.is_object()) c.fail(std::string("an animator controller object, got ") + jsonKind(j));
     onlyKeys(j, {"parameters", "entry", "states", "transitions"}, c);
     AnimatorController out;
-    out.source = j;
+    out.source = std::make_shared<const Json>(j);
 
     if (j.contains("parameters")) {
         ReadContext::Scope s(c, "parameters");

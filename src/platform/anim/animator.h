@@ -34,6 +34,7 @@
 
 #include "platform/anim/clip_player.h"
 #include "platform/core/component.h"
+#include "platform/core/json_fwd.h"
 
 namespace ws {
 
@@ -67,14 +68,14 @@ struct AnimatorController {
     std::vector<AnimatorTransition> transitions;
     std::vector<std::pair<std::string, float>> floats;  // every float parameter and its start value
     std::vector<std::string> triggers;                  // every trigger a transition names
-    Json source;                                        // as read, written back for the driver
+    std::shared_ptr<const Json> source;                 // as read, written back for the driver
 };
 
 template <>
 struct Codec<AnimatorController> {
     static const char* kind() { return "an animator controller {states, transitions, parameters, entry}"; }
     static void read(const Json& j, AnimatorController& v, ReadContext& c);
-    static Json write(const AnimatorController& v) { return v.source; }
+    static void write(const AnimatorController& v, Json& out);
 };
 
 class Animator : public Component {

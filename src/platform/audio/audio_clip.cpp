@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "platform/core/json.h"
+
 namespace ws {
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/codec.h"
-#include "platform/core/json.h"
+#include "platform/core/json_fwd.h"
 
 namespace ws {
 

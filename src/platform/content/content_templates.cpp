@@ -388,10 +388,12 @@ Json effectObject(const std::string& effect, const EffectName* e, const Params& 
                {"size", std::max(size.x, size.y)},
                {"endSize", std::max(size.x, size.y)},
                {"texture", p.value("texture")},
-               {"startColour", Codec<Colour>::write(colour)},
-               {"endColour", Codec<Colour>::write(e->weather ? colour : fade)},
+               {"startColour", nullptr},
+               {"endColour", nullptr},
                {"space", "world"}};
-    root["rotation"] = Codec<quat>::write(q);
+    Codec<Colour>::write(colour, ps["startColour"]);
+    Codec<Colour>::write(e->weather ? colour : fade, ps["endColour"]);
+    Codec<quat>::write(q, root["rotation"]);
     if (e->weather) {
         const float rate = p.need<float>("rate", 0.0f, 10000.0f);
         const vec3 area = p.need<vec3>("area");

@@ -1,8 +1,11 @@
 #include "platform/core/codec.h"
 
+#include <climits>
+#include <cmath>
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/core/json.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 
@@ -33,6 +36,193 @@ double finiteNumber(const Json& j, ReadContext& c) {
     return d;
 }
 
+bool jsonIsNull(const Json& j) {
+    return j.is_null();
+}
+
+void setJsonNull(Json& out) {
+    out = nullptr;
+}
+
+namespace {
+
+// A whole number from min to max as W (long long or unsigned long long, whichever holds the range).
+template <class W>
+W wholeNumberIn(const Json& j, W min, W max, ReadContext& c) {
+    const auto outside = [&] {
+        c.fail(std::string("a whole number from ") + std::to_string(min) + " to " + std::to_string(max) +
+               ", got " + j.dump());
+    };
+    bool inside = false;
+    if (j.is_number_unsigned()) {
+        inside = j.get<unsigned long long>() <= static_cast<unsigned long long>(max);
+    } else if (j.is_number_integer()) {
+        const long long n = j.get<long long>();
+        inside = n < 0 ? std::is_signed_v<W> && n >= static_cast<long long>(min)
+                       : static_cast<unsigned long long>(n) <= static_cast<unsigned long long>(max);
+    } else if (j.is_number_float()) {
+        // A whole value inside the range; the comparison is false for NaN.
+        const double d = j.get<double>();
+        if (!(d >= static_cast<double>(min) && d <= static_cast<double>(max) && d == std::floor(d)))
+            outside();
+        return static_cast<W>(d);
+    } else {
+        c.fail(std::string("a whole number, got ") + jsonKind(j));
+    }
+    if (!inside) outside();
+    return j.get<W>();
+}
+
+}  // namespace
+
+long long readWholeNumber(const Json& j, long long min, long long max, ReadContext& c) {
+    return wholeNumberIn<long long>(j, min, max, c);
+}
+
+unsigned long long readWholeNumber(const Json& j, unsigned long long max, ReadContext& c) {
+    return wholeNumberIn<unsigned long long>(j, 0, max, c);
+}
+
+void setJsonNumber(long long v, Json& out) {
+    out = v;
+}
+
+void setJsonNumber(unsigned long long v, Json& out) {
+    out = v;
+}
+
+double readNumber(const Json& j, ReadContext& c) {
+    if (!j.is_number()) c.fail(std::string("a number, got ") + jsonKind(j));
+    return finiteNumber(j, c);
+}
+
+void setJsonNumber(double v, Json& out) {
+    out = v;
+}
+
+size_t readListSize(const Json& j, ReadContext& c) {
+    if (!j.is_array()) c.fail(std::string("a list, got ") + jsonKind(j));
+    return j.size();
+}
+
+const Json& listItem(const Json& j, size_t i) {
+    return j[i];
+}
+
+void setJsonList(Json& out) {
+    out = Json::array();
+}
+
+Json& appendToList(Json& list) {
+    list.push_back(nullptr);
+    return list.back();
+}
+
+void forEachMember(const Json& j, ReadContext& c, const char* expected,
+                   const std::function<void(const std::string& key, const Json& value)>& f) {
+    if (!j.is_object()) c.fail(std::string(expected) + ", got " + jsonKind(j));
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        ReadContext::Scope s(c, it.key());
+        f(it.key(), it.value());
+    }
+}
+
+void setJsonObject(Json& out) {
+    out = Json::object();
+}
+
+Json& objectMember(Json& object, const std::string& key) {
+    return object[key];
+}
+
+int readEnumValue(const Json& j, const char* const* names, int count, ReadContext& c) {
+    if (j.is_number_integer()) {
+        // Only the listed values; enumerations without a list of names take any int.
+        const bool listed = count > 0;
+        const bool big = j.is_number_unsigned() && j.get<unsigned long long>() > INT_MAX;
+        const long long n = big ? LLONG_MAX : j.get<long long>();
+        if (listed ? n >= 0 && n < count : n >= INT_MIN && n <= INT_MAX) return static_cast<int>(n);
+    }
+    if (j.is_string())
+        for (int i = 0; i < count; ++i)
+            if (j.get<std::string>() == names[i]) return i;
+    c.fail(std::string("an enumeration value, got ") +
+           (j.is_string() ? "\"" + j.get<std::string>() + "\"" : jsonKind(j)));
+}
+
+void setJsonEnum(int v, const char* const* names, int count, Json& out) {
+    if (v >= 0 && v < count)
+        out = names[v];
+    else
+        out = v;
+}
+
+void Codec<bool>::read(const Json& j, bool& v, ReadContext& c) {
+    if (!j.is_boolean()) c.fail(std::string("a boolean, got ") + jsonKind(j));
+    v = j.get<bool>();
+}
+
+void Codec<bool>::write(bool v, Json& out) {
+    out = v;
+}
+
+void Codec<std::string>::read(const Json& j, std::string& v, ReadContext& c) {
+    if (!j.is_string()) c.fail(std::string("a string, got ") + jsonKind(j));
+    v = j.get<std::string>();
+}
+
+void Codec<std::string>::write(const std::string& v, Json& out) {
+    out = v;
+}
+
+namespace {
+
+template <int N>
+void readFloats(const Json& j, float* out, ReadContext& c, const char* what) {
+    if (!j.is_array() || j.size() != N) c.fail(what);
+    for (int i = 0; i < N; ++i) {
+        if (!j[i].is_number()) c.fail(what);
+        ReadContext::Scope s(c, static_cast<size_t>(i));
+        out[i] = static_cast<float>(finiteNumber(j[i], c));
+    }
+}
+
+}  // namespace
+
+void Codec<vec2>::read(const Json& j, vec2& v, ReadContext& c) {
+    readFloats<2>(j, &v.x, c, "[x, y] as two numbers");
+}
+
+void Codec<vec2>::write(const vec2& v, Json& out) {
+    out = Json::array({v.x, v.y});
+}
+
+void Codec<vec3>::read(const Json& j, vec3& v, ReadContext& c) {
+    readFloats<3>(j, &v.x, c, "[x, y, z] as three numbers");
+}
+
+void Codec<vec3>::write(const vec3& v, Json& out) {
+    out = Json::array({v.x, v.y, v.z});
+}
+
+void Codec<vec4>::read(const Json& j, vec4& v, ReadContext& c) {
+    readFloats<4>(j, &v.x, c, "[x, y, z, w] as four numbers");
+}
+
+void Codec<vec4>::write(const vec4& v, Json& out) {
+    out = Json::array({v.x, v.y, v.z, v.w});
+}
+
+void Codec<quat>::read(const Json& j, quat& q, ReadContext& c) {
+    vec3 e;
+    readFloats<3>(j, &e.x, c, "Euler angles [x, y, z] in degrees");
+    q = quatFromEuler(e);
+}
+
+void Codec<quat>::write(const quat& q, Json& out) {
+    Codec<vec3>::write(eulerFromQuat(q), out);
+}
+
 Component* findComponentOn(SceneObject& o, std::string_view typeName) {
     return o.getComponent(typeName);
 }
@@ -41,9 +231,11 @@ std::string objectPath(const SceneObject* o) {
     return o ? o->transform().path() : std::string();
 }
 
-Json componentRefJson(const Component* c) {
-    if (!c) return nullptr;
-    return "@" + objectPath(&c->object()) + ":" + c->type().name;
+void componentRefJson(const Component* c, Json& out) {
+    if (!c)
+        out = nullptr;
+    else
+        out = "@" + objectPath(&c->object()) + ":" + c->type().name;
 }
 
 void Codec<Colour>::read(const Json& j, Colour& v, ReadContext& c) {
@@ -64,8 +256,8 @@ void Codec<Colour>::read(const Json& j, Colour& v, ReadContext& c) {
     c.fail(std::string("a colour (\"#rrggbb\" or [r, g, b, a]), got ") + jsonKind(j));
 }
 
-Json Codec<Colour>::write(const Colour& v) {
-    return Json::array({v.r, v.g, v.b, v.a});
+void Codec<Colour>::write(const Colour& v, Json& out) {
+    out = Json::array({v.r, v.g, v.b, v.a});
 }
 
 void Codec<Ref<SceneObject>>::read(const Json& j, Ref<SceneObject>& v, ReadContext& c) {
@@ -77,8 +269,11 @@ void Codec<Ref<SceneObject>>::read(const Json& j, Ref<SceneObject>& v, ReadConte
     v = resolveObjectRef(j, c, &type);
 }
 
-Json Codec<Ref<SceneObject>>::write(const Ref<SceneObject>& v) {
-    return v ? Json("@" + objectPath(v.get())) : Json();
+void Codec<Ref<SceneObject>>::write(const Ref<SceneObject>& v, Json& out) {
+    if (v)
+        out = "@" + objectPath(v.get());
+    else
+        out = nullptr;
 }
 
 // [SECTION] assets
@@ -144,10 +339,13 @@ void AssetLibrary::put(const std::string& kind, const std::string& name, std::sh
     impl().put[key] = std::move(asset);
 }
 
-Json AssetLibrary::specOf(const void* asset) const {
+void AssetLibrary::specOf(const void* asset, Json& out) const {
     std::lock_guard lock(impl().mutex);
     auto it = impl().specs.find(asset);
-    return it == impl().specs.end() ? Json() : it->second;
+    if (it == impl().specs.end())
+        out = nullptr;
+    else
+        out = it->second;
 }
 
 void AssetLibrary::clearCache() {

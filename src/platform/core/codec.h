@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/core/json.h"
+#include "platform/core/json_fwd.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
@@ -64,7 +64,8 @@ class ReadContext {
 SceneObject* resolveObjectRef(const Json& j, ReadContext& ctx, std::string* componentType);
 Component* findComponentOn(SceneObject& o, std::string_view typeName);
 std::string objectPath(const SceneObject* o);
-Json componentRefJson(const Component* c);
+// "@path:Type" for a component, null for none.
+void componentRefJson(const Component* c, Json& out);
 
 template <class R>
 struct RefTarget;
@@ -96,7 +97,7 @@ class AssetLibrary {
     // Registers an asset made by code under a name, so files can refer to it.
     void put(const std::string& kind, const std::string& name, std::shared_ptr<void> asset);
     // The description an asset was loaded from, for the driver; null when unknown.
-    Json specOf(const void* asset) const;
+    void specOf(const void* asset, Json& out) const;
     // Forgets loaded assets (so files are read again); assets put by code stay.
     void clearCache();
 
@@ -106,9 +107,39 @@ class AssetLibrary {
 };
 
 // [SECTION] codecs
+//
+// A codec reads a value from JSON and writes it into a JSON value it is given. The codecs below only
+// pass values on; what looks into them is in codec.cpp, so the many files that describe their fields
+// never compile the JSON library.
 
 // A number that fits a float (finite, at most about 3.4e38 either way); anything else fails at `c`.
 double finiteNumber(const Json& j, ReadContext& c);
+
+// The steps the generic codecs are made of.
+bool jsonIsNull(const Json& j);
+void setJsonNull(Json& out);
+// A whole number from min to max; anything else fails at `c`.
+long long readWholeNumber(const Json& j, long long min, long long max, ReadContext& c);
+unsigned long long readWholeNumber(const Json& j, unsigned long long max, ReadContext& c);
+void setJsonNumber(long long v, Json& out);
+void setJsonNumber(unsigned long long v, Json& out);
+// Any number that fits a float; anything else fails at `c`.
+double readNumber(const Json& j, ReadContext& c);
+void setJsonNumber(double v, Json& out);
+// A list's length; anything but a list fails at `c`.
+size_t readListSize(const Json& j, ReadContext& c);
+const Json& listItem(const Json& j, size_t i);
+void setJsonList(Json& out);
+Json& appendToList(Json& list);
+// Calls `f` with each member of an object, inside a scope named after its key; anything but an
+// object fails at `c` with `expected`.
+void forEachMember(const Json& j, ReadContext& c, const char* expected,
+                   const std::function<void(const std::string& key, const Json& value)>& f);
+void setJsonObject(Json& out);
+Json& objectMember(Json& object, const std::string& key);
+// An enumeration value by name (from `names`) or by number; with no names any int.
+int readEnumValue(const Json& j, const char* const* names, int count, ReadContext& c);
+void setJsonEnum(int v, const char* const* names, int count, Json& out);
 
 template <class T, class = void>
 struct Codec;
@@ -116,11 +147,8 @@ struct Codec;
 template <>
 struct Codec<bool> {
     static const char* kind() { return "a boolean"; }
-    static void read(const Json& j, bool& v, ReadContext& c) {
-        if (!j.is_boolean()) c.fail(std::string("a boolean, got ") + jsonKind(j));
-        v = j.get<bool>();
-    }
-    static Json write(bool v) { return v; }
+    static void read(const Json& j, bool& v, ReadContext& c);
+    static void write(bool v, Json& out);
 };
 
 template <class T>
@@ -128,104 +156,64 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
     static const char* kind() { return "a whole number"; }
     static void read(const Json& j, T& v, ReadContext& c) {
         using L = std::numeric_limits<T>;
-        bool inside = false;
-        if (j.is_number_unsigned()) {
-            inside = j.get<unsigned long long>() <= static_cast<unsigned long long>(L::max());
-        } else if (j.is_number_integer()) {
-            const long long n = j.get<long long>();
-            inside =
-                (L::is_signed || n >= 0) && (!L::is_signed || n >= static_cast<long long>(L::min())) &&
-                (n < 0 || static_cast<unsigned long long>(n) <= static_cast<unsigned long long>(L::max()));
-        } else if (j.is_number_float()) {
-            // A whole value inside the range; the comparison is false for NaN.
-            const double d = j.get<double>();
-            if (!(d >= static_cast<double>(L::min()) && d <= static_cast<double>(L::max()) &&
-                  d == std::floor(d)))
-                c.fail(std::string("a whole number from ") + std::to_string(L::min()) + " to " +
-                       std::to_string(L::max()) + ", got " + j.dump());
-            v = static_cast<T>(d);
-            return;
-        } else {
-            c.fail(std::string("a whole number, got ") + jsonKind(j));
-        }
-        if (!inside)
-            c.fail(std::string("a whole number from ") + std::to_string(L::min()) + " to " +
-                   std::to_string(L::max()) + ", got " + j.dump());
-        v = j.get<T>();
+        if constexpr (L::is_signed)
+            v = static_cast<T>(
+                readWholeNumber(j, static_cast<long long>(L::min()), static_cast<long long>(L::max()), c));
+        else
+            v = static_cast<T>(readWholeNumber(j, static_cast<unsigned long long>(L::max()), c));
     }
-    static Json write(T v) { return v; }
+    static void write(T v, Json& out) {
+        if constexpr (std::numeric_limits<T>::is_signed)
+            setJsonNumber(static_cast<long long>(v), out);
+        else
+            setJsonNumber(static_cast<unsigned long long>(v), out);
+    }
 };
 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static const char* kind() { return "a number"; }
-    static void read(const Json& j, T& v, ReadContext& c) {
-        if (!j.is_number()) c.fail(std::string("a number, got ") + jsonKind(j));
-        v = static_cast<T>(finiteNumber(j, c));
-    }
-    static Json write(T v) { return v; }
+    static void read(const Json& j, T& v, ReadContext& c) { v = static_cast<T>(readNumber(j, c)); }
+    static void write(T v, Json& out) { setJsonNumber(static_cast<double>(v), out); }
 };
 
 template <>
 struct Codec<std::string> {
     static const char* kind() { return "a string"; }
-    static void read(const Json& j, std::string& v, ReadContext& c) {
-        if (!j.is_string()) c.fail(std::string("a string, got ") + jsonKind(j));
-        v = j.get<std::string>();
-    }
-    static Json write(const std::string& v) { return v; }
+    static void read(const Json& j, std::string& v, ReadContext& c);
+    static void write(const std::string& v, Json& out);
 };
-
-template <int N>
-void readFloats(const Json& j, float* out, ReadContext& c, const char* what) {
-    if (!j.is_array() || j.size() != N) c.fail(what);
-    for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) c.fail(what);
-        ReadContext::Scope s(c, static_cast<size_t>(i));
-        out[i] = static_cast<float>(finiteNumber(j[i], c));
-    }
-}
 
 template <>
 struct Codec<vec2> {
     static const char* kind() { return "[x, y]"; }
-    static void read(const Json& j, vec2& v, ReadContext& c) {
-        readFloats<2>(j, &v.x, c, "[x, y] as two numbers");
-    }
-    static Json write(const vec2& v) { return Json::array({v.x, v.y}); }
+    static void read(const Json& j, vec2& v, ReadContext& c);
+    static void write(const vec2& v, Json& out);
 };
 template <>
 struct Codec<vec3> {
     static const char* kind() { return "[x, y, z]"; }
-    static void read(const Json& j, vec3& v, ReadContext& c) {
-        readFloats<3>(j, &v.x, c, "[x, y, z] as three numbers");
-    }
-    static Json write(const vec3& v) { return Json::array({v.x, v.y, v.z}); }
+    static void read(const Json& j, vec3& v, ReadContext& c);
+    static void write(const vec3& v, Json& out);
 };
 template <>
 struct Codec<vec4> {
     static const char* kind() { return "[x, y, z, w]"; }
-    static void read(const Json& j, vec4& v, ReadContext& c) {
-        readFloats<4>(j, &v.x, c, "[x, y, z, w] as four numbers");
-    }
-    static Json write(const vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+    static void read(const Json& j, vec4& v, ReadContext& c);
+    static void write(const vec4& v, Json& out);
 };
 // Rotations are written as Euler angles in degrees.
 template <>
 struct Codec<quat> {
     static const char* kind() { return "Euler angles [x, y, z] in degrees"; }
-    static void read(const Json& j, quat& q, ReadContext& c) {
-        vec3 e;
-        readFloats<3>(j, &e.x, c, "Euler angles [x, y, z] in degrees");
-        q = quatFromEuler(e);
-    }
-    static Json write(const quat& q) { return Codec<vec3>::write(eulerFromQuat(q)); }
+    static void read(const Json& j, quat& q, ReadContext& c);
+    static void write(const quat& q, Json& out);
 };
 template <>
 struct Codec<Colour> {
     static const char* kind() { return "a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a])"; }
     static void read(const Json& j, Colour& v, ReadContext& c);
-    static Json write(const Colour& v);
+    static void write(const Colour& v, Json& out);
 };
 
 template <class T>
@@ -236,18 +224,17 @@ struct Codec<std::vector<T>> {
         return k.c_str();
     }
     static void read(const Json& j, std::vector<T>& v, ReadContext& c) {
-        if (!j.is_array()) c.fail(std::string("a list, got ") + jsonKind(j));
-        std::vector<T> out(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
+        const size_t n = readListSize(j, c);
+        std::vector<T> out(n);
+        for (size_t i = 0; i < n; ++i) {
             ReadContext::Scope s(c, i);
-            Codec<T>::read(j[i], out[i], c);
+            Codec<T>::read(listItem(j, i), out[i], c);
         }
         v = std::move(out);
     }
-    static Json write(const std::vector<T>& v) {
-        Json a = Json::array();
-        for (const T& x : v) a.push_back(Codec<T>::write(x));
-        return a;
+    static void write(const std::vector<T>& v, Json& out) {
+        setJsonList(out);
+        for (const T& x : v) Codec<T>::write(x, appendToList(out));
     }
 };
 
@@ -255,7 +242,7 @@ template <>
 struct Codec<Ref<SceneObject>> {
     static const char* kind() { return "an object path (\"@Parent/Child\") or null"; }
     static void read(const Json& j, Ref<SceneObject>& v, ReadContext& c);
-    static Json write(const Ref<SceneObject>& v);
+    static void write(const Ref<SceneObject>& v, Json& out);
 };
 
 // A reference to a component: "@path" takes the first component of the field's type on that
@@ -264,7 +251,7 @@ template <class T>
 struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static const char* kind() { return "a component path (\"@Object\" or \"@Object:Type\") or null"; }
     static void read(const Json& j, Ref<T>& v, ReadContext& c) {
-        if (j.is_null()) {
+        if (jsonIsNull(j)) {
             v = nullptr;
             return;
         }
@@ -282,7 +269,7 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         }
         v = found;
     }
-    static Json write(const Ref<T>& v) { return componentRefJson(v.get()); }
+    static void write(const Ref<T>& v, Json& out) { componentRefJson(v.get(), out); }
     static T* firstOf(SceneObject& o);
 };
 
@@ -291,29 +278,10 @@ template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static const char* kind() { return "an enumeration value (a name or a number)"; }
     static void read(const Json& j, E& v, ReadContext& c) {
-        if (j.is_number_integer()) {
-            // Only the listed values; enumerations without a list of names take any int.
-            const bool listed = EnumNames<E>::count > 0;
-            const bool big = j.is_number_unsigned() && j.get<unsigned long long>() > INT_MAX;
-            const long long n = big ? LLONG_MAX : j.get<long long>();
-            if (listed ? n >= 0 && n < EnumNames<E>::count : n >= INT_MIN && n <= INT_MAX) {
-                v = static_cast<E>(n);
-                return;
-            }
-        }
-        if (j.is_string())
-            for (int i = 0; i < EnumNames<E>::count; ++i)
-                if (j.get<std::string>() == EnumNames<E>::names[i]) {
-                    v = static_cast<E>(i);
-                    return;
-                }
-        c.fail(std::string("an enumeration value, got ") +
-               (j.is_string() ? "\"" + j.get<std::string>() + "\"" : jsonKind(j)));
+        v = static_cast<E>(readEnumValue(j, EnumNames<E>::names, EnumNames<E>::count, c));
     }
-    static Json write(E v) {
-        int i = static_cast<int>(v);
-        if (i >= 0 && i < EnumNames<E>::count) return EnumNames<E>::names[i];
-        return i;
+    static void write(E v, Json& out) {
+        setJsonEnum(static_cast<int>(v), EnumNames<E>::names, EnumNames<E>::count, out);
     }
 };
 
@@ -321,14 +289,17 @@ template <AssetType A>
 struct Codec<std::shared_ptr<A>> {
     static const char* kind() { return "an asset name or description"; }
     static void read(const Json& j, std::shared_ptr<A>& v, ReadContext& c) {
-        if (j.is_null()) {
+        if (jsonIsNull(j)) {
             v = nullptr;
             return;
         }
         v = AssetLibrary::global().load<A>(j, c);
     }
-    static Json write(const std::shared_ptr<A>& v) {
-        return v ? AssetLibrary::global().specOf(v.get()) : Json();
+    static void write(const std::shared_ptr<A>& v, Json& out) {
+        if (v)
+            AssetLibrary::global().specOf(v.get(), out);
+        else
+            setJsonNull(out);
     }
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/codec.h"
+#include "platform/core/json.h"
 
 namespace ws {
 

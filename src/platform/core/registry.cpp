@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/core/json.h"
+
 namespace ws {
 
 std::string readableTypeName(const std::type_info& type) {
@@ -111,7 +113,11 @@ Json argToJson(const Arg& a) {
     if (auto* r = std::get_if<Ref<Object>>(&a)) {
         Object* o = r->get();
         if (auto* so = dynamic_cast<SceneObject*>(o)) return "@" + objectPath(so);
-        if (auto* c = dynamic_cast<Component*>(o)) return componentRefJson(c);
+        if (auto* c = dynamic_cast<Component*>(o)) {
+            Json out;
+            componentRefJson(c, out);
+            return out;
+        }
     }
     return nullptr;
 }

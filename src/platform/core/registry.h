@@ -38,7 +38,7 @@ struct FieldInfo {
     std::string name;
     std::string kind;  // what the field takes, in words: "a number", "a list of object paths"
     std::function<void(void* self, const Json&, ReadContext&)> read;
-    std::function<Json(const void* self)> write;
+    std::function<void(const void* self, Json& out)> write;
     std::function<void()> reset;  // class-wide fields only: back to the value it had when registered
 };
 
@@ -91,14 +91,15 @@ class TypeBuilder {
 
     template <class M, class C>
     requires std::is_base_of_v<C, T> TypeBuilder& field(std::string name, M C::*member) {
-        info_.fields.push_back(FieldInfo{
-            std::move(name),
-            Codec<M>::kind(),
-            [member](void* self, const Json& j, ReadContext& ctx) {
-                Codec<M>::read(j, static_cast<T*>(self)->*member, ctx);
-            },
-            [member](const void* self) { return Codec<M>::write(static_cast<const T*>(self)->*member); },
-            {}});
+        info_.fields.push_back(FieldInfo{std::move(name),
+                                         Codec<M>::kind(),
+                                         [member](void* self, const Json& j, ReadContext& ctx) {
+                                             Codec<M>::read(j, static_cast<T*>(self)->*member, ctx);
+                                         },
+                                         [member](const void* self, Json& out) {
+                                             Codec<M>::write(static_cast<const T*>(self)->*member, out);
+                                         },
+                                         {}});
         return *this;
     }
 
@@ -106,10 +107,11 @@ class TypeBuilder {
     // value, which Registry::resetClassWideValues restores.
     template <class M>
     TypeBuilder& staticField(std::string name, M* ptr) {
-        info_.staticFields.push_back(FieldInfo{
-            std::move(name), Codec<M>::kind(),
-            [ptr](void*, const Json& j, ReadContext& ctx) { Codec<M>::read(j, *ptr, ctx); },
-            [ptr](const void*) { return Codec<M>::write(*ptr); }, [ptr, start = *ptr] { *ptr = start; }});
+        info_.staticFields.push_back(
+            FieldInfo{std::move(name), Codec<M>::kind(),
+                      [ptr](void*, const Json& j, ReadContext& ctx) { Codec<M>::read(j, *ptr, ctx); },
+                      [ptr](const void*, Json& out) { Codec<M>::write(*ptr, out); },
+                      [ptr, start = *ptr] { *ptr = start; }});
         return *this;
     }
 
@@ -204,7 +206,7 @@ requires std::is_base_of_v<Base, T> TypeBuilder<T>
             FieldInfo{f.name,
                       f.kind,
                       [r = f.read, up](void* s, const Json& j, ReadContext& c) { r(up(s), j, c); },
-                      [w = f.write, cup](const void* s) { return w(cup(s)); },
+                      [w = f.write, cup](const void* s, Json& out) { w(cup(s), out); },
                       {}});
     for (const OpInfo& o : b.ops)
         info_.ops.push_back(OpInfo{o.name, o.arg, [c = o.call, up](void* s, const Arg& a) { c(up(s), a); }});
@@ -290,18 +292,15 @@ struct Codec<T, void> {
     }
     static const char* kind() { return "an object of named fields"; }
     static void read(const Json& j, T& v, ReadContext& c) {
-        if (!j.is_object()) c.fail(std::string("an object of named fields, got ") + jsonKind(j));
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            ReadContext::Scope s(c, it.key());
-            const FieldInfo* f = info().findField(it.key());
-            if (!f) c.fail("a known field; \"" + it.key() + "\" is not one");
-            f->read(&v, it.value(), c);
-        }
+        forEachMember(j, c, "an object of named fields", [&](const std::string& key, const Json& value) {
+            const FieldInfo* f = info().findField(key);
+            if (!f) c.fail("a known field; \"" + key + "\" is not one");
+            f->read(&v, value, c);
+        });
     }
-    static Json write(const T& v) {
-        Json o = Json::object();
-        for (const FieldInfo& f : info().fields) o[f.name] = f.write(&v);
-        return o;
+    static void write(const T& v, Json& out) {
+        setJsonObject(out);
+        for (const FieldInfo& f : info().fields) f.write(&v, objectMember(out, f.name));
     }
 };
 

@@ -74,6 +74,13 @@ Component& componentOn(SceneObject& o, const std::string& type) {
     return *c;
 }
 
+template <class T>
+Json written(const T& v) {
+    Json out;
+    Codec<T>::write(v, out);
+    return out;
+}
+
 // The transform is no component, but reads and writes as one: positions in metres, rotations
 // as Euler angles in degrees, world or local.
 Json transformField(SceneObject& o, const Request& req, bool set) {
@@ -86,23 +93,23 @@ Json transformField(SceneObject& o, const Request& req, bool set) {
     };
     if (field == "position") {
         if (set) t.setPosition(value(t.position()));
-        return {{"value", Codec<vec3>::write(t.position())}};
+        return {{"value", written(t.position())}};
     }
     if (field == "rotation") {
         if (set) t.setRotation(value(t.rotation()));
-        return {{"value", Codec<quat>::write(t.rotation())}};
+        return {{"value", written(t.rotation())}};
     }
     if (field == "localPosition") {
         if (set) t.setLocalPosition(value(t.localPosition()));
-        return {{"value", Codec<vec3>::write(t.localPosition())}};
+        return {{"value", written(t.localPosition())}};
     }
     if (field == "localRotation") {
         if (set) t.setLocalRotation(value(t.localRotation()));
-        return {{"value", Codec<quat>::write(t.localRotation())}};
+        return {{"value", written(t.localRotation())}};
     }
     if (field == "localScale") {
         if (set) t.setLocalScale(value(t.localScale()));
-        return {{"value", Codec<vec3>::write(t.localScale())}};
+        return {{"value", written(t.localScale())}};
     }
     throw DriverError("Transform has no field \"" + field +
                       "\" (it has: position, rotation, localPosition, localRotation, localScale)");
@@ -259,7 +266,9 @@ void Driver::addEngineCommands() {
             ReadContext ctx = sceneContext(e, "set");
             f->read(self, req.at("value"), ctx);
         }
-        return {{"value", f->write(self)}};
+        Json out;
+        f->write(self, out);
+        return {{"value", out}};
     };
     addCommand(
         {"get", {"path", "component", "field"}, [field](const Request& req) { return field(req, false); }});
@@ -277,7 +286,9 @@ void Driver::addEngineCommands() {
                         ReadContext ctx = sceneContext(e, "static");
                         f->read(nullptr, req.at("value"), ctx);
                     }
-                    return {{"value", f->write(nullptr)}};
+                    Json out;
+                    f->write(nullptr, out);
+                    return {{"value", out}};
                 }});
     addCommand({"call", {"path", "component", "op"}, [&e](const Request& req) -> Json {
                     SceneObject& o = objectAt(e, req.string("path"));

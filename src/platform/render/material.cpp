@@ -1,6 +1,7 @@
 #include "platform/render/material.h"
 
 #include "platform/core/codec.h"
+#include "platform/core/json.h"
 #include "platform/render/texture.h"
 
 namespace ws {

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "platform/core/codec.h"
-#include "platform/core/json.h"
+#include "platform/core/json_fwd.h"
 #include "platform/core/math.h"
 
 namespace ws {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/json.h"
+#include "platform/core/json_fwd.h"
 #include "platform/core/mesh.h"
 #include "platform/core/params.h"
 #include "platform/render/texture.h"

@@ -1,6 +1,7 @@
 #include "platform/scene/scene_builder.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/json.h"
 #include "platform/core/paths.h"
 #include "platform/core/registry.h"
 #include "platform/scene/template.h"
@@ -227,7 +228,7 @@ SceneObject& buildRootedTree(Scene& scene, const Json& node, const std::string& 
 }
 
 SceneObject& TreeBuilder::buildTemplate(const Template& t, Transform* parent) {
-    return buildRootedTree(scene_, t.root, t.file, "/object", parent, onObject_);
+    return buildRootedTree(scene_, *t.root, t.file, "/object", parent, onObject_);
 }
 
 size_t countNodes(const Json& node) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/json.h"
+#include "platform/core/json_fwd.h"
 
 namespace ws {
 

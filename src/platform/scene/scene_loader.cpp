@@ -2,6 +2,7 @@
 
 #include "platform/core/codec.h"
 #include "platform/core/engine.h"
+#include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/scene/scene_builder.h"

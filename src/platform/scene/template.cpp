@@ -5,6 +5,7 @@
 
 #include "platform/core/codec.h"
 #include "platform/core/engine.h"
+#include "platform/core/json.h"
 #include "platform/core/paths.h"
 #include "platform/scene/scene_builder.h"
 
@@ -41,16 +42,16 @@ std::shared_ptr<void> readTemplate(const Json& spec, ReadContext& ctx) {
             ReadContext::Scope s(fc, "generate");
             fc.fail("a known template generator; \"" + file["generate"].get<std::string>() + "\" is not one");
         }
-        t->root = gen(file, fc);
+        t->root = std::make_shared<const Json>(gen(file, fc));
     } else {
         if (!file.is_object() || !file.contains("object") || file.size() != 1)
             fc.fail("a template file of the form {\"object\": {...}} or {\"generate\": \"...\", ...}");
-        t->root = std::move(file["object"]);
+        t->root = std::make_shared<const Json>(std::move(file["object"]));
     }
     // Build it once into a scratch scene, so a bad template fails when it is loaded rather than
     // when a controller first copies it in the middle of play.
     Scene scratch(Engine::current(), "template check");
-    buildObjectTree(scratch, t->root, t->file, "/object", nullptr);
+    buildObjectTree(scratch, *t->root, t->file, "/object", nullptr);
     return t;
 }
 }  // namespace
@@ -76,7 +77,7 @@ SceneObject& instantiateAt(const Template& t, Transform* parent, const vec3* pos
     s.beginBuild();
     SceneObject* root = nullptr;
     try {
-        root = &buildObjectTree(s, t.root, t.file, "/object", parent);
+        root = &buildObjectTree(s, *t.root, t.file, "/object", parent);
     } catch (...) {
         s.endBuild({});
         throw;

@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/json.h"
+#include "platform/core/json_fwd.h"
 #include "platform/core/math.h"
 
 namespace ws {
@@ -31,9 +31,9 @@ class ReadContext;
 class Template {
   public:
     static constexpr const char* assetKind = "template";
-    std::string name;  // "animals/stag"
-    std::string file;  // where it was read from
-    Json root;         // the object node
+    std::string name;                  // "animals/stag"
+    std::string file;                  // where it was read from
+    std::shared_ptr<const Json> root;  // the object node
 };
 
 // Writes an object node from a template file's parameters; throws ContentError (through ctx) on bad

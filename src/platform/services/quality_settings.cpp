@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/json.h"
 #include "platform/core/registry.h"
 
 namespace ws {

@@ -1,5 +1,6 @@
 #include "platform/ui/ui_call.h"
 
+#include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
@@ -54,12 +55,11 @@ void Codec<UiCall>::read(const Json& j, UiCall& v, ReadContext& c) {
     v = std::move(out);
 }
 
-Json Codec<UiCall>::write(const UiCall& v) {
-    Json o = Json::object();
-    o["target"] = componentRefJson(v.target.get());
-    o["op"] = v.op;
-    if (v.hasArg) o["arg"] = argToJson(v.arg);
-    return o;
+void Codec<UiCall>::write(const UiCall& v, Json& out) {
+    out = Json::object();
+    componentRefJson(v.target.get(), out["target"]);
+    out["op"] = v.op;
+    if (v.hasArg) out["arg"] = argToJson(v.arg);
 }
 
 }  // namespace ws

@@ -32,7 +32,7 @@ struct Codec<UiCall> {
         return "a listener {\"target\": \"@Object:Type\", \"op\": name, \"arg\": value}";
     }
     static void read(const Json& j, UiCall& v, ReadContext& c);
-    static Json write(const UiCall& v);
+    static void write(const UiCall& v, Json& out);
 };
 
 }  // namespace ws

@@ -5,6 +5,7 @@
 
 #include "anim_fixture.h"
 #include "platform/anim/animation.h"
+#include "platform/core/json.h"
 #include "platform/core/paths.h"
 #include "platform/core/scene.h"
 

@@ -2,6 +2,7 @@
 
 #include "anim_fixture.h"
 #include "platform/anim/animator.h"
+#include "platform/core/json.h"
 #include "platform/core/scene.h"
 
 namespace ws::test {

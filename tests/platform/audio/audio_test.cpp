@@ -5,6 +5,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/register_types.h"
+#include "platform/core/json.h"
 #include "support/test_scene.h"
 
 namespace ws {

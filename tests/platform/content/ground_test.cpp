@@ -62,7 +62,9 @@ TEST(Ground, TerrainLevelsMeetTheirNeighboursWithoutACrack) {
         float skirt = 1e9f;
         for (size_t l = 0; l < levels.size(); ++l) {
             const MeshData& m = *levels[l];
-            if (l > 0) EXPECT_LT(m.indices.size() * 3, levels[l - 1]->indices.size()) << piece.name;
+            if (l > 0) {
+                EXPECT_LT(m.indices.size() * 3, levels[l - 1]->indices.size()) << piece.name;
+            }
             std::vector<std::map<float, float>> side(4);  // along -> height of the level's rim vertex
             for (const vec3& v : m.positions) {
                 const float below = g.heightAt(v.x, v.z) - v.y;

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "platform/core/json.h"
 #include "platform/render/texture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rich_text.h"

@@ -1,5 +1,6 @@
 #include "platform/ui/event_system.h"
 
+#include "platform/core/json.h"
 #include "platform/ui/button.h"
 #include "platform/ui/hold_button.h"
 #include "platform/ui/image.h"
