@@ -20,6 +20,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/paths.h"
 #include "platform/core/registry.h"
+#include "platform/nav/register_types.h"
 #include "platform/physics/register_types.h"
 #include "platform/render/material.h"
 #include "platform/render/register_types.h"
@@ -46,6 +47,7 @@ Engine& engine() {
         registerRenderTypes(r);
         registerUiTypes(r);
         registerContentTypes(r);
+        registerNavTypes(r);  // the ground carries the navmesh's bounds
         auto* en = new Engine();
         installScene(*en);
         installPhysics(*en);
