@@ -8,16 +8,37 @@
 namespace ws {
 namespace {
 
-// The PNG writer's compression hook: a malloc'ed zlib stream it frees, or null on failure.
+// The PNG writer's compression hook: a malloc'ed zlib stream it frees, or null on failure. The
+// output grows as it is written (a game's picture packs to a tenth or less), rather than being
+// sized for incompressible data up front, which would add the picture's size to the peak memory.
 unsigned char* zlibFast(const unsigned char* data, int size, int* outSize) {
-    uLongf n = compressBound(uLong(size));
-    auto* out = static_cast<unsigned char*>(std::malloc(n));
-    if (out && compress2(out, &n, data, uLong(size), Z_BEST_SPEED) == Z_OK) {
-        *outSize = int(n);
-        return out;
+    z_stream z{};
+    if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) return nullptr;
+    size_t capacity = size_t(size) / 8 + 4096, used = 0;
+    auto* out = static_cast<unsigned char*>(std::malloc(capacity));
+    z.next_in = const_cast<unsigned char*>(data);
+    z.avail_in = uInt(size);
+    int rc = Z_OK;
+    while (out && rc == Z_OK) {
+        z.next_out = out + used;
+        z.avail_out = uInt(capacity - used);
+        rc = deflate(&z, Z_FINISH);
+        used = capacity - z.avail_out;
+        if (rc == Z_OK || rc == Z_BUF_ERROR) {  // out of room: grow by half and go on
+            rc = Z_OK;
+            capacity += capacity / 2;
+            auto* grown = static_cast<unsigned char*>(std::realloc(out, capacity));
+            if (!grown) std::free(out);
+            out = grown;
+        }
     }
-    std::free(out);
-    return nullptr;
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END) {
+        std::free(out);
+        return nullptr;
+    }
+    *outSize = int(used);
+    return out;
 }
 
 }  // namespace
