@@ -13,7 +13,7 @@ namespace ws {
 
 namespace {
 
-constexpr char kMagic[8] = {'W', 'S', 'C', 'A', 'C', 'H', 'E', '1'};
+constexpr char kMagic[8] = {'W', 'S', 'C', 'A', 'C', 'H', 'E', '2'};
 
 struct Header {
     char magic[8];
@@ -22,10 +22,27 @@ struct Header {
     uint64_t payload;  // their hash
 };
 
+// The check of a file's bytes: four independent lanes of a multiply-and-shift mix, eight bytes a
+// lane at a time, so that reading a kept file back costs little more than the read itself.
 uint64_t hashOf(const char* p, size_t n) {
-    Hash64 h;
-    h.bytes(p, n);
-    return h.h;
+    uint64_t lane[4] = {0x243f6a8885a308d3ull, 0x13198a2e03707344ull, 0xa4093822299f31d0ull,
+                        0x082efa98ec4e6c89ull};
+    auto mix = [](uint64_t& h, uint64_t w) {
+        h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+        h ^= h >> 29;
+    };
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        for (int l = 0; l < 4; ++l) {
+            uint64_t w = 0;
+            std::memcpy(&w, p + i + 8 * size_t(l), 8);
+            mix(lane[l], w);
+        }
+    Hash64 all;
+    all.bytes(p + i, n - i);
+    for (const uint64_t l : lane) all.value(l);
+    all.value(n);
+    return all.h;
 }
 
 }  // namespace
@@ -41,21 +58,22 @@ std::optional<std::vector<char>> FileCache::read(uint64_t key) const {
     const std::string file = path(key);
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::vector<char> bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    const auto length = static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0));
     in.seekg(0);
-    in.read(bytes.data(), std::streamsize(bytes.size()));
-    if (!in) bytes.clear();
     Header head{};
-    bool ok = bytes.size() >= sizeof head;
-    if (ok) std::memcpy(&head, bytes.data(), sizeof head);
-    ok = ok && std::memcmp(head.magic, kMagic, sizeof kMagic) == 0 && head.key == key &&
-         head.size == bytes.size() - sizeof head &&
-         hashOf(bytes.data() + sizeof head, bytes.size() - sizeof head) == head.payload;
+    std::vector<char> bytes;
+    bool ok = length >= sizeof head && in.read(reinterpret_cast<char*>(&head), sizeof head) &&
+              std::memcmp(head.magic, kMagic, sizeof kMagic) == 0 && head.key == key &&
+              head.size == length - sizeof head;
+    if (ok) {
+        bytes.resize(head.size);
+        ok = in.read(bytes.data(), std::streamsize(bytes.size())) &&
+             hashOf(bytes.data(), bytes.size()) == head.payload;
+    }
     if (!ok) {
         logWarning("cache", "%s is damaged; making it again", file.c_str());
         return std::nullopt;
     }
-    bytes.erase(bytes.begin(), bytes.begin() + sizeof head);
     return bytes;
 }
 
