@@ -12,20 +12,16 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <thread>
 #include <vector>
 
+#include "platform/core/file_cache.h"
 #include "platform/core/log.h"
 #include "platform/core/mesh.h"
 #include "platform/core/parallel.h"
@@ -530,18 +526,8 @@ struct TileBuilder {
 // Bump when the build changes in a way the hashed inputs do not show (a new Recast step, other
 // fixed rcConfig values).
 constexpr uint32_t kCacheFormat = 2;
-constexpr char kCacheMagic[8] = {'W', 'S', 'N', 'A', 'V', 'M', 'S', 'H'};
-
-struct Hash {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a, 64 bits
-    void bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void value(const T& v) {
-        bytes(&v, sizeof v);
-    }
+// The inputs' hash, with whole vectors.
+struct Hash : Hash64 {
     template <class T>
     void values(const std::vector<T>& v) {
         value(v.size());
@@ -569,56 +555,32 @@ uint64_t cacheKey(const Geometry& g, const NavBuildSettings& s) {
     return h.h;
 }
 
-struct CacheHeader {
-    char magic[8];
-    uint32_t format;
-    uint32_t tiles;  // tile records that follow: int32 tile index, int32 size, the tile's bytes
-    uint64_t key;
-    uint64_t payload;  // hash of the records, to tell a damaged file
-};
-
-std::filesystem::path cacheFile(const std::string& dir, uint64_t key) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%016llx.navmesh", static_cast<unsigned long long>(key));
-    return std::filesystem::path(dir) / name;
-}
-
-// The tiles of `key` from the cache, in `outputs` (one slot per tile input); false when there are
-// none to be had, leaving `outputs` empty.
+// The tiles of `key` from the kept file (records of int32 tile index, int32 size, the tile's bytes),
+// in `outputs` (one slot per tile input); false when there are none to be had, leaving `outputs`
+// empty.
 bool readCache(const std::string& dir, uint64_t key, std::vector<TileOutput>& outputs) {
-    const std::filesystem::path path = cacheFile(dir, key);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    CacheHeader head{};
-    bool ok = bytes.size() >= sizeof head;
-    if (ok) std::memcpy(&head, bytes.data(), sizeof head);
-    ok = ok && std::memcmp(head.magic, kCacheMagic, sizeof kCacheMagic) == 0 && head.format == kCacheFormat &&
-         head.key == key;
-    if (ok) {
-        Hash h;
-        h.bytes(bytes.data() + sizeof head, bytes.size() - sizeof head);
-        ok = h.h == head.payload;
-    }
-    size_t at = sizeof head;
-    for (uint32_t t = 0; ok && t < head.tiles; ++t) {
+    const FileCache cache(dir, "navmesh");
+    const auto bytes = cache.read(key);
+    if (!bytes) return false;
+    size_t at = 0;
+    bool ok = true;
+    while (ok && at < bytes->size()) {
         int32_t index = 0, size = 0;
-        ok = bytes.size() - at >= 8;
+        ok = bytes->size() - at >= 8;
         if (!ok) break;
-        std::memcpy(&index, bytes.data() + at, 4);
-        std::memcpy(&size, bytes.data() + at + 4, 4);
+        std::memcpy(&index, bytes->data() + at, 4);
+        std::memcpy(&size, bytes->data() + at + 4, 4);
         at += 8;
         ok = index >= 0 && size_t(index) < outputs.size() && !outputs[size_t(index)].data && size > 0 &&
-             bytes.size() - at >= size_t(size);
+             bytes->size() - at >= size_t(size);
         if (!ok) break;
         auto* data = static_cast<unsigned char*>(dtAlloc(size_t(size), DT_ALLOC_PERM));
-        std::memcpy(data, bytes.data() + at, size_t(size));
+        std::memcpy(data, bytes->data() + at, size_t(size));
         outputs[size_t(index)] = {data, size};
         at += size_t(size);
     }
-    ok = ok && at == bytes.size();
     if (!ok) {
-        logWarning("nav", "%s is damaged; building the navmesh again", path.string().c_str());
+        logWarning("nav", "%s does not fit this ground; building the navmesh again", cache.path(key).c_str());
         for (TileOutput& o : outputs) {
             dtFree(o.data);
             o = {};
@@ -627,11 +589,9 @@ bool readCache(const std::string& dir, uint64_t key, std::vector<TileOutput>& ou
     return ok;
 }
 
-// Keeps the tiles for the next load of the same ground. The file is written aside and renamed
-// into place, so a reader never sees half of one.
+// Keeps the tiles for the next load of the same ground.
 void writeCache(const std::string& dir, uint64_t key, const std::vector<TileOutput>& outputs) {
     std::vector<char> records;
-    uint32_t tiles = 0;
     for (size_t i = 0; i < outputs.size(); ++i) {
         if (!outputs[i].data) continue;
         const int32_t index = int32_t(i), size = outputs[i].size;
@@ -640,33 +600,8 @@ void writeCache(const std::string& dir, uint64_t key, const std::vector<TileOutp
         p = reinterpret_cast<const char*>(&size);
         records.insert(records.end(), p, p + 4);
         records.insert(records.end(), outputs[i].data, outputs[i].data + size);
-        ++tiles;
     }
-    CacheHeader head{};
-    std::memcpy(head.magic, kCacheMagic, sizeof kCacheMagic);
-    head.format = kCacheFormat;
-    head.tiles = tiles;
-    head.key = key;
-    Hash h;
-    h.bytes(records.data(), records.size());
-    head.payload = h.h;
-
-    const std::filesystem::path path = cacheFile(dir, key);
-    const std::filesystem::path aside = path.string() + "." + std::to_string(::getpid()) + ".part";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    {
-        std::ofstream out(aside, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&head), sizeof head);
-        out.write(records.data(), std::streamsize(records.size()));
-        if (!out) ec = std::make_error_code(std::errc::io_error);
-    }
-    if (!ec) std::filesystem::rename(aside, path, ec);
-    if (ec) {
-        std::filesystem::remove(aside, ec);
-        logWarning("nav", "cannot keep the navmesh in %s; it is built again at each load",
-                   path.string().c_str());
-    }
+    FileCache(dir, "navmesh").write(key, records);
 }
 
 }  // namespace
