@@ -81,6 +81,16 @@ class LivingAnimals : public ::testing::Test {
     bool shown(ChildProcess& p, const std::string& path) {
         return ask(p, {{"cmd", "find"}, {"path", path}})["objects"][0]["activeInHierarchy"].get<bool>();
     }
+    // Brings the shown rifle's scope in to its second zoom; the rifle's path, or "" if none shows.
+    std::string scopeIn(ChildProcess& p) {
+        std::string rifle;
+        const Json rifles = ask(p, {{"cmd", "find"}, {"component", "Gun"}, {"all", true}})["objects"];
+        for (const Json& r : rifles)
+            if (r["activeInHierarchy"].get<bool>()) rifle = r["path"];
+        for (int k = 0; k < 2 && !rifle.empty(); ++k)
+            ask(p, {{"cmd", "call"}, {"path", rifle}, {"component", "Gun"}, {"op", "ZoomToggle"}});
+        return rifle;
+    }
     int failures(ChildProcess& p) {
         int n = 0;
         const Json events = ask(p, {{"cmd", "events"}})["events"];
@@ -258,13 +268,8 @@ TEST_F(LivingAnimals, AScopedShotAtADeerTwoHundredMetresOffStrikesItsBody) {
     set(g, "Deer", "NavAgent", "enabled", false);  // it grazes where it stands
     step(g, 1);
     const std::string body = "Deer/Model/Root/Hips/Spine/BodyZone";
-    std::string rifle;
-    const Json rifles = ask(g, {{"cmd", "find"}, {"component", "Gun"}, {"all", true}})["objects"];
-    for (const Json& r : rifles)
-        if (r["activeInHierarchy"].get<bool>()) rifle = r["path"];
+    const std::string rifle = scopeIn(g);
     ASSERT_FALSE(rifle.empty());
-    for (int k = 0; k < 2; ++k)
-        ask(g, {{"cmd", "call"}, {"path", rifle}, {"component", "Gun"}, {"op", "ZoomToggle"}});
     auto aimAt = [&](const std::string& path) {
         const V3 eye = v3(get(g, "Player/FPSCamera", "Transform", "position"));
         const V3 p = v3(get(g, path, "Transform", "position"));
@@ -381,13 +386,8 @@ TEST_F(LivingAnimals, TheThermalOverlayShowsTheScopesZoomAtOnceAndOneListenerHea
         return n;
     };
     EXPECT_EQ(hearing(), 1);
-    std::string rifle;
-    const Json rifles = ask(g, {{"cmd", "find"}, {"component", "Gun"}, {"all", true}})["objects"];
-    for (const Json& r : rifles)
-        if (r["activeInHierarchy"].get<bool>()) rifle = r["path"];
+    const std::string rifle = scopeIn(g);
     ASSERT_FALSE(rifle.empty());
-    for (int k = 0; k < 2; ++k)
-        ask(g, {{"cmd", "call"}, {"path", rifle}, {"component", "Gun"}, {"op", "ZoomToggle"}});
     step(g, 2);
     const float zoomed = get(g, "Player/FPSCamera", "Camera", "fieldOfView").get<float>();
     ASSERT_LT(zoomed, 30.0f) << "the scope is in";
