@@ -130,10 +130,14 @@ TEST_F(WindowShapes, HuntsRifleLiesClearOfTheTouchControlsInEveryShape) {
 }
 
 // Aimed at an animal, the reticle, the distance, the zone under the aim and the kill counter are
-// all shown and lie apart.
-TEST_F(WindowShapes, KillCounterDistanceAndReticleLieApartInEveryShape) {
-    const char* const parts[] = {"Canvas/SimpleAim", "Canvas/Distance", "Canvas/ZoneUnderAim",
-                                 "Canvas/KillPanel"};
+// all shown and lie apart; after a kill, so do the shot report card, the zone's label and score
+// under it, the timer, the health bar, the kill counter, the pause button and the reticle.
+TEST_F(WindowShapes, HudPartsAndTheShotReportLieApartInEveryShape) {
+    const std::vector<const char*> aimed = {"Canvas/SimpleAim", "Canvas/Distance", "Canvas/ZoneUnderAim",
+                                            "Canvas/KillPanel"};
+    const std::vector<const char*> reported = {"Canvas/ShotCard",    "Canvas/hitText",   "Canvas/ScoreText",
+                                               "Canvas/TimerPanel",  "Canvas/HealthBar", "Canvas/KillPanel",
+                                               "Canvas/PauseButton", "Canvas/SimpleAim"};
     const double pi = 3.14159265358979;
     for (const char* size : kSizes) {
         auto game = hunt(size);
@@ -169,14 +173,33 @@ TEST_F(WindowShapes, KillCounterDistanceAndReticleLieApartInEveryShape) {
             }
             if (shown("Canvas/Distance")) break;
         }
-        std::vector<Rect> rects;
-        for (const char* part : parts) {
-            ASSERT_TRUE(shown(part)) << size << " " << part;
-            const Rect r = where(*game, part);
-            for (size_t k = 0; k < rects.size(); ++k)
-                EXPECT_FALSE(overlaps(r, rects[k])) << size << ": " << part << " over " << parts[k];
-            rects.push_back(r);
-        }
+        auto apart = [&](const std::vector<const char*>& parts) {
+            std::vector<Rect> rects;
+            for (const char* part : parts) {
+                ASSERT_TRUE(shown(part)) << size << " " << part;
+                const Rect r = where(*game, part);
+                for (size_t k = 0; k < rects.size(); ++k)
+                    EXPECT_FALSE(overlaps(r, rects[k])) << size << ": " << part << " over " << parts[k];
+                rects.push_back(r);
+            }
+        };
+        apart(aimed);
+        // A shot at the chest; where it wounded without killing, the stag dies of it now.
+        set("Player/FPSCamera/Holder/Rifle0", "Gun", "Spread", 0);
+        ask(*game, {{"cmd", "call"},
+                    {"path", "Player/FPSCamera/Holder/Rifle0"},
+                    {"component", "Gun"},
+                    {"op", "Shoot"}});
+        ask(*game, {{"cmd", "step"}, {"seconds", 0.5}});
+        ASSERT_TRUE(shown("Canvas/hitText")) << size << ": the shot scored";
+        if (!shown("Canvas/ShotCard"))
+            ask(*game, {{"cmd", "call"},
+                        {"path", "Stag"},
+                        {"component", "DamageManager"},
+                        {"op", "Dead"},
+                        {"arg", 0}});
+        ask(*game, {{"cmd", "step"}, {"frames", 2}});
+        apart(reported);
         quit(*game, size);
     }
 }

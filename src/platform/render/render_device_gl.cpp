@@ -158,9 +158,9 @@ GLuint compile(GLenum stage, const std::string& text, const char* name) {
     return s;
 }
 
-Program link(const ShaderSource& src, bool gles) {
-    GLuint vs = compile(GL_VERTEX_SHADER, shaderText(src, false, gles), src.name);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, shaderText(src, true, gles), src.name);
+Program link(const ShaderSource& src, bool gles, unsigned features) {
+    GLuint vs = compile(GL_VERTEX_SHADER, shaderText(src, false, gles, features), src.name);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, shaderText(src, true, gles, features), src.name);
     Program p;
     p.name = glCreateProgram();
     glAttachShader(p.name, vs);
@@ -396,6 +396,7 @@ class GlRenderDevice final : public RenderDevice {
         if (!d.mesh || !d.material || d.mesh->triangleCount() == 0) return;
         const Material& m = *d.material;
         ShaderProgram which = ShaderProgram::Lit;
+        unsigned features = 0;
         switch (m.shader) {
             case ShaderKind::Lit: {
                 const bool cutout = m.alphaCutoff > 0.0f;
@@ -405,6 +406,7 @@ class GlRenderDevice final : public RenderDevice {
                 else
                     which = d.bones ? ShaderProgram::LitSkinned
                                     : (cutout ? ShaderProgram::LitCutout : ShaderProgram::Lit);
+                if (!inShadows_) features = litFeatures(m);
                 break;
             }
             case ShaderKind::Unlit:
@@ -417,8 +419,9 @@ class GlRenderDevice final : public RenderDevice {
                 return;  // a sky material on a mesh draws nothing
         }
         if (inShadows_ && m.shader != ShaderKind::Lit) return;
-        Program& p = use(which);
-        if (lastMaterial_ != &m || lastProgram_ != static_cast<int>(which)) {
+        Program& p = use(which, features);
+        const int programIndex = int(which) * int(kLitVariants) + int(features);
+        if (lastMaterial_ != &m || lastProgram_ != programIndex) {
             setColour4(p.loc[uColour], m.colour);
             setColour3(p.loc[uEmission], m.emission);
             if (p.loc[uAlphaCutoff] >= 0) glUniform1f(p.loc[uAlphaCutoff], m.alphaCutoff);
@@ -430,7 +433,7 @@ class GlRenderDevice final : public RenderDevice {
             bindTexture(0, m.mainTexture.get(), GL_TEXTURE_2D);
             bindTexture(1, m.texture("_Cube"), GL_TEXTURE_CUBE_MAP);
             lastMaterial_ = &m;
-            lastProgram_ = static_cast<int>(which);
+            lastProgram_ = programIndex;
         }
         setBlend(inShadows_ ? BlendMode::Opaque : m.blend);
         setDepthWrite(inShadows_ || !m.transparent());
@@ -638,12 +641,21 @@ class GlRenderDevice final : public RenderDevice {
         GLuint fbo = 0, colour = 0, depth = 0;
     };
 
-    Program& use(ShaderProgram which) {
-        Program& p = programs_[static_cast<int>(which)];
+    // The lit features of a material's draw in the current view.
+    unsigned litFeatures(const Material& m) const {
+        unsigned f = 0;
+        if (view_.shadows && shadowMap_) f |= view_.softShadows ? kLitShadows | kLitSoftShadows : kLitShadows;
+        if (m.sheen > 0.0f) f |= kLitSheen;
+        if (m.snowCover > 0.0f) f |= kLitSnow;
+        return f;
+    }
+
+    Program& use(ShaderProgram which, unsigned features = 0) {
+        Program& p = programs_[size_t(which) * kLitVariants + features];
         // Each program is built when first drawn with: a software renderer spends tens of
         // milliseconds a program, and most frames need a few of them.
         if (!p.name) {
-            p = link(shaderSource(which), gles_);
+            p = link(shaderSource(which), gles_, features);
             currentProgram_ = p.name;  // link leaves it in use
         }
         if (currentProgram_ != p.name) {
@@ -655,8 +667,7 @@ class GlRenderDevice final : public RenderDevice {
             setMat4(p.loc[uViewProj], inShadows_ ? shadowViewProj_ : viewProj_);
             setMat4(p.loc[uShadowMatrix], view_.shadowMatrix);
             if (p.loc[uShadowParams] >= 0)
-                glUniform4f(p.loc[uShadowParams], view_.shadows && shadowMap_ ? 1.0f : 0.0f,
-                            view_.shadowTexel, view_.shadowNormalOffset, view_.softShadows ? 1.0f : 0.0f);
+                glUniform2f(p.loc[uShadowParams], view_.shadowTexel, view_.shadowNormalOffset);
             if (p.loc[uCameraPos] >= 0) glUniform3fv(p.loc[uCameraPos], 1, &view_.cameraPosition.x);
             if (p.loc[uLightDir] >= 0) glUniform3fv(p.loc[uLightDir], 1, &view_.lightDirection.x);
             setColour3(p.loc[uLightColour], view_.lightColour);
@@ -1047,7 +1058,8 @@ class GlRenderDevice final : public RenderDevice {
 
     uint64_t id_;
     std::shared_ptr<GarbageBin> bin_;
-    std::array<Program, static_cast<size_t>(ShaderProgram::Count)> programs_;
+    // Each program's variants at program x kLitVariants + features; most stay unbuilt.
+    std::vector<Program> programs_ = std::vector<Program>(size_t(ShaderProgram::Count) * kLitVariants);
     bool gles_;
     bool soleDevice_;  // frees the CPU copy of what only it draws
     GLuint currentProgram_ = 0;

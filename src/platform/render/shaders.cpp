@@ -66,7 +66,7 @@ uniform mediump vec3 uLightColour;
 uniform mediump vec3 uAmbient;   // sRGB, what a vertical face receives
 uniform highp sampler2DShadow uShadowMap;
 uniform highp mat4 uShadowMatrix;  // world to shadow-map texture space
-uniform highp vec4 uShadowParams;  // x: on, y: texel size (uv), z: normal offset (metres), w: soft
+uniform highp vec2 uShadowParams;  // x: texel size (uv), y: normal offset (metres)
 )" FOG_FRAGMENT R"(
 in highp vec3 vWorld;
 in mediump vec3 vNormal;
@@ -82,25 +82,39 @@ mediump vec3 toneMap(mediump vec3 c) {
     return min(c, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
 }
 highp float sunShadow(highp vec3 world, mediump vec3 n) {
-    if (uShadowParams.x < 0.5) return 1.0;
-    highp vec4 p = uShadowMatrix * vec4(world + n * uShadowParams.z, 1.0);
+#ifndef SHADOWS
+    return 1.0;
+#else
+    highp vec4 p = uShadowMatrix * vec4(world + n * uShadowParams.y, 1.0);
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // One filtered tap: a texel-wide edge. Soft: four on a rotated square, a wider edge.
-    if (uShadowParams.w < 0.5) return texture(uShadowMap, p.xyz);
-    highp float t = uShadowParams.y;
+#ifndef SOFT_SHADOWS
+    // One filtered tap: a texel-wide edge.
+    return texture(uShadowMap, p.xyz);
+#else
+    // Four on a rotated square: a wider edge.
+    highp float t = uShadowParams.x;
     highp float s = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -1.4) * t, p.z));
     s += texture(uShadowMap, vec3(p.xy + vec2(1.4, -0.6) * t, p.z));
     s += texture(uShadowMap, vec3(p.xy + vec2(0.6, 1.4) * t, p.z));
     s += texture(uShadowMap, vec3(p.xy + vec2(-1.4, 0.6) * t, p.z));
     return s * 0.25;
+#endif
+#endif
 }
 // Snow settles on the faces that look up, first on the texture's lighter tufts, so the dark needles
-// show between the drifts and under every branch.
+// show between the drifts and under every branch. Seen from far off, where a pixel spans many texels
+// and the tufts average out, the drifts' edge widens so that a face takes about the share of snow
+// its drifts show close up, rather than all of it or none.
 mediump vec3 snowOn(mediump vec3 c, mediump vec3 n) {
-    if (uSnow.a <= 0.0) return c;
+#ifndef SNOW
+    return c;
+#else
     mediump float tuft = smoothstep(0.04, 0.3, dot(c, vec3(0.3, 0.59, 0.11)));
     mediump float lie = n.y * 0.6 + tuft * 0.6;
-    return mix(c, uSnow.rgb, smoothstep(1.0 - uSnow.a, 1.12 - uSnow.a, lie));
+    highp vec2 texels = fwidth(vUv) * vec2(textureSize(uMainTex, 0));
+    mediump float far = clamp(log2(max(max(texels.x, texels.y), 1.0)) * 0.5 - 0.5, 0.0, 1.0) * 0.3;
+    return mix(c, uSnow.rgb, smoothstep(1.0 - uSnow.a - far, 1.12 - uSnow.a + far, lie));
+#endif
 }
 void main() {
     mediump vec4 base = texture(uMainTex, vUv) * uColour * vColour;
@@ -114,11 +128,11 @@ void main() {
     mediump float diffuse = max(dot(n, -uLightDir), 0.0);
     if (diffuse > 0.0) diffuse *= sunShadow(vWorld, n);
     mediump vec3 light = hemi + uLightColour * diffuse;
-    if (uSheen > 0.0) {
-        mediump vec3 view = normalize(uCameraPos - vWorld);
-        mediump float rim = pow(1.0 - max(dot(n, view), 0.0), 3.0);
-        light += (uLightColour * 0.5 + hemi) * rim * uSheen;
-    }
+#ifdef SHEEN
+    mediump vec3 view = normalize(uCameraPos - vWorld);
+    mediump float rim = pow(1.0 - max(dot(n, view), 0.0), 3.0);
+    light += (uLightColour * 0.5 + hemi) * rim * uSheen;
+#endif
     mediump vec3 c = toneMap(albedo * light + toLinear(uEmission));
     oColour = vec4(applyFog(toSrgb(c), vWorld), base.a);
 }
@@ -390,12 +404,22 @@ const ShaderSource& shaderSource(ShaderProgram p) {
     return kSources[static_cast<int>(p)];
 }
 
-std::string shaderText(const ShaderSource& s, bool fragment, bool gles) {
+unsigned variantCount(ShaderProgram p) {
+    return p == ShaderProgram::Lit || p == ShaderProgram::LitCutout || p == ShaderProgram::LitSkinned
+               ? kLitVariants
+               : 1;
+}
+
+std::string shaderText(const ShaderSource& s, bool fragment, bool gles, unsigned features) {
     std::string t = gles ? "#version 300 es\n" : "#version 330 core\n";
     t += "precision mediump float;\nprecision highp int;\n";
     if (fragment)
         t += "precision highp sampler2D;\nprecision mediump samplerCube;\nprecision highp sampler2DShadow;\n";
     t += s.defines;
+    if (features & kLitShadows) t += "#define SHADOWS 1\n";
+    if (features & kLitSoftShadows) t += "#define SOFT_SHADOWS 1\n";
+    if (features & kLitSheen) t += "#define SHEEN 1\n";
+    if (features & kLitSnow) t += "#define SNOW 1\n";
     t += fragment ? s.fragment : s.vertex;
     return t;
 }
