@@ -1,6 +1,7 @@
 #include "platform/render/picture_scale.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -32,35 +33,53 @@ std::vector<Tap> taps(int n, int m) {
     return t;
 }
 
-// One source row, RGBA, enlarged to `across` BGRA pixels.
-void scaleRow(const uint8_t* row, int width, const std::vector<Tap>& across, uint8_t* out) {
-    const int n = int(across.size());
+// Where each output column takes its two source pixels, and with what weights.
+struct Across {
+    std::vector<Tap> taps;
+#if defined(__SSE2__)
+    // Per column: the first pixel's weight for each of its channels, then the second's.
+    std::vector<std::array<int16_t, 8>> weights;
+#endif
+    explicit Across(int n, int m) : taps(ws::taps(n, m)) {
+#if defined(__SSE2__)
+        weights.reserve(taps.size());
+        for (const Tap& t : taps) {
+            const auto f = int16_t(t.weight), g = int16_t(256 - t.weight);
+            weights.push_back({g, g, g, g, f, f, f, f});
+        }
+#endif
+    }
+};
+
+// One source row, RGBA, enlarged to the output's width in BGRA.
+void scaleRow(const uint8_t* row, int width, const Across& across, uint8_t* out) {
+    const int n = int(across.taps.size());
     int x = 0;
 #if defined(__SSE2__)
     if (width >= 2) {
         const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
-        auto weights = [](uint16_t w) {
-            const auto f = short(w), g = short(256 - w);
-            return _mm_setr_epi16(g, g, g, g, f, f, f, f);
+        // Two columns: each one's two source pixels weighted in a register, the halves added.
+        auto pair = [&](int c) {
+            const Tap* t = &across.taps[size_t(c)];
+            const auto* w = reinterpret_cast<const __m128i*>(across.weights[size_t(c)].data());
+            auto taps = [&](int k) {
+                const auto* p = reinterpret_cast<const __m128i*>(row + size_t(t[k].first) * 4);
+                return _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(p), zero), _mm_loadu_si128(w + k));
+            };
+            const __m128i a = taps(0), b = taps(1);
+            const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
+            const __m128i v = _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+            return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 0, 1, 2)),
+                                       _MM_SHUFFLE(3, 0, 1, 2));
         };
-        for (; x + 1 < n; x += 2) {
-            const Tap a = across[size_t(x)], b = across[size_t(x) + 1];
-            __m128i pa = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + size_t(a.first) * 4));
-            __m128i pb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + size_t(b.first) * 4));
-            pa = _mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), weights(a.weight));
-            pb = _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), weights(b.weight));
-            // Each pixel's two weighted taps are the low and high halves of its register.
-            __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(pa, pb), _mm_unpackhi_epi64(pa, pb));
-            sum = _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
-            sum = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sum, _MM_SHUFFLE(3, 0, 1, 2)),
-                                      _MM_SHUFFLE(3, 0, 1, 2));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + size_t(x) * 4), _mm_packus_epi16(sum, sum));
-        }
+        for (; x + 3 < n; x += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size_t(x) * 4),
+                             _mm_packus_epi16(pair(x), pair(x + 2)));
     }
 #endif
     static constexpr int kBgra[4] = {2, 1, 0, 3};
     for (; x < n; ++x) {
-        const Tap t = across[size_t(x)];
+        const Tap t = across.taps[size_t(x)];
         const uint8_t* p = row + size_t(t.first) * 4;
         const uint8_t* q = width > 1 ? p + 4 : p;
         const unsigned f = t.weight, g = 256 - f;
@@ -73,7 +92,8 @@ void scaleRow(const uint8_t* row, int width, const std::vector<Tap>& across, uin
 
 void scalePicture(const uint8_t* src, int sw, int sh, uint8_t* dst, int dw, int dh) {
     if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
-    const std::vector<Tap> across = taps(sw, dw), down = taps(sh, dh);
+    const Across across(sw, dw);
+    const std::vector<Tap> down = taps(sh, dh);
     const size_t rowBytes = size_t(dw) * 4;
     // The two source rows an output row mixes, each enlarged once: output rows go up the picture,
     // so the lower of the next pair is usually the upper of this one.
