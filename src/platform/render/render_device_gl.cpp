@@ -16,6 +16,7 @@
 
 #include "platform/core/mesh.h"
 #include "platform/render/material.h"
+#include "platform/render/picture_scale.h"
 #include "platform/render/render_device.h"
 #include "platform/render/shaders.h"
 #include "platform/render/texture.h"
@@ -229,6 +230,8 @@ class GlRenderDevice final : public RenderDevice {
         const std::string name = renderer ? renderer : "";
         for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software"})
             software_ = software_ || name.find(cpu) != std::string::npos;
+        // BGRA uploads are desktop GL's; GLES 3.0 has them only by extension.
+        scaleOnCpu_ = software_ && !gles_;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
         setupParticles();
         setupTrail();
@@ -246,6 +249,7 @@ class GlRenderDevice final : public RenderDevice {
         glDeleteTextures(3, textures);
         freeShadows();
         freeScene();
+        freeLarge();
         for (DynamicBuffer* d : {&particles_, &trail_, &overlay_}) {
             glDeleteVertexArrays(1, &d->vao);
             glDeleteBuffers(1, &d->vbo);
@@ -298,9 +302,13 @@ class GlRenderDevice final : public RenderDevice {
                               GL_NEAREST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.resolveFbo);
         }
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT,
-                          scaled ? GL_LINEAR : GL_NEAREST);
+        if (scaled && scaleOnCpu_) {
+            scaleToWindowOnCpu();
+        } else {
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT,
+                              scaled ? GL_LINEAR : GL_NEAREST);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         sceneFbo_ = 0;
         sceneScale_ = 1;
@@ -744,6 +752,43 @@ class GlRenderDevice final : public RenderDevice {
         shadowSize_ = 0;
     }
 
+    // The bound read framebuffer's scene picture, enlarged on the CPU (see picture_scale.h) into a
+    // window-sized BGRA texture whose rows go up top first. That is the order the window keeps them
+    // in, so the blit that turns it over onto the window is a plain copy.
+    void scaleToWindowOnCpu() {
+        small_.resize(size_t(sceneW_) * sceneH_ * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, sceneW_, sceneH_, GL_RGBA, GL_UNSIGNED_BYTE, small_.data());
+        large_.resize(size_t(frameW_) * frameH_ * 4);
+        scalePicture(small_.data(), sceneW_, sceneH_, large_.data(), frameW_, frameH_);
+        glActiveTexture(GL_TEXTURE0 + 2);  // the upload unit, outside the bound-texture cache
+        if (!largeFbo_ || largeW_ != frameW_ || largeH_ != frameH_) {
+            freeLarge();
+            largeW_ = frameW_;
+            largeH_ = frameH_;
+            glGenTextures(1, &largeTexture_);
+            glBindTexture(GL_TEXTURE_2D, largeTexture_);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, frameW_, frameH_, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glGenFramebuffers(1, &largeFbo_);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, largeFbo_);
+            glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, largeTexture_,
+                                   0);
+        }
+        glBindTexture(GL_TEXTURE_2D, largeTexture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frameW_, frameH_, GL_BGRA, GL_UNSIGNED_BYTE, large_.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, largeFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, frameH_, frameW_, 0, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    void freeLarge() {
+        if (largeFbo_) glDeleteFramebuffers(1, &largeFbo_);
+        if (largeTexture_) glDeleteTextures(1, &largeTexture_);
+        largeFbo_ = largeTexture_ = 0;
+    }
+
     struct SceneTarget {
         GLuint fbo = 0, colour = 0, depth = 0, resolveFbo = 0, resolveColour = 0;
         int width = 0, height = 0, samples = 0;
@@ -1029,6 +1074,10 @@ class GlRenderDevice final : public RenderDevice {
     float sceneScale_ = 1;
     GLint maxSamples_ = 0;
     bool software_ = false;
+    bool scaleOnCpu_ = false;
+    std::vector<uint8_t> small_, large_;  // the scene picture read back, and enlarged
+    GLuint largeTexture_ = 0, largeFbo_ = 0;
+    int largeW_ = 0, largeH_ = 0;
     DynamicBuffer particles_, trail_, overlay_;
     size_t particleQuads_ = 0;
     std::array<GLuint, 2> boundTextures_{};

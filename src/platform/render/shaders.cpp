@@ -156,14 +156,18 @@ highp float sunShadow(highp vec3 p) {
 #endif
 }
 // Snow settles on the faces that look up, first on the texture's lighter tufts, so the dark needles
-// show between the drifts and under every branch.
+// show between the drifts and under every branch. Seen from far off, where a pixel spans many texels
+// and the tufts average out, the drifts' edge widens so that a face takes about the share of snow
+// its drifts show close up, rather than all of it or none.
 mediump vec3 snowOn(mediump vec3 c, mediump float up) {
 #ifndef SNOW
     return c;
 #else
     mediump float tuft = smoothstep(0.04, 0.3, dot(c, vec3(0.3, 0.59, 0.11)));
     mediump float lie = up * 0.6 + tuft * 0.6;
-    return mix(c, uSnow.rgb, smoothstep(1.0 - uSnow.a, 1.12 - uSnow.a, lie));
+    highp vec2 texels = fwidth(vUv) * vec2(textureSize(uMainTex, 0));
+    mediump float far = clamp(log2(max(max(texels.x, texels.y), 1.0)) * 0.5 - 0.5, 0.0, 1.0) * 0.3;
+    return mix(c, uSnow.rgb, smoothstep(1.0 - uSnow.a - far, 1.12 - uSnow.a + far, lie));
 #endif
 }
 void main() {
