@@ -77,7 +77,7 @@ bool overlaps(const Rect& a, const Rect& b) {
 class WindowShapes : public E2eGame {
   protected:
     WindowShapes() : E2eGame("window_shapes") {}
-    static constexpr const char* kSizes[] = {"1024x768", "1280x720", "1680x720", "720x1280"};
+    static constexpr const char* kSizes[] = {"1024x768", "1280x720", "1680x720", "720x1280", "540x1170"};
     // A hunt at `size`, played before (no hints), its objective closed a second ago.
     std::unique_ptr<ChildProcess> hunt(const std::string& size, int leftHanded = 0) {
         const std::filesystem::path data = dir_ / std::to_string(runs_++);
@@ -108,7 +108,9 @@ class WindowShapes : public E2eGame {
     int runs_ = 0;
 };
 
-// The first-person rifle lies clear of every touch control, with the controls for either hand.
+// The first-person rifle lies clear of every touch control, with the controls for either hand, and
+// is held as a player expects it: coming up from the bottom edge in the middle third of the screen
+// (upright as well, where the controls stand up the side for it).
 TEST_F(WindowShapes, HuntsRifleLiesClearOfTheTouchControlsInEveryShape) {
     const char* const controls[] = {"MoveStick",  "BreathButton",  "ScopeButton",
                                     "FireButton", "ZoomOutButton", "ReloadButton"};
@@ -122,6 +124,12 @@ TEST_F(WindowShapes, HuntsRifleLiesClearOfTheTouchControlsInEveryShape) {
                                            {"field", "screenBox"}})["value"]
                                    .get<Rect>();
             EXPECT_GT(rifle[2] * rifle[3], 5000) << at << ": the rifle is in view";
+            const Rect screen = where(*game, "Canvas");
+            EXPECT_NEAR(rifle[1] + rifle[3], screen[3], 1)
+                << at << ": the rifle comes up from the bottom edge";
+            const double across = (rifle[0] + rifle[2] / 2) / screen[2];
+            EXPECT_GT(across, 1.0 / 3) << at << ": the rifle is held in the middle";
+            EXPECT_LT(across, 2.0 / 3) << at << ": the rifle is held in the middle";
             for (const char* c : controls)
                 EXPECT_FALSE(overlaps(rifle, where(*game, std::string("Canvas/") + c)))
                     << at << ": the rifle lies under " << c;

@@ -654,6 +654,7 @@ class GlRenderDevice final : public RenderDevice {
         if (view_.shadows && shadowMap_) f |= view_.softShadows ? kLitShadows | kLitSoftShadows : kLitShadows;
         if (m.sheen > 0.0f) f |= kLitSheen;
         if (m.snowCover > 0.0f) f |= kLitSnow;
+        if (view_.vertexLighting) f |= kLitVertexLight;
         return f;
     }
 

@@ -32,12 +32,13 @@ enum class ShaderProgram {
 // view and the material. Each is compiled in or left out rather than switched by a uniform: a
 // software rasteriser runs both sides of every branch for every pixel.
 enum LitFeature : unsigned {
-    kLitShadows = 1,      // the sun's shadow map, one filtered tap
-    kLitSoftShadows = 2,  // four taps instead (with kLitShadows)
-    kLitSheen = 4,        // fur: light caught at the silhouette
-    kLitSnow = 8,         // snow settled on the faces that look up
+    kLitShadows = 1,       // the sun's shadow map, one filtered tap
+    kLitSoftShadows = 2,   // four taps instead (with kLitShadows)
+    kLitSheen = 4,         // fur: light caught at the silhouette
+    kLitSnow = 8,          // snow settled on the faces that look up
+    kLitVertexLight = 16,  // light and fog from the vertices; the pixels keep the texture and shadow
 };
-inline constexpr unsigned kLitVariants = 16;  // every combination of the features
+inline constexpr unsigned kLitVariants = 32;  // every combination of the features
 
 struct ShaderSource {
     const char* name;     // for error messages and the validation test
