@@ -2,13 +2,14 @@
 
 #include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 
 namespace ws {
 
 void ControlLayout::reflect(TypeBuilder<ControlLayout>& t) {
-    t.field("controls", &ControlLayout::controls);
+    t.field("controls", &ControlLayout::controls).field("portrait", &ControlLayout::portrait);
 }
 
 void ControlLayout::onBegin() {
@@ -25,15 +26,24 @@ void ControlLayout::onBegin() {
             fades_.push_back({g, g->colour.a});
     }
     begun_ = true;
-    apply(ControlSettings::saved());
+    apply(ControlSettings::saved(), upright());
 }
 
 void ControlLayout::onFrame() {
-    if (const ControlSettings s = ControlSettings::saved(); begun_ && !(s == applied_)) apply(s);
+    const ControlSettings s = ControlSettings::saved();
+    if (const bool up = upright(); begun_ && (!(s == applied_) || up != appliedUpright_)) apply(s, up);
 }
 
-void ControlLayout::apply(const ControlSettings& s) {
+bool ControlLayout::upright() const {
+    for (const Ref<RectTransform>& r : controls)
+        if (r)
+            if (const Canvas* c = canvasOf(r->object())) return c->size().y > c->size().x;
+    return false;
+}
+
+void ControlLayout::apply(const ControlSettings& s, bool upright) {
     applied_ = s;
+    appliedUpright_ = upright;
     const float k = float(s.size) / 100.0f;
     for (size_t i = 0; i < controls.size() && i < originals_.size(); ++i) {
         RectTransform* r = controls[i].get();
@@ -42,7 +52,8 @@ void ControlLayout::apply(const ControlSettings& s) {
         r->anchorMin = o.anchorMin;
         r->anchorMax = o.anchorMax;
         r->pivot = o.pivot;
-        r->anchoredPosition = o.position * k;  // the cluster grows from its corner, keeping its gaps
+        const vec2 position = upright && i < portrait.size() ? portrait[i] : o.position;
+        r->anchoredPosition = position * k;  // the cluster grows from its corner, keeping its gaps
         if (s.leftHanded) {
             r->anchorMin.x = 1.0f - o.anchorMax.x;
             r->anchorMax.x = 1.0f - o.anchorMin.x;

@@ -1,6 +1,9 @@
 // Lays the gameplay screen's touch controls out as the player set them (state/ControlSettings.h):
 // mirrored left to right for the left-handed layout, scaled about their screen corner, and faded.
-// It reads the settings every frame and lays the controls out again when they change.
+// In a window taller than wide each control takes its `portrait` position instead of the scene's,
+// so that the cluster can stand up the screen's side and leave the bottom's middle to the rifle.
+// It reads the settings and the window's shape every frame and lays the controls out again when
+// either changes.
 #pragma once
 
 #include <vector>
@@ -20,12 +23,15 @@ class ControlLayout : public Component {
     static void reflect(TypeBuilder<ControlLayout>& t);
 
     std::vector<Ref<RectTransform>> controls;  // each laid out with its children
+    // Upright, the anchored position of each control (the same order as `controls`); none: the
+    // scene's.
+    std::vector<vec2> portrait;
 
     void onBegin() override;
     void onFrame() override;
 
-    // Lays every control out for `s` from its layout in the scene.
-    void apply(const ControlSettings& s);
+    // Lays every control out for `s` from its layout in the scene, upright or not.
+    void apply(const ControlSettings& s, bool upright);
 
   private:
     struct Original {
@@ -38,7 +44,9 @@ class ControlLayout : public Component {
     };
     std::vector<Original> originals_;
     std::vector<Fade> fades_;
+    bool upright() const;  // the controls' canvas is taller than wide
     ControlSettings applied_;
+    bool appliedUpright_ = false;
     bool begun_ = false;
 };
 

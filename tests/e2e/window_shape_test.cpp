@@ -77,7 +77,7 @@ bool overlaps(const Rect& a, const Rect& b) {
 class WindowShapes : public E2eGame {
   protected:
     WindowShapes() : E2eGame("window_shapes") {}
-    static constexpr const char* kSizes[] = {"1024x768", "1280x720", "1680x720", "720x1280"};
+    static constexpr const char* kSizes[] = {"1024x768", "1280x720", "1680x720", "720x1280", "540x1170"};
     // A hunt at `size`, played before (no hints), its objective closed a second ago.
     std::unique_ptr<ChildProcess> hunt(const std::string& size, int leftHanded = 0) {
         const std::filesystem::path data = dir_ / std::to_string(runs_++);
@@ -108,7 +108,9 @@ class WindowShapes : public E2eGame {
     int runs_ = 0;
 };
 
-// The first-person rifle lies clear of every touch control, with the controls for either hand.
+// The first-person rifle lies clear of every touch control, with the controls for either hand, and
+// is held as a player expects it: coming up from the bottom edge in the middle third of the screen
+// (upright as well, where the controls stand up the side for it).
 TEST_F(WindowShapes, HuntsRifleLiesClearOfTheTouchControlsInEveryShape) {
     const char* const controls[] = {"MoveStick",  "BreathButton",  "ScopeButton",
                                     "FireButton", "ZoomOutButton", "ReloadButton"};
@@ -122,6 +124,12 @@ TEST_F(WindowShapes, HuntsRifleLiesClearOfTheTouchControlsInEveryShape) {
                                            {"field", "screenBox"}})["value"]
                                    .get<Rect>();
             EXPECT_GT(rifle[2] * rifle[3], 5000) << at << ": the rifle is in view";
+            const Rect screen = where(*game, "Canvas");
+            EXPECT_NEAR(rifle[1] + rifle[3], screen[3], 1)
+                << at << ": the rifle comes up from the bottom edge";
+            const double across = (rifle[0] + rifle[2] / 2) / screen[2];
+            EXPECT_GT(across, 1.0 / 3) << at << ": the rifle is held in the middle";
+            EXPECT_LT(across, 2.0 / 3) << at << ": the rifle is held in the middle";
             for (const char* c : controls)
                 EXPECT_FALSE(overlaps(rifle, where(*game, std::string("Canvas/") + c)))
                     << at << ": the rifle lies under " << c;
@@ -130,10 +138,14 @@ TEST_F(WindowShapes, HuntsRifleLiesClearOfTheTouchControlsInEveryShape) {
 }
 
 // Aimed at an animal, the reticle, the distance, the zone under the aim and the kill counter are
-// all shown and lie apart.
-TEST_F(WindowShapes, KillCounterDistanceAndReticleLieApartInEveryShape) {
-    const char* const parts[] = {"Canvas/SimpleAim", "Canvas/Distance", "Canvas/ZoneUnderAim",
-                                 "Canvas/KillPanel"};
+// all shown and lie apart; after a kill, so do the shot report card, the zone's label and score
+// under it, the timer, the health bar, the kill counter, the pause button and the reticle.
+TEST_F(WindowShapes, HudPartsAndTheShotReportLieApartInEveryShape) {
+    const std::vector<const char*> aimed = {"Canvas/SimpleAim", "Canvas/Distance", "Canvas/ZoneUnderAim",
+                                            "Canvas/KillPanel"};
+    const std::vector<const char*> reported = {"Canvas/ShotCard",    "Canvas/hitText",   "Canvas/ScoreText",
+                                               "Canvas/TimerPanel",  "Canvas/HealthBar", "Canvas/KillPanel",
+                                               "Canvas/PauseButton", "Canvas/SimpleAim"};
     const double pi = 3.14159265358979;
     for (const char* size : kSizes) {
         auto game = hunt(size);
@@ -169,14 +181,33 @@ TEST_F(WindowShapes, KillCounterDistanceAndReticleLieApartInEveryShape) {
             }
             if (shown("Canvas/Distance")) break;
         }
-        std::vector<Rect> rects;
-        for (const char* part : parts) {
-            ASSERT_TRUE(shown(part)) << size << " " << part;
-            const Rect r = where(*game, part);
-            for (size_t k = 0; k < rects.size(); ++k)
-                EXPECT_FALSE(overlaps(r, rects[k])) << size << ": " << part << " over " << parts[k];
-            rects.push_back(r);
-        }
+        auto apart = [&](const std::vector<const char*>& parts) {
+            std::vector<Rect> rects;
+            for (const char* part : parts) {
+                ASSERT_TRUE(shown(part)) << size << " " << part;
+                const Rect r = where(*game, part);
+                for (size_t k = 0; k < rects.size(); ++k)
+                    EXPECT_FALSE(overlaps(r, rects[k])) << size << ": " << part << " over " << parts[k];
+                rects.push_back(r);
+            }
+        };
+        apart(aimed);
+        // A shot at the chest; where it wounded without killing, the stag dies of it now.
+        set("Player/FPSCamera/Holder/Rifle0", "Gun", "Spread", 0);
+        ask(*game, {{"cmd", "call"},
+                    {"path", "Player/FPSCamera/Holder/Rifle0"},
+                    {"component", "Gun"},
+                    {"op", "Shoot"}});
+        ask(*game, {{"cmd", "step"}, {"seconds", 0.5}});
+        ASSERT_TRUE(shown("Canvas/hitText")) << size << ": the shot scored";
+        if (!shown("Canvas/ShotCard"))
+            ask(*game, {{"cmd", "call"},
+                        {"path", "Stag"},
+                        {"component", "DamageManager"},
+                        {"op", "Dead"},
+                        {"arg", 0}});
+        ask(*game, {{"cmd", "step"}, {"frames", 2}});
+        apart(reported);
         quit(*game, size);
     }
 }

@@ -87,16 +87,23 @@ void tube(MeshData& m, const mat4& t, const std::vector<vec3>& pts, const std::v
             triangle(m, a, b, d, out);
             triangle(m, a, d, c, out);
         }
-    // Caps: a centre vertex each end.
+    // Caps: a centre vertex each end and a ring of their own, so that smoothed normals keep a hard
+    // edge there instead of bending the side down into the cap (a cone's lower half facing the
+    // ground).
     for (int end = 0; end < 2; ++end) {
         const size_t i = end == 0 ? 0 : n - 1;
         if (radii[i] <= 0) continue;
         const vec3 out = end == 0 ? centres[0] - centres[1] : centres[n - 1] - centres[n - 2];
         const uint32_t c = vertex(m, centres[i], inRect(uvRect, 0.5f, end == 0 ? 0.0f : 1.0f), colour);
-        for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+        const uint32_t first = static_cast<uint32_t>(m.positions.size());
+        for (uint32_t s = 0; s <= static_cast<uint32_t>(segments); ++s) {
             const uint32_t a = base + static_cast<uint32_t>(i) * ring + s;
-            triangle(m, c, a, a + 1, out);
+            const vec3 p = m.positions[a];  // copied: the vertex grows the arrays
+            const vec2 uv = m.uvs[a];
+            vertex(m, p, uv, colour);
         }
+        for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s)
+            triangle(m, c, first + s, first + s + 1, out);
     }
 }
 

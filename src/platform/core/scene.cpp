@@ -20,6 +20,7 @@ Scene::~Scene() {
     }
     pendingBegin_.clear();
     components_.clear();
+    typed_.clear();
     roots_.clear();
     objects_.clear();
     systems_.clear();
@@ -130,8 +131,20 @@ void Scene::addSystem(std::type_index type, std::unique_ptr<SceneSystem> s) {
 
 // [SECTION] lifecycle
 
+const std::vector<std::pair<Component*, void*>>& Scene::typed(std::type_index type,
+                                                              void* (*cast)(Component*)) const {
+    auto [it, added] = typed_.try_emplace(type, TypedComponents{cast, {}});
+    if (added)
+        for (Component* c : components_)
+            if (c)
+                if (void* t = cast(c)) it->second.items.emplace_back(c, t);
+    return it->second.items;
+}
+
 void Scene::registerComponent(Component& c) {
     components_.push_back(&c);
+    for (auto& [type, list] : typed_)
+        if (void* t = list.cast(&c)) list.items.emplace_back(&c, t);
     SceneObject& o = c.object();
     if (live_ && building_ == 0 && o.activeInHierarchy_) refreshSubtree(o, o.activeInHierarchy_);
 }
@@ -333,6 +346,8 @@ void Scene::runRemovalHooks(Component& c) {
 void Scene::forgetComponent(Component& c) {
     auto it = std::find(components_.begin(), components_.end(), &c);
     if (it != components_.end()) *it = nullptr;
+    for (auto& [type, list] : typed_)
+        std::erase_if(list.items, [&c](const auto& item) { return item.first == &c; });
     std::erase(pendingBegin_, &c);
     compactComponents_ = true;
 }

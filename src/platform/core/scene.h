@@ -69,19 +69,21 @@ class Scene {
     std::vector<SceneObject*> allObjects() const;
     // The first object in that order that `match` accepts, without walking on past it.
     SceneObject* firstObject(const std::function<bool(const SceneObject&)>& match) const;
+    // Lookups by type keep, per type asked for, the list of the scene's components of that type
+    // in script order (made on the first ask, then kept up as components come and go), so a
+    // lookup every frame costs the components of that type, not a cast of every component.
     template <class T>
     T* findComponent(bool includeInactive = false) const {
-        for (Component* c : components_)
-            if (c && !c->removed() && (includeInactive || c->isActiveAndEnabled()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (const auto& [c, t] : ofType<T>())
+            if (!c->removed() && (includeInactive || c->isActiveAndEnabled())) return static_cast<T*>(t);
         return nullptr;
     }
     template <class T>
     std::vector<T*> findComponents(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && !c->removed() && (includeInactive || c->isActiveAndEnabled()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (const auto& [c, t] : ofType<T>())
+            if (!c->removed() && (includeInactive || c->isActiveAndEnabled()))
+                out.push_back(static_cast<T*>(t));
         return out;
     }
 
@@ -114,6 +116,17 @@ class Scene {
 
   private:
     friend class Transform;
+    // Each component of the scene that `cast` accepts, with the pointer it gives.
+    struct TypedComponents {
+        void* (*cast)(Component*);
+        std::vector<std::pair<Component*, void*>> items;
+    };
+    const std::vector<std::pair<Component*, void*>>& typed(std::type_index type,
+                                                           void* (*cast)(Component*)) const;
+    template <class T>
+    const std::vector<std::pair<Component*, void*>>& ofType() const {
+        return typed(typeid(T), [](Component* c) -> void* { return dynamic_cast<T*>(c); });
+    }
     void refreshSubtree(SceneObject& o, bool parentActive);
     void markRemoval(SceneObject& o);
     void finishRemoval(SceneObject& o);
@@ -159,6 +172,7 @@ class Scene {
     std::unordered_map<std::type_index, SceneSystem*> systems_;
     std::vector<std::unique_ptr<SceneSystem>> systemOrder_;
     bool compactComponents_ = false;
+    mutable std::unordered_map<std::type_index, TypedComponents> typed_;
 };
 
 }  // namespace ws

@@ -40,6 +40,7 @@ struct ViewParams {
     float shadowTexel = 0.0f;         // one texel of the map, in its texture space
     float shadowNormalOffset = 0.0f;  // metres a receiver is pushed out along its normal
     bool softShadows = true;          // four taps of the map a pixel instead of one
+    bool vertexLighting = false;      // lit surfaces take their light and fog from the vertices
 };
 
 struct MeshDraw {

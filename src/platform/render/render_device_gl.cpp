@@ -16,6 +16,7 @@
 
 #include "platform/core/mesh.h"
 #include "platform/render/material.h"
+#include "platform/render/picture_scale.h"
 #include "platform/render/render_device.h"
 #include "platform/render/shaders.h"
 #include "platform/render/texture.h"
@@ -157,9 +158,9 @@ GLuint compile(GLenum stage, const std::string& text, const char* name) {
     return s;
 }
 
-Program link(const ShaderSource& src, bool gles) {
-    GLuint vs = compile(GL_VERTEX_SHADER, shaderText(src, false, gles), src.name);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, shaderText(src, true, gles), src.name);
+Program link(const ShaderSource& src, bool gles, unsigned features) {
+    GLuint vs = compile(GL_VERTEX_SHADER, shaderText(src, false, gles, features), src.name);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, shaderText(src, true, gles, features), src.name);
     Program p;
     p.name = glCreateProgram();
     glAttachShader(p.name, vs);
@@ -229,6 +230,8 @@ class GlRenderDevice final : public RenderDevice {
         const std::string name = renderer ? renderer : "";
         for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software"})
             software_ = software_ || name.find(cpu) != std::string::npos;
+        // BGRA uploads are desktop GL's; GLES 3.0 has them only by extension.
+        scaleOnCpu_ = software_ && !gles_;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
         setupParticles();
         setupTrail();
@@ -246,6 +249,7 @@ class GlRenderDevice final : public RenderDevice {
         glDeleteTextures(3, textures);
         freeShadows();
         freeScene();
+        freeLarge();
         for (DynamicBuffer* d : {&particles_, &trail_, &overlay_}) {
             glDeleteVertexArrays(1, &d->vao);
             glDeleteBuffers(1, &d->vbo);
@@ -298,9 +302,13 @@ class GlRenderDevice final : public RenderDevice {
                               GL_NEAREST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.resolveFbo);
         }
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT,
-                          scaled ? GL_LINEAR : GL_NEAREST);
+        if (scaled && scaleOnCpu_) {
+            scaleToWindowOnCpu();
+        } else {
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT,
+                              scaled ? GL_LINEAR : GL_NEAREST);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         sceneFbo_ = 0;
         sceneScale_ = 1;
@@ -388,6 +396,7 @@ class GlRenderDevice final : public RenderDevice {
         if (!d.mesh || !d.material || d.mesh->triangleCount() == 0) return;
         const Material& m = *d.material;
         ShaderProgram which = ShaderProgram::Lit;
+        unsigned features = 0;
         switch (m.shader) {
             case ShaderKind::Lit: {
                 const bool cutout = m.alphaCutoff > 0.0f;
@@ -397,6 +406,7 @@ class GlRenderDevice final : public RenderDevice {
                 else
                     which = d.bones ? ShaderProgram::LitSkinned
                                     : (cutout ? ShaderProgram::LitCutout : ShaderProgram::Lit);
+                if (!inShadows_) features = litFeatures(m);
                 break;
             }
             case ShaderKind::Unlit:
@@ -409,8 +419,9 @@ class GlRenderDevice final : public RenderDevice {
                 return;  // a sky material on a mesh draws nothing
         }
         if (inShadows_ && m.shader != ShaderKind::Lit) return;
-        Program& p = use(which);
-        if (lastMaterial_ != &m || lastProgram_ != static_cast<int>(which)) {
+        Program& p = use(which, features);
+        const int programIndex = int(which) * int(kLitVariants) + int(features);
+        if (lastMaterial_ != &m || lastProgram_ != programIndex) {
             setColour4(p.loc[uColour], m.colour);
             setColour3(p.loc[uEmission], m.emission);
             if (p.loc[uAlphaCutoff] >= 0) glUniform1f(p.loc[uAlphaCutoff], m.alphaCutoff);
@@ -422,7 +433,7 @@ class GlRenderDevice final : public RenderDevice {
             bindTexture(0, m.mainTexture.get(), GL_TEXTURE_2D);
             bindTexture(1, m.texture("_Cube"), GL_TEXTURE_CUBE_MAP);
             lastMaterial_ = &m;
-            lastProgram_ = static_cast<int>(which);
+            lastProgram_ = programIndex;
         }
         setBlend(inShadows_ ? BlendMode::Opaque : m.blend);
         setDepthWrite(inShadows_ || !m.transparent());
@@ -630,12 +641,22 @@ class GlRenderDevice final : public RenderDevice {
         GLuint fbo = 0, colour = 0, depth = 0;
     };
 
-    Program& use(ShaderProgram which) {
-        Program& p = programs_[static_cast<int>(which)];
+    // The lit features of a material's draw in the current view.
+    unsigned litFeatures(const Material& m) const {
+        unsigned f = 0;
+        if (view_.shadows && shadowMap_) f |= view_.softShadows ? kLitShadows | kLitSoftShadows : kLitShadows;
+        if (m.sheen > 0.0f) f |= kLitSheen;
+        if (m.snowCover > 0.0f) f |= kLitSnow;
+        if (view_.vertexLighting) f |= kLitVertexLight;
+        return f;
+    }
+
+    Program& use(ShaderProgram which, unsigned features = 0) {
+        Program& p = programs_[size_t(which) * kLitVariants + features];
         // Each program is built when first drawn with: a software renderer spends tens of
         // milliseconds a program, and most frames need a few of them.
         if (!p.name) {
-            p = link(shaderSource(which), gles_);
+            p = link(shaderSource(which), gles_, features);
             currentProgram_ = p.name;  // link leaves it in use
         }
         if (currentProgram_ != p.name) {
@@ -647,8 +668,7 @@ class GlRenderDevice final : public RenderDevice {
             setMat4(p.loc[uViewProj], inShadows_ ? shadowViewProj_ : viewProj_);
             setMat4(p.loc[uShadowMatrix], view_.shadowMatrix);
             if (p.loc[uShadowParams] >= 0)
-                glUniform4f(p.loc[uShadowParams], view_.shadows && shadowMap_ ? 1.0f : 0.0f,
-                            view_.shadowTexel, view_.shadowNormalOffset, view_.softShadows ? 1.0f : 0.0f);
+                glUniform2f(p.loc[uShadowParams], view_.shadowTexel, view_.shadowNormalOffset);
             if (p.loc[uCameraPos] >= 0) glUniform3fv(p.loc[uCameraPos], 1, &view_.cameraPosition.x);
             if (p.loc[uLightDir] >= 0) glUniform3fv(p.loc[uLightDir], 1, &view_.lightDirection.x);
             setColour3(p.loc[uLightColour], view_.lightColour);
@@ -730,6 +750,43 @@ class GlRenderDevice final : public RenderDevice {
         if (shadowMap_) glDeleteTextures(1, &shadowMap_);
         shadowFbo_ = shadowMap_ = 0;
         shadowSize_ = 0;
+    }
+
+    // The bound read framebuffer's scene picture, enlarged on the CPU (see picture_scale.h) into a
+    // window-sized BGRA texture whose rows go up top first. That is the order the window keeps them
+    // in, so the blit that turns it over onto the window is a plain copy.
+    void scaleToWindowOnCpu() {
+        small_.resize(size_t(sceneW_) * sceneH_ * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, sceneW_, sceneH_, GL_RGBA, GL_UNSIGNED_BYTE, small_.data());
+        large_.resize(size_t(frameW_) * frameH_ * 4);
+        scalePicture(small_.data(), sceneW_, sceneH_, large_.data(), frameW_, frameH_);
+        glActiveTexture(GL_TEXTURE0 + 2);  // the upload unit, outside the bound-texture cache
+        if (!largeFbo_ || largeW_ != frameW_ || largeH_ != frameH_) {
+            freeLarge();
+            largeW_ = frameW_;
+            largeH_ = frameH_;
+            glGenTextures(1, &largeTexture_);
+            glBindTexture(GL_TEXTURE_2D, largeTexture_);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, frameW_, frameH_, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glGenFramebuffers(1, &largeFbo_);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, largeFbo_);
+            glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, largeTexture_,
+                                   0);
+        }
+        glBindTexture(GL_TEXTURE_2D, largeTexture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frameW_, frameH_, GL_BGRA, GL_UNSIGNED_BYTE, large_.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, largeFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, frameH_, frameW_, 0, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    void freeLarge() {
+        if (largeFbo_) glDeleteFramebuffers(1, &largeFbo_);
+        if (largeTexture_) glDeleteTextures(1, &largeTexture_);
+        largeFbo_ = largeTexture_ = 0;
     }
 
     struct SceneTarget {
@@ -1002,7 +1059,8 @@ class GlRenderDevice final : public RenderDevice {
 
     uint64_t id_;
     std::shared_ptr<GarbageBin> bin_;
-    std::array<Program, static_cast<size_t>(ShaderProgram::Count)> programs_;
+    // Each program's variants at program x kLitVariants + features; most stay unbuilt.
+    std::vector<Program> programs_ = std::vector<Program>(size_t(ShaderProgram::Count) * kLitVariants);
     bool gles_;
     bool soleDevice_;  // frees the CPU copy of what only it draws
     GLuint currentProgram_ = 0;
@@ -1016,6 +1074,10 @@ class GlRenderDevice final : public RenderDevice {
     float sceneScale_ = 1;
     GLint maxSamples_ = 0;
     bool software_ = false;
+    bool scaleOnCpu_ = false;
+    std::vector<uint8_t> small_, large_;  // the scene picture read back, and enlarged
+    GLuint largeTexture_ = 0, largeFbo_ = 0;
+    int largeW_ = 0, largeH_ = 0;
     DynamicBuffer particles_, trail_, overlay_;
     size_t particleQuads_ = 0;
     std::array<GLuint, 2> boundTextures_{};

@@ -225,6 +225,7 @@ void Renderer::render(RenderDevice& device, int width, int height) {
     base.ambient = settings_.ambientLight;
     base.fogColour = settings_.fogColour;
     base.fogDensity = settings_.fog && quality_.fog ? std::max(settings_.fogDensity, 0.0f) : 0.0f;
+    base.vertexLighting = quality_.vertexLighting;
 
     std::vector<Camera*> order = cameras_;
     std::sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) {

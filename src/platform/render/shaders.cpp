@@ -13,6 +13,30 @@ namespace {
     "    return mix(uFogColour, c, exp(-f * f));\n"                   \
     "}\n"
 
+// The light's uniforms and colour steps, shared by the stage that lights: colours are stored as
+// sRGB and converted on read, and a sky-over-ground hemisphere lights every face.
+#define LIGHT_COMMON                                                                                       \
+    "uniform mediump vec3 uLightDir;  // the way the light travels\n"                                      \
+    "uniform mediump vec3 uLightColour;\n"                                                                 \
+    "uniform mediump vec3 uAmbient;   // sRGB, what a vertical face receives\n"                            \
+    "uniform mediump float uSheen;    // fur: light caught at the silhouette\n"                            \
+    "uniform highp mat4 uShadowMatrix;  // world to shadow-map texture space\n"                            \
+    "uniform highp vec2 uShadowParams;  // x: texel size (uv), y: normal offset (metres)\n"                \
+    "mediump vec3 toLinear(mediump vec3 c) { return c * c * (c * 0.2 + 0.8); }\n"                          \
+    "mediump vec3 toSrgb(mediump vec3 c) { return pow(c, vec3(1.0 / 2.2)); }\n"                            \
+    "mediump vec3 hemisphere(mediump vec3 n) {\n"                                                          \
+    "    mediump vec3 ambient = toLinear(uAmbient);\n"                                                     \
+    "    return mix(ambient * vec3(0.75, 0.72, 0.68), ambient * vec3(1.2, 1.24, 1.3), n.y * 0.5 + 0.5);\n" \
+    "}\n"                                                                                                  \
+    "mediump float rimLight(mediump vec3 n, highp vec3 world) {\n"                                         \
+    "    mediump vec3 view = normalize(uCameraPos - world);\n"                                             \
+    "    return pow(1.0 - max(dot(n, view), 0.0), 3.0) * uSheen;\n"                                        \
+    "}\n"
+
+// VERTEX_LIGHT lights the vertices instead of the pixels, for pictures drawn small and scaled up:
+// the hemisphere, the sun in and out of shadow, the fur's rim and the fog, each in sRGB terms, where
+// the light multiplies the texture's colour as it would in linear space. The pixels keep the
+// texture, the shadow tap and the snow.
 const char* kLitVertex = R"(
 layout(location = 0) in highp vec3 aPosition;
 layout(location = 1) in mediump vec3 aNormal;
@@ -29,10 +53,21 @@ uniform highp mat4 uViewProj;
 uniform highp mat4 uModel;
 uniform mediump mat3 uNormalMatrix;
 uniform highp vec4 uTiling;  // xy scale, zw offset
-out highp vec3 vWorld;
-out mediump vec3 vNormal;
 out highp vec2 vUv;
 out mediump vec4 vColour;
+#ifdef VERTEX_LIGHT
+uniform highp vec3 uCameraPos;
+uniform highp float uFogDensity;
+)" LIGHT_COMMON R"(
+out mediump vec3 vShade;    // the light in the sun's shadow, sRGB terms
+out mediump vec3 vSunlit;   // and out of it
+out mediump float vFog;     // the share of the surface's colour the fog leaves
+out mediump float vUp;      // the normal's upward part, for the snow
+out highp vec3 vShadowPos;  // in the shadow map's texture space
+#else
+out highp vec3 vWorld;
+out mediump vec3 vNormal;
+#endif
 void main() {
     highp vec4 local = vec4(aPosition, 1.0);
     mediump vec3 normal = aNormal;
@@ -43,84 +78,125 @@ void main() {
     normal = vec4(normal, 0.0) * skin;
 #endif
     highp vec4 world = uModel * local;
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * normal;
     vUv = aUv * uTiling.xy + uTiling.zw;
     vColour = aColour;
     gl_Position = uViewProj * world;
+#ifdef VERTEX_LIGHT
+    mediump vec3 n = normalize(uNormalMatrix * normal);
+    mediump vec3 hemi = hemisphere(n);
+    mediump vec3 sun = uLightColour * max(dot(n, -uLightDir), 0.0);
+#ifdef SHEEN
+    hemi += (uLightColour * 0.5 + hemi) * rimLight(n, world.xyz);
+#endif
+    vShade = toSrgb(hemi);
+    vSunlit = toSrgb(hemi + sun);
+    highp float f = uFogDensity * length(world.xyz - uCameraPos);
+    vFog = exp(-f * f);
+    vUp = n.y;
+#ifdef SHADOWS
+    vShadowPos = (uShadowMatrix * vec4(world.xyz + n * uShadowParams.y, 1.0)).xyz;
+#else
+    vShadowPos = vec3(0.5);
+#endif
+#else
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * normal;
+#endif
 }
 )";
 
-// Lighting in linear space: colours are stored as sRGB and converted on read; the sun (with its
-// shadow) and a sky-over-ground hemisphere light the surface, a soft shoulder keeps highlights
-// from clipping, and the result goes back to sRGB before the fog, so the fog is the colour set.
+// Lighting in linear space: the sun (with its shadow) and the hemisphere light the surface, a soft
+// shoulder keeps highlights from clipping, and the result goes back to sRGB before the fog, so the
+// fog is the colour set.
 const char* kLitFragment = R"(
 uniform mediump vec4 uColour;
 uniform mediump vec3 uEmission;
 uniform mediump float uAlphaCutoff;
-uniform mediump float uSheen;    // fur: light caught at the silhouette
 uniform mediump vec4 uSnow;      // rgb: the snow (sRGB), a: how far it settles (0: none)
 uniform sampler2D uMainTex;
-uniform mediump vec3 uLightDir;  // the way the light travels
-uniform mediump vec3 uLightColour;
-uniform mediump vec3 uAmbient;   // sRGB, what a vertical face receives
 uniform highp sampler2DShadow uShadowMap;
-uniform highp mat4 uShadowMatrix;  // world to shadow-map texture space
-uniform highp vec4 uShadowParams;  // x: on, y: texel size (uv), z: normal offset (metres), w: soft
-)" FOG_FRAGMENT R"(
-in highp vec3 vWorld;
-in mediump vec3 vNormal;
+)" FOG_FRAGMENT LIGHT_COMMON R"(
 in highp vec2 vUv;
 in mediump vec4 vColour;
+#ifdef VERTEX_LIGHT
+in mediump vec3 vShade;
+in mediump vec3 vSunlit;
+in mediump float vFog;
+in mediump float vUp;
+in highp vec3 vShadowPos;
+#else
+in highp vec3 vWorld;
+in mediump vec3 vNormal;
+#endif
 layout(location = 0) out mediump vec4 oColour;
-mediump vec3 toLinear(mediump vec3 c) { return c * c * (c * 0.2 + 0.8); }
-mediump vec3 toSrgb(mediump vec3 c) { return pow(c, vec3(1.0 / 2.2)); }
 mediump vec3 toneMap(mediump vec3 c) {
     // Linear up to the knee, then an exponential shoulder that reaches white.
     const mediump float knee = 0.6;
     mediump vec3 over = max(c - knee, 0.0);
     return min(c, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
 }
-highp float sunShadow(highp vec3 world, mediump vec3 n) {
-    if (uShadowParams.x < 0.5) return 1.0;
-    highp vec4 p = uShadowMatrix * vec4(world + n * uShadowParams.z, 1.0);
+// How much of the sun reaches a point given in the shadow map's texture space.
+highp float sunShadow(highp vec3 p) {
+#ifndef SHADOWS
+    return 1.0;
+#else
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // One filtered tap: a texel-wide edge. Soft: four on a rotated square, a wider edge.
-    if (uShadowParams.w < 0.5) return texture(uShadowMap, p.xyz);
-    highp float t = uShadowParams.y;
+#ifndef SOFT_SHADOWS
+    // One filtered tap: a texel-wide edge.
+    return texture(uShadowMap, p);
+#else
+    // Four on a rotated square: a wider edge.
+    highp float t = uShadowParams.x;
     highp float s = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -1.4) * t, p.z));
     s += texture(uShadowMap, vec3(p.xy + vec2(1.4, -0.6) * t, p.z));
     s += texture(uShadowMap, vec3(p.xy + vec2(0.6, 1.4) * t, p.z));
     s += texture(uShadowMap, vec3(p.xy + vec2(-1.4, 0.6) * t, p.z));
     return s * 0.25;
+#endif
+#endif
 }
 // Snow settles on the faces that look up, first on the texture's lighter tufts, so the dark needles
-// show between the drifts and under every branch.
-mediump vec3 snowOn(mediump vec3 c, mediump vec3 n) {
-    if (uSnow.a <= 0.0) return c;
+// show between the drifts and under every branch. Seen from far off, where a pixel spans many texels
+// and the tufts average out, the drifts' edge widens so that a face takes about the share of snow
+// its drifts show close up, rather than all of it or none.
+mediump vec3 snowOn(mediump vec3 c, mediump float up) {
+#ifndef SNOW
+    return c;
+#else
     mediump float tuft = smoothstep(0.04, 0.3, dot(c, vec3(0.3, 0.59, 0.11)));
-    mediump float lie = n.y * 0.6 + tuft * 0.6;
-    return mix(c, uSnow.rgb, smoothstep(1.0 - uSnow.a, 1.12 - uSnow.a, lie));
+    mediump float lie = up * 0.6 + tuft * 0.6;
+    highp vec2 texels = fwidth(vUv) * vec2(textureSize(uMainTex, 0));
+    mediump float far = clamp(log2(max(max(texels.x, texels.y), 1.0)) * 0.5 - 0.5, 0.0, 1.0) * 0.3;
+    return mix(c, uSnow.rgb, smoothstep(1.0 - uSnow.a - far, 1.12 - uSnow.a + far, lie));
+#endif
 }
 void main() {
     mediump vec4 base = texture(uMainTex, vUv) * uColour * vColour;
 #ifdef CUTOUT
     if (base.a < uAlphaCutoff) discard;
 #endif
+#ifdef VERTEX_LIGHT
+    mediump vec3 c = snowOn(base.rgb, vUp) * mix(vShade, vSunlit, sunShadow(vShadowPos));
+    // The emission adds in nearly linear terms (squares), then the shoulder in sRGB terms: its
+    // knee is set so that the curve keeps within a step or two of the linear one.
+    c = sqrt(c * c + uEmission * uEmission);
+    const mediump float knee = 0.82;
+    mediump vec3 over = max(c - knee, 0.0);
+    c = min(c, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+    oColour = vec4(mix(uFogColour, c, vFog), base.a);
+#else
     mediump vec3 n = normalize(vNormal);
-    mediump vec3 albedo = toLinear(snowOn(base.rgb, n));
-    mediump vec3 ambient = toLinear(uAmbient);
-    mediump vec3 hemi = mix(ambient * vec3(0.75, 0.72, 0.68), ambient * vec3(1.2, 1.24, 1.3), n.y * 0.5 + 0.5);
+    mediump vec3 albedo = toLinear(snowOn(base.rgb, n.y));
+    mediump vec3 hemi = hemisphere(n);
     mediump float diffuse = max(dot(n, -uLightDir), 0.0);
-    if (diffuse > 0.0) diffuse *= sunShadow(vWorld, n);
+    if (diffuse > 0.0) diffuse *= sunShadow((uShadowMatrix * vec4(vWorld + n * uShadowParams.y, 1.0)).xyz);
     mediump vec3 light = hemi + uLightColour * diffuse;
-    if (uSheen > 0.0) {
-        mediump vec3 view = normalize(uCameraPos - vWorld);
-        mediump float rim = pow(1.0 - max(dot(n, view), 0.0), 3.0);
-        light += (uLightColour * 0.5 + hemi) * rim * uSheen;
-    }
+#ifdef SHEEN
+    light += (uLightColour * 0.5 + hemi) * rimLight(n, vWorld);
+#endif
     mediump vec3 c = toneMap(albedo * light + toLinear(uEmission));
     oColour = vec4(applyFog(toSrgb(c), vWorld), base.a);
+#endif
 }
 )";
 
@@ -390,12 +466,23 @@ const ShaderSource& shaderSource(ShaderProgram p) {
     return kSources[static_cast<int>(p)];
 }
 
-std::string shaderText(const ShaderSource& s, bool fragment, bool gles) {
+unsigned variantCount(ShaderProgram p) {
+    return p == ShaderProgram::Lit || p == ShaderProgram::LitCutout || p == ShaderProgram::LitSkinned
+               ? kLitVariants
+               : 1;
+}
+
+std::string shaderText(const ShaderSource& s, bool fragment, bool gles, unsigned features) {
     std::string t = gles ? "#version 300 es\n" : "#version 330 core\n";
     t += "precision mediump float;\nprecision highp int;\n";
     if (fragment)
         t += "precision highp sampler2D;\nprecision mediump samplerCube;\nprecision highp sampler2DShadow;\n";
     t += s.defines;
+    if (features & kLitShadows) t += "#define SHADOWS 1\n";
+    if (features & kLitSoftShadows) t += "#define SOFT_SHADOWS 1\n";
+    if (features & kLitSheen) t += "#define SHEEN 1\n";
+    if (features & kLitSnow) t += "#define SNOW 1\n";
+    if (features & kLitVertexLight) t += "#define VERTEX_LIGHT 1\n";
     t += fragment ? s.fragment : s.vertex;
     return t;
 }

@@ -28,6 +28,18 @@ enum class ShaderProgram {
     Count
 };
 
+// What a lit program does beyond the texture, the hemisphere and the sun, chosen per draw from the
+// view and the material. Each is compiled in or left out rather than switched by a uniform: a
+// software rasteriser runs both sides of every branch for every pixel.
+enum LitFeature : unsigned {
+    kLitShadows = 1,       // the sun's shadow map, one filtered tap
+    kLitSoftShadows = 2,   // four taps instead (with kLitShadows)
+    kLitSheen = 4,         // fur: light caught at the silhouette
+    kLitSnow = 8,          // snow settled on the faces that look up
+    kLitVertexLight = 16,  // light and fog from the vertices; the pixels keep the texture and shadow
+};
+inline constexpr unsigned kLitVariants = 32;  // every combination of the features
+
 struct ShaderSource {
     const char* name;     // for error messages and the validation test
     const char* defines;  // "#define X 1\n" lines of a variant; may be empty
@@ -36,8 +48,10 @@ struct ShaderSource {
 };
 
 const ShaderSource& shaderSource(ShaderProgram p);
-// The full text handed to the compiler.
-std::string shaderText(const ShaderSource& s, bool fragment, bool gles);
+// How many feature combinations a program comes in: kLitVariants for the lit ones, else 1.
+unsigned variantCount(ShaderProgram p);
+// The full text handed to the compiler, with the defines of `features` (LitFeature bits).
+std::string shaderText(const ShaderSource& s, bool fragment, bool gles, unsigned features = 0);
 
 // Vertex attribute slots shared by the shaders and the device.
 enum AttributeSlot {

@@ -14,6 +14,7 @@ void QualityLevel::reflect(TypeBuilder<QualityLevel>& t) {
         .field("shadowResolution", &QualityLevel::shadowResolution)
         .field("shadowDistance", &QualityLevel::shadowDistance)
         .field("softShadows", &QualityLevel::softShadows)
+        .field("vertexLighting", &QualityLevel::vertexLighting)
         .field("fog", &QualityLevel::fog)
         .field("drawDistance", &QualityLevel::drawDistance)
         .field("vegetationDensity", &QualityLevel::vegetationDensity)

@@ -19,6 +19,7 @@ struct QualityLevel {
     int shadowResolution = 1024;   // texels per side of the shadow map
     float shadowDistance = 60.0f;  // metres from the camera that still cast shadows
     bool softShadows = true;       // four filtered taps of the map a pixel; off, one
+    bool vertexLighting = false;   // light and fog worked out at the vertices, not the pixels
     bool fog = true;
     float drawDistance = 600.0f;     // metres; the camera's far plane is capped here
     float vegetationDensity = 1.0f;  // fraction of grass and bushes drawn

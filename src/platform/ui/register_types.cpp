@@ -17,6 +17,7 @@
 #include "platform/ui/shrink_to_fit.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/stay_clear.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 
@@ -27,6 +28,7 @@ void registerUiTypes(Registry& r) {
     r.add<CoveringPanel>("CoveringPanel");
     r.add<Canvas>("Canvas");
     r.add<ShrinkToFit>("ShrinkToFit");
+    r.add<StayClear>("StayClear");
     r.add<RectTransform>("RectTransform");
     r.add<Graphic>("Graphic");
     r.add<Text>("Text");

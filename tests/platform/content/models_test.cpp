@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -150,6 +151,27 @@ TEST(Quadruped, APartFarLargerThanTheBodyIsRefusedWithItsFile) {
     } catch (const ContentError& e) {
         EXPECT_EQ(e.file(), "animals/fox.json");
         EXPECT_NE(std::string(e.what()).find("far larger than the body"), std::string::npos) << e.what();
+    }
+}
+
+// A tree's tier is a cone on a flat base. Its smoothed normals look up at least as much as the
+// cone's slope, down to the rim, at every level of detail: a base that shared the rim's vertices bent the
+// lower half of each tier to face the ground, so the coarser trees (fewer sides, wider base faces) took no
+// snow.
+TEST(Shapes, AConesSidesKeepTheirSlopeDownToItsBase) {
+    for (int segments : {8, 6, 4}) {
+        MeshData m;
+        shapes::cylinder(m, mat4(1), 2.5f, 0.0f, 4.5f, segments, vec4(1));
+        m.computeNormals();
+        const float apothem = 2.5f * std::cos(3.14159265f / float(segments));      // a flat side's
+        const float slope = apothem / std::sqrt(apothem * apothem + 4.5f * 4.5f);  // up component
+        int sides = 0;
+        for (size_t i = 0; i < m.positions.size(); ++i) {
+            if (m.normals[i].y < -0.99f) continue;  // the base
+            ++sides;
+            EXPECT_GE(m.normals[i].y, slope - 0.02f) << segments << " sides, vertex " << i;
+        }
+        EXPECT_GT(sides, 2 * segments);
     }
 }
 

@@ -86,5 +86,28 @@ TEST_F(Lifecycle, SceneUnloadRemovesEverything) {
         << "a component that was never created is not removed either";
 }
 
+// The scene keeps its lookups by type up to date: a lookup made before components come and go
+// answers afterwards exactly as a fresh walk over the scene would, in script order.
+TEST_F(Lifecycle, LookupsByTypeFollowComponentsThatComeAndGo) {
+    TestScene t(kTwoLevels);
+    t.step();
+    auto labels = [&t](bool includeInactive) {
+        std::vector<std::string> out;
+        for (Probe* p : t.scene().findComponents<Probe>(includeInactive)) out.push_back(p->label);
+        return out;
+    };
+    EXPECT_EQ(labels(false), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(labels(true), (std::vector<std::string>{"a", "b", "c", "d"}));
+    t.object("C").addComponent<Probe>().label = "e";
+    t.object("D").addComponent<Probe>().label = "f";
+    t.scene().destroy(t.object("A"));
+    t.step();
+    EXPECT_EQ(labels(true), (std::vector<std::string>{"c", "d", "e", "f"}));
+    EXPECT_EQ(labels(false), (std::vector<std::string>{"f"}));
+    EXPECT_EQ(t.scene().findComponent<Probe>()->label, "f");
+    t.object("D").setActive(false);
+    EXPECT_EQ(t.scene().findComponent<Probe>(), nullptr);
+}
+
 }  // namespace
 }  // namespace ws::test

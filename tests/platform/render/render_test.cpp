@@ -58,6 +58,36 @@ TEST_P(BothContexts, ObjectInTheCentreShowsOverTheSky) {
 INSTANTIATE_TEST_SUITE_P(Render, BothContexts, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Gles3" : "Gl33"; });
 
+// A picture drawn smaller than the window is filtered up onto it. On a software renderer the
+// desktop context does that on the CPU and GLES 3.0 by a GL blit: the same window either way, the
+// right way up and with red and blue in their places.
+TEST(Render, SmallerPictureFillsTheWindowAlikeOnBothContexts) {
+    std::vector<Rgb> windows[2];
+    for (const bool gles : {false, true}) {
+        RenderedScene s(sceneWith(box("Red", "[-3, 1.5, 10]", "#ff0000") + ",\n" +
+                                  box("Blue", "[3, -1.5, 10]", "#0000ff")),
+                        true, gles);
+        QualityLevel q;
+        q.renderScale = 0.7f;
+        q.shadows = false;
+        s.renderer().setQuality(q);
+        s.draw();
+        EXPECT_EQ(s.renderer().sceneWidth(), 112);
+        EXPECT_TRUE(near(s.at(57, 33), kRed)) << "upper left";
+        EXPECT_TRUE(near(s.at(103, 57), {0, 0, 255})) << "lower right";
+        EXPECT_TRUE(near(s.at(103, 33), kSky));
+        EXPECT_TRUE(near(s.at(57, 57), kSky));
+        for (int y = 0; y < RenderedScene::kHeight; ++y)
+            for (int x = 0; x < RenderedScene::kWidth; ++x) windows[gles].push_back(s.at(x, y));
+    }
+    int worst = 0;
+    for (size_t i = 0; i < windows[0].size(); ++i) {
+        const Rgb a = windows[0][i], b = windows[1][i];
+        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+    EXPECT_LE(worst, 1);
+}
+
 TEST(Render, SkyGradientRunsFromHorizonToZenith) {
     RenderedScene s(R"({"objects": [
         {"name": "Settings", "components": [{"type": "RenderSettings", "skybox":

@@ -15,18 +15,35 @@ namespace {
 const std::string kCamera = R"({"name": "Camera", "components": [{"type": "Camera", "fieldOfView": 60,
     "clearMode": "colour", "backgroundColour": "#000000"}]})";
 
+// The two ways a lit surface is shaded: per pixel with soft shadows (High and up), and from the
+// vertices with one shadow tap (the levels drawn small and scaled up); each keeps these rules.
+struct Shading {
+    const char* name;
+    bool vertexLighting;
+};
+const Shading kShadings[] = {{"per pixel", false}, {"per vertex", true}};
+void shade(RenderedScene& s, const Shading& how) {
+    QualityLevel q;
+    q.vertexLighting = how.vertexLighting;
+    q.softShadows = !how.vertexLighting;
+    s.renderer().setQuality(q);
+}
+
 TEST(Lighting, FaceTowardTheLightIsBrighterThanAmbient) {
-    RenderedScene s(R"({"objects": [)" + kCamera + R"(,
-        {"name": "Sun", "components": [{"type": "Light", "colour": "#ffffff", "intensity": 1}]},
-        {"name": "Box", "position": [0, 0, 5], "components": [{"type": "MeshRenderer", "mesh": {"gen": "box"},
-            "materials": [{"shader": "lit", "colour": "#ffffff"}]}]}]})");
-    s.draw();  // the sun shines along +Z, straight onto the face the camera sees
-    const Rgb lit = s.centre();
-    s.scene->object("Sun").transform().setEulerAngles({0, 180, 0});
-    s.draw();
-    const Rgb shaded = s.centre();
-    EXPECT_GT(lit.r, 240);
-    EXPECT_NEAR(shaded.r, 0.35 * 255, 6);  // the default ambient only
+    for (const Shading& how : kShadings) {
+        RenderedScene s(R"({"objects": [)" + kCamera + R"(,
+            {"name": "Sun", "components": [{"type": "Light", "colour": "#ffffff", "intensity": 1}]},
+            {"name": "Box", "position": [0, 0, 5], "components": [{"type": "MeshRenderer", "mesh": {"gen": "box"},
+                "materials": [{"shader": "lit", "colour": "#ffffff"}]}]}]})");
+        shade(s, how);
+        s.draw();  // the sun shines along +Z, straight onto the face the camera sees
+        const Rgb lit = s.centre();
+        s.scene->object("Sun").transform().setEulerAngles({0, 180, 0});
+        s.draw();
+        const Rgb shaded = s.centre();
+        EXPECT_GT(lit.r, 240) << how.name;
+        EXPECT_NEAR(shaded.r, 0.35 * 255, 6) << how.name;  // the default ambient only
+    }
 }
 
 TEST(Skinning, MeshFollowsItsBone) {
@@ -105,7 +122,8 @@ TEST(Meshes, SoleDeviceKeepsTheOnlyCopyOfWhatIsOnlyDrawn) {
 // A post on a floor, the sun low on the right (its light travels toward -X): the floor left of the
 // post lies in its shadow, the floor as far to its right does not, nor the floor past the shadow's end.
 TEST(Shadows, FallOnTheSideAwayFromTheSun) {
-    RenderedScene s(R"({"objects": [
+    for (const Shading& how : kShadings) {
+        RenderedScene s(R"({"objects": [
         {"name": "Camera", "position": [0, 6, -6], "rotation": [45, 0, 0], "components": [{"type": "Camera",
             "fieldOfView": 60, "clearMode": "colour", "backgroundColour": "#000000"}]},
         {"name": "Sun", "rotation": [35, -90, 0], "components": [{"type": "Light", "colour": "#ffffff"}]},
@@ -113,15 +131,17 @@ TEST(Shadows, FallOnTheSideAwayFromTheSun) {
             "materials": [{"shader": "lit", "colour": "#c0c0c0"}]}]},
         {"name": "Post", "position": [0, 1.5, 0], "components": [{"type": "MeshRenderer",
             "mesh": {"gen": "box", "size": [0.6, 3, 0.6]}, "materials": [{"shader": "lit", "colour": "#c0c0c0"}]}]}]})");
-    s.draw();
-    const Camera& cam = s.scene->get<Camera>("Camera");
-    auto floorAt = [&](float x) {
-        const vec3 p = cam.worldToScreenPoint({x, 0.1f, 0});
-        return s.at(int(p.x), RenderedScene::kHeight - 1 - int(p.y));
-    };
-    const Rgb away = floorAt(-2.5f), toward = floorAt(2.5f);
-    EXPECT_LT(away.r + 40, toward.r) << "away " << away.r << ", toward " << toward.r;
-    EXPECT_TRUE(near(floorAt(-6.5f), toward, 8));
+        shade(s, how);
+        s.draw();
+        const Camera& cam = s.scene->get<Camera>("Camera");
+        auto floorAt = [&](float x) {
+            const vec3 p = cam.worldToScreenPoint({x, 0.1f, 0});
+            return s.at(int(p.x), RenderedScene::kHeight - 1 - int(p.y));
+        };
+        const Rgb away = floorAt(-2.5f), toward = floorAt(2.5f);
+        EXPECT_LT(away.r + 40, toward.r) << how.name << ": away " << away.r << ", toward " << toward.r;
+        EXPECT_TRUE(near(floorAt(-6.5f), toward, 8)) << how.name;
+    }
 }
 
 // A dark green box with snow on it, seen from above, from the side and from below: the snow lies
@@ -138,21 +158,23 @@ TEST(Snow, SettlesOnTheFacesThatLookUp) {
                           {"side", "[0, 0, -6]", "[0, 0, 0]", 0.5f, false},
                           {"below", "[0, -6, 0]", "[-90, 0, 0]", 0.5f, false},
                           {"above, no snow", "[0, 6, 0]", "[90, 0, 0]", 0.0f, false}};
-    for (const Case& c : cases) {
-        RenderedScene s(std::string(R"({"objects": [
+    for (const Shading& how : kShadings)
+        for (const Case& c : cases) {
+            RenderedScene s(std::string(R"({"objects": [
             {"name": "Camera", "position": )") +
-                        c.position + R"(, "rotation": )" + c.rotation +
-                        R"(, "components": [{"type": "Camera", "fieldOfView": 40, "clearMode": "colour",
+                            c.position + R"(, "rotation": )" + c.rotation +
+                            R"(, "components": [{"type": "Camera", "fieldOfView": 40, "clearMode": "colour",
                 "backgroundColour": "#000000"}]},
             {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "colour": "#ffffff"}]},
             {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": {"gen": "box", "size": [3, 3, 3]},
                 "materials": [{"shader": "lit", "colour": "#2a4a2a", "snowColour": "#f0f0f0", "snowCover": )" +
-                        std::to_string(c.cover) + R"(}]}]}]})");
-        s.draw();
-        const Rgb p = s.centre();
-        EXPECT_EQ(p.g - p.r < 12 && p.r > 120, c.white)
-            << c.view << ": (" << p.r << ", " << p.g << ", " << p.b << ")";
-    }
+                            std::to_string(c.cover) + R"(}]}]}]})");
+            shade(s, how);
+            s.draw();
+            const Rgb p = s.centre();
+            EXPECT_EQ(p.g - p.r < 12 && p.r > 120, c.white)
+                << how.name << ", " << c.view << ": (" << p.r << ", " << p.g << ", " << p.b << ")";
+        }
 }
 
 // One drop of weather 2 m ahead: through a 5 degree view it covers no more of the screen than
