@@ -9,7 +9,9 @@
 namespace ws {
 
 void ControlLayout::reflect(TypeBuilder<ControlLayout>& t) {
-    t.field("controls", &ControlLayout::controls).field("portrait", &ControlLayout::portrait);
+    t.field("controls", &ControlLayout::controls)
+        .field("guides", &ControlLayout::guides)
+        .field("portrait", &ControlLayout::portrait);
 }
 
 void ControlLayout::onBegin() {
@@ -25,6 +27,8 @@ void ControlLayout::onBegin() {
         for (Graphic* g : r->object().getComponentsInChildren<Graphic>(true))
             fades_.push_back({g, g->colour.a});
     }
+    guidesAt_.clear();
+    for (const Ref<RectTransform>& r : guides) guidesAt_.push_back(r ? r->anchoredPosition : vec2(0));
     begun_ = true;
     apply(ControlSettings::saved(), upright());
 }
@@ -61,6 +65,11 @@ void ControlLayout::apply(const ControlSettings& s, bool upright) {
             r->anchoredPosition.x = -r->anchoredPosition.x;
         }
         r->transform().setLocalScale(vec3(o.scale.x * k, o.scale.y * k, o.scale.z));
+    }
+    for (size_t i = 0; i < guides.size() && i < guidesAt_.size(); ++i) {
+        const size_t at = controls.size() + i;
+        if (RectTransform* r = guides[i].get())
+            r->anchoredPosition = (upright && at < portrait.size() ? portrait[at] : guidesAt_[i]) * k;
     }
     for (const Fade& f : fades_)
         if (Graphic* g = f.graphic.get()) g->colour.a = f.alpha * float(s.opacity) / 100.0f;

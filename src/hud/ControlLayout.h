@@ -23,8 +23,11 @@ class ControlLayout : public Component {
     static void reflect(TypeBuilder<ControlLayout>& t);
 
     std::vector<Ref<RectTransform>> controls;  // each laid out with its children
-    // Upright, the anchored position of each control (the same order as `controls`); none: the
-    // scene's.
+    // Widgets that point at the controls (the tutorial's callouts and arrows): they move with the
+    // cluster, upright and as it grows, but keep their own size, opacity and side.
+    std::vector<Ref<RectTransform>> guides;
+    // Upright, the anchored position of each control and then of each guide, in their orders; none
+    // for one: the scene's.
     std::vector<vec2> portrait;
 
     void onBegin() override;
@@ -43,6 +46,7 @@ class ControlLayout : public Component {
         float alpha;
     };
     std::vector<Original> originals_;
+    std::vector<vec2> guidesAt_;  // each guide's anchored position in the scene
     std::vector<Fade> fades_;
     bool upright() const;  // the controls' canvas is taller than wide
     ControlSettings applied_;

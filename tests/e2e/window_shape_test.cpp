@@ -2,6 +2,7 @@
 // projected before the one frame a picture draws works in the size the run was given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -78,15 +79,16 @@ class WindowShapes : public E2eGame {
   protected:
     WindowShapes() : E2eGame("window_shapes") {}
     static constexpr const char* kSizes[] = {"1024x768", "1280x720", "1680x720", "720x1280", "540x1170"};
-    // A hunt at `size`, played before (no hints), its objective closed a second ago.
-    std::unique_ptr<ChildProcess> hunt(const std::string& size, int leftHanded = 0) {
+    // A hunt at `size`, played before (no hints) unless `tutorial` is 0, its objective closed a
+    // second ago.
+    std::unique_ptr<ChildProcess> hunt(const std::string& size, int leftHanded = 0, int tutorial = 1) {
         const std::filesystem::path data = dir_ / std::to_string(runs_++);
         std::filesystem::create_directories(data);
         auto game = std::make_unique<ChildProcess>(
             std::vector<std::string>{WS_EXE, "--headless", "--mute", "--drive", "--seed", "3", "--data-dir",
                                      data.string(), "--size", size});
         for (const Json& r :
-             {Json{{"cmd", "prefs"}, {"key", "Tutorial"}, {"int", 1}},
+             {Json{{"cmd", "prefs"}, {"key", "Tutorial"}, {"int", tutorial}},
               Json{{"cmd", "prefs"}, {"key", "LeftHanded"}, {"int", leftHanded}},
               Json{{"cmd", "static"}, {"class", "GlobalScripts"}, {"field", "CurrLevelIndex"}, {"value", 0}},
               Json{{"cmd", "static"}, {"class", "Game_Controller_GZ1"}, {"field", "Forest"}, {"value", true}},
@@ -135,6 +137,33 @@ TEST_F(WindowShapes, HuntsRifleLiesClearOfTheTouchControlsInEveryShape) {
                     << at << ": the rifle lies under " << c;
             quit(*game, at);
         }
+}
+
+// A first hunt's hints point at their controls in every shape: each arrow lies within its own
+// width of its control's rect (upright, the controls stand up the side and the hints go with them).
+TEST_F(WindowShapes, TutorialArrowsLieByTheirControlsInEveryShape) {
+    struct Hint {
+        double after;  // seconds after the previous hint's picture
+        std::vector<std::pair<const char*, const char*>> arrows;
+    };
+    const Hint hints[] = {{5.5, {{"Hint1/Arrow", "ScopeButton"}, {"Hint2/Arrow", "ZoomOutButton"}}},
+                          {5, {{"Hint3/Arrow", "BreathButton"}}},
+                          {5, {{"Hint4/Arrow", "FireButton"}}}};
+    for (const char* size : kSizes) {
+        auto game = hunt(size, 0, 0);
+        for (const Hint& h : hints) {
+            ask(*game, {{"cmd", "step"}, {"seconds", h.after}});
+            for (const auto& [arrow, control] : h.arrows) {
+                const Rect a = where(*game, std::string("Canvas/Tutorial/") + arrow),
+                           c = where(*game, std::string("Canvas/") + control);
+                const double x = a[0] + a[2] / 2, y = a[1] + a[3] / 2;
+                const double dx = std::max({c[0] - x, 0.0, x - c[0] - c[2]}),
+                             dy = std::max({c[1] - y, 0.0, y - c[1] - c[3]});
+                EXPECT_LE(std::hypot(dx, dy), a[2]) << size << ": " << arrow << " is not by " << control;
+            }
+        }
+        quit(*game, size);
+    }
 }
 
 // Aimed at an animal, the reticle, the distance, the zone under the aim and the kill counter are
