@@ -13,6 +13,9 @@
 //                          time is the whole process's, llvmpipe's threads included (steadier than
 //                          the wall time on a busy machine)
 // The Draw counters: draw calls, triangles and the width of the 3D picture of the frame.
+// The animals move on as the level runs (a herd spreads out, lions come in), so Animals and Herd
+// time a fixed number of frames of a level made afresh: every repetition and every run times the
+// same frames, whatever iteration count the library would have picked.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -186,6 +189,7 @@ BENCHMARK(Animals)
     ->Arg(50)
     ->Arg(200)
     ->Arg(1000)
+    ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
 
 void Herd(benchmark::State& state) {
@@ -207,7 +211,7 @@ void Herd(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) level.engine.frame(kFrame);
     for (auto _ : state) level.engine.frame(kFrame);
 }
-BENCHMARK(Herd)->Name("Gameplay/Herd")->Unit(benchmark::kMillisecond);
+BENCHMARK(Herd)->Name("Gameplay/Herd")->Iterations(1200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ws

@@ -217,15 +217,14 @@ TEST_F(LivingAnimals, AnimalsWalkOnTheGround) {
     EXPECT_LT(errors[errors.size() * 95 / 100], 0.4f);
 }
 
-// A deer far off in the naked eye's view is animated every other frame; through the scope at its
-// strongest zoom it is near again, and every frame counts.
-TEST_F(LivingAnimals, AFarAnimalIsAnimatedEveryOtherFrameUntilTheScopeBringsItNear) {
+// A deer far off in the naked eye's view lives every fourth frame, and one far off behind the
+// hunter every eighth; through the scope at its strongest zoom it is near again, and every frame
+// counts.
+TEST_F(LivingAnimals, AFarAnimalLivesEveryFourthFrameOrEveryEighthOutOfViewUntilTheScopeBringsItNear) {
     auto game = start(2, 1);
     ChildProcess& g = *game;
     step(g, 2);
-    auto sampling = [&](const std::string& deer) {
-        return get(g, deer + "/Model", "Animation", "sampleEvery");
-    };
+    auto every = [&](const std::string& deer) { return get(g, deer, "AnimalBehaviour", "every"); };
     auto apparent = [&](const std::string& deer) {
         const V3 eye = v3(get(g, "Player/FPSCamera", "Transform", "position"));
         const V3 p = v3(get(g, deer, "Transform", "position"));
@@ -233,14 +232,36 @@ TEST_F(LivingAnimals, AFarAnimalIsAnimatedEveryOtherFrameUntilTheScopeBringsItNe
         const float fov = get(g, "Player/FPSCamera", "Camera", "fieldOfView").get<float>();
         return d * std::tan(fov * float(M_PI) / 360) / std::tan(float(M_PI) / 6);
     };
-    int far = 0;
-    for (const char* deer : {"Deer", "Deer#1", "Deer#2"}) {
-        SCOPED_TRACE(deer);
-        const bool isFar = apparent(deer) > 80;
-        far += isFar;
-        EXPECT_EQ(sampling(deer), isFar ? 2 : 1);
+    // Degrees across between where the hunter looks and the deer.
+    auto off = [&](const std::string& deer) {
+        const V3 eye = v3(get(g, "Player/FPSCamera", "Transform", "position"));
+        const float yaw = get(g, "Player", "FPSController", "rotationX").get<float>();
+        return std::abs(std::remainder(yawTo(eye, v3(get(g, deer, "Transform", "position"))) - yaw, 360.0f));
+    };
+    const float fov = get(g, "Player/FPSCamera", "Camera", "fieldOfView").get<float>();
+    const float halfAcross = float(std::atan(std::tan(fov * M_PI / 360) * 1280 / 720) * 180 / M_PI);
+    const float facing = get(g, "Player", "FPSController", "rotationX").get<float>();
+    int seen = 0, unseen = 0;
+    for (float turn : {0.0f, 180.0f}) {
+        set(g, "Player", "FPSController", "rotationX", facing + turn);
+        step(g, 0.5);
+        for (const char* deer : {"Deer", "Deer#1", "Deer#2"}) {
+            SCOPED_TRACE(std::string(deer) + " turned " + std::to_string(turn));
+            if (apparent(deer) <= 80) {
+                EXPECT_EQ(every(deer), 1);
+            } else if (off(deer) < halfAcross) {
+                ++seen;
+                EXPECT_EQ(every(deer), 4);
+            } else if (off(deer) > 120) {
+                ++unseen;
+                EXPECT_EQ(every(deer), 8);
+            }
+        }
     }
-    ASSERT_GT(far, 0) << "no deer is far off in this level";
+    ASSERT_GT(seen, 0) << "no deer is far off in view in this level";
+    ASSERT_GT(unseen, 0) << "no deer is far off out of view in this level";
+    set(g, "Player", "FPSController", "rotationX", facing);
+    step(g, 0.5);
     // The scope, then its zoom slider pushed to the top.
     ask(g, {{"cmd", "touch"}, {"phase", "down"}, {"x", 970}, {"y", 605}, {"finger", 3}});
     step(g, 0.05);
@@ -256,7 +277,7 @@ TEST_F(LivingAnimals, AFarAnimalIsAnimatedEveryOtherFrameUntilTheScopeBringsItNe
     for (const char* deer : {"Deer", "Deer#1", "Deer#2"}) {
         SCOPED_TRACE(deer);
         EXPECT_LE(apparent(deer), 80.0f);
-        EXPECT_EQ(sampling(deer), 1);
+        EXPECT_EQ(every(deer), 1);
     }
 }
 

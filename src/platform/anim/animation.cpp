@@ -12,7 +12,7 @@ void Animation::reflect(TypeBuilder<Animation>& t) {
         .field("clips", &Animation::clips)
         .field("playAutomatically", &Animation::playAutomatically)
         .field("animateWhenOffscreen", &Animation::animateWhenOffscreen)
-        .field("sampleEvery", &Animation::sampleEvery)
+        .field("held", &Animation::held)
         .op("Play", &Animation::opPlay)
         .op("CrossFade", &Animation::opCrossFade)
         .op("Stop", static_cast<void (Animation::*)()>(&Animation::stop));
@@ -24,9 +24,6 @@ AnimationState& Animation::addClip(std::shared_ptr<AnimationClip> c, std::string
 }
 
 void Animation::onCreate() {
-    // Players that sample less often take their turns on different frames, one after another.
-    static int created = 0;
-    skipped_ = created++ % 4;
     for (auto& c : clips)
         if (c && !player_.state(c->name)) addClip(c);
     if (clip && !player_.state(clip->name)) addClip(clip);
@@ -64,10 +61,9 @@ bool Animation::playQueued(std::string_view name) {
 
 void Animation::update(float seconds) {
     unsampled_ += seconds;
-    if (++skipped_ < sampleEvery) return;
+    if (held) return;
     seconds = unsampled_;
     unsampled_ = 0;
-    skipped_ = 0;
     player_.update(object(), seconds);
     if (!queued_.empty() && !isPlaying()) {
         player_.play(queued_);

@@ -33,9 +33,10 @@ class Animation : public Component {
     // Whether the object keeps animating while no camera sees it. Every player is evaluated today;
     // the flag is kept so that a visibility-culled player can skip work without changing content.
     bool animateWhenOffscreen = false;
-    // Samples the clips on every n-th frame only, the game time between added up, so that a model
-    // too far off to show the difference costs less; 1 samples every frame.
-    int sampleEvery = 1;
+    // Held, the player leaves the pose as it is and its game time adds up: the first frame it is
+    // not held plays all of that time at once. For a model too far off, or too far out of sight, to
+    // show the difference, sampled on some frames only.
+    bool held = false;
 
     static void reflect(TypeBuilder<Animation>& t);
 
@@ -63,7 +64,6 @@ class Animation : public Component {
 
   private:
     float unsampled_ = 0;  // game time since the clips were last sampled
-    int skipped_ = 0;      // frames since then
     void opPlay(const std::string& name);
     void opCrossFade(const std::string& name);
 

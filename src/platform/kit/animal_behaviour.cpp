@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -64,6 +65,7 @@ void AnimalBehaviour::reflect(TypeBuilder<AnimalBehaviour>& t) {
         .field("fullRateDistance", &A::fullRateDistance)
         .field("state", &A::state)
         .field("home", &A::home)
+        .field("every", &A::every)
         .op("ApplyDamage", &A::ApplyDamage);
 }
 
@@ -73,7 +75,11 @@ void AnimalBehaviour::onActivate() {
 
 void AnimalBehaviour::onDeactivate() {
     std::erase_if(awake(), [this](const Ref<AnimalBehaviour>& r) { return !r || r.get() == this; });
-    if (agent_) agent_->stop();
+    if (agent_) {
+        agent_->stop();
+        agent_->held = false;
+    }
+    if (anim_) anim_->held = false;
 }
 
 void AnimalBehaviour::onBegin() {
@@ -87,6 +93,11 @@ void AnimalBehaviour::onBegin() {
     enter(AnimalState::Graze);
     // Herds placed together do not all lift their heads at the same moment.
     timer_ = gameRandom().range(0.0f, grazeMaxSeconds);
+    // Nor take their turns on the same frames: the turns follow from where each began.
+    uint32_t bits[2];
+    std::memcpy(bits, &home.x, sizeof(float));
+    std::memcpy(bits + 1, &home.z, sizeof(float));
+    phase_ = int(((bits[0] * 0x9E3779B1u) ^ (bits[1] * 0x85EBCA77u)) >> 29);
 }
 
 void AnimalBehaviour::ApplyDamage(float damage) {
@@ -270,19 +281,68 @@ void AnimalBehaviour::keepFeetDown() {
     model_->setLocalPosition(lp);
 }
 
-void AnimalBehaviour::pickSampling() {
-    const Camera* eye = Camera::main(scene());
-    if (!anim_ || !eye) return;
-    const float d = glm::distance(eye->transform().position(), transform().position());
-    const float apparent =
-        d * std::tan(glm::radians(eye->fieldOfView) * 0.5f) / std::tan(glm::radians(30.0f));
-    anim_->sampleEvery = apparent > fullRateDistance ? 2 : 1;
+// What the main camera's view is this frame, worked out once for all the animals: the same camera
+// whose transform has not changed since (versions are never used twice) in the same frame.
+struct AnimalBehaviour::View {
+    const Camera* camera = nullptr;
+    uint64_t version = 0, frame = 0;
+    float fieldOfView = 0;
+    vec3 eye{0.0f}, forward{0.0f};
+    float zoom = 1;     // a distance times this is the distance as the view shows it
+    float coneCos = 0;  // cosine of the angle from the view's middle beyond which nothing shows
+};
+
+const AnimalBehaviour::View* AnimalBehaviour::view() {
+    const double now = gameClock().time;
+    if (!camera_ || !camera_->isActiveAndEnabled() || now - cameraLookup_ >= 1.0) {
+        cameraLookup_ = now;
+        camera_ = Camera::main(scene());
+    }
+    const Camera* eye = camera_.get();
+    if (!eye) return nullptr;
+    static View v;
+    const Transform& t = eye->transform();
+    if (v.camera != eye || v.version != t.version() || v.frame != gameClock().frameCount ||
+        v.fieldOfView != eye->fieldOfView) {
+        v.camera = eye;
+        v.version = t.version();
+        v.frame = gameClock().frameCount;
+        v.fieldOfView = eye->fieldOfView;
+        v.eye = t.position();
+        v.forward = t.forward();
+        v.zoom = std::tan(glm::radians(eye->fieldOfView) * 0.5f) / std::tan(glm::radians(30.0f));
+        // The view's corners, widened by a margin for a quick turn of the camera (an animal's own
+        // size is a degree or two of it at the distances this is asked about).
+        constexpr float kMarginDegrees = 20;
+        const float aspect = eye->aspect();
+        const float corner =
+            std::atan(std::tan(glm::radians(eye->verticalView()) * 0.5f) * std::sqrt(1 + aspect * aspect));
+        v.coneCos = std::cos(std::min(corner + glm::radians(kMarginDegrees), glm::pi<float>()));
+    }
+    return &v;
+}
+
+void AnimalBehaviour::pickRate() {
+    every = 1;
+    const View* v = view();
+    if (!v) return;
+    const vec3 to = transform().position() - v->eye;
+    const float d = glm::length(to);
+    const float apparent = d * v->zoom;
+    if (apparent <= fullRateDistance) return;
+    every = d > fullRateDistance && glm::dot(v->forward, to) < v->coneCos * d ? 8 : 4;
 }
 
 void AnimalBehaviour::onFrame() {
-    const float dt = gameClock().deltaTime;
+    owed_ += gameClock().deltaTime;
+    pickRate();
+    const bool turn = (gameClock().frameCount + uint64_t(phase_)) % uint64_t(every) == 0;
+    if (anim_) anim_->held = !turn;
+    if (agent_) agent_->held = !turn;
+    if (!turn) return;
+    const float dt = owed_;
+    owed_ = 0;
     keepFeetDown();
-    pickSampling();
     if (dt <= 0) return;
     timer_ -= dt;
     prowlFor_ -= dt;

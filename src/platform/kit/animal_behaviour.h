@@ -21,6 +21,7 @@
 namespace ws {
 
 class Animation;
+class Camera;
 class NavAgent;
 class TerrainCollider;
 
@@ -75,12 +76,17 @@ class AnimalBehaviour : public Component {
     std::string grazeClip = "graze";
     float fadeSeconds = 0.3f;
     // Farther than this from the main camera, as its view shows it (the distance scaled by the
-    // zoom), the clips are sampled every other frame: a far-off animal is a few pixels tall.
+    // zoom), the animal takes its turn every fourth frame: a far-off animal is a few pixels tall.
+    // Farther than this and out of the camera's view, it takes its turn every eighth frame.
     float fullRateDistance = 80;
 
     // [SECTION] read by tests and the driver
     AnimalState state = AnimalState::Graze;
     vec3 home{0.0f};  // where it began
+    // It lives on every n-th frame only: its thinking, its walk and its clips all take their turn
+    // on the same frame, with the game time of the frames between, so that its hit zones move once
+    // for all of it. 1 near, 4 far off in view, 8 far off and out of view.
+    int every = 1;
 
     // Lowers the health (never below 0), tells the own object and makes the animal react as to an
     // alarm from the hunter. Receives the bullet kit's damage message.
@@ -103,7 +109,9 @@ class AnimalBehaviour : public Component {
     bool fleePoint(const vec3& from, vec3& out) const;
     void faceToward(const vec3& p, float dt);
     void keepFeetDown();
-    void pickSampling();
+    struct View;
+    const View* view();
+    void pickRate();
     SceneObject* threat();
     void healthChanged();
 
@@ -111,6 +119,8 @@ class AnimalBehaviour : public Component {
     Ref<Animation> anim_;
     Ref<SceneObject> threat_;
     Ref<TerrainCollider> terrain_;
+    Ref<Camera> camera_;          // the main camera, looked for again at most once a second
+    double cameraLookup_ = -1;    // game time of that search
     Transform* model_ = nullptr;  // the object carrying the clips; its height follows the terrain
     mat4 terrainInverse_{1.0f};   // the terrain's world-to-local matrix, at terrainVersion_
     uint64_t terrainVersion_ = ~0ull;
@@ -119,6 +129,8 @@ class AnimalBehaviour : public Component {
     float stared_ = 0;          // seconds this look-up has stared at a hunter near it
     vec3 danger_{0.0f};         // what it last ran from
     double threatLookup_ = -1;  // game time of the last search for the hunter
+    int phase_ = 0;             // which frames of `every` are its turns
+    float owed_ = 0;            // game time since its last turn
     std::string playing_;
 };
 

@@ -14,6 +14,7 @@ void NavAgent::reflect(TypeBuilder<NavAgent>& t) {
         .field("radius", &NavAgent::radius)
         .field("height", &NavAgent::height)
         .field("isStopped", &NavAgent::isStopped)
+        .field("held", &NavAgent::held)
         .op("Stop", &NavAgent::stop)
         .op("Resume", &NavAgent::resume);
 }

@@ -23,6 +23,10 @@ class NavAgent : public Component {
     float radius = 0.5f;          // metres, for keeping clear of other agents
     float height = 2.0f;          // metres
     bool isStopped = false;       // holds the agent where it is; its destination is kept
+    // Held, the agent sits the crowd's updates out where it stands (the others still see it and
+    // keep clear of it) and its game time adds up: the first update it takes part in again moves
+    // it by all of that time at once. For an agent that nobody sees, moved on every few frames.
+    bool held = false;
 
     static void reflect(TypeBuilder<NavAgent>& t);
 
@@ -51,6 +55,7 @@ class NavAgent : public Component {
     bool hasPath_ = false;
     float remaining_ = std::numeric_limits<float>::infinity();
     int crowdIndex_ = -1;
+    float owed_ = 0;  // game time since it last took part in a crowd update
     // Stopped at rest, its way handed back to the crowd until it moves again; hasPath_ and
     // remaining_ keep the values they had.
     bool parked_ = false;

@@ -644,6 +644,10 @@ struct NavWorld::Impl {
     };
     std::vector<Resting> resting;
     std::vector<vec2> places;
+    // The lengths of time owed to the agents that move this frame, and the crowd's agents that sit
+    // out an update, with the state they had.
+    std::vector<float> owed;
+    std::vector<std::pair<dtCrowdAgent*, unsigned char>> aside;
 
     ~Impl() { release(); }
 
@@ -653,13 +657,10 @@ struct NavWorld::Impl {
     // its move over the mesh. It sits the update out (the crowd passes over agents that are not
     // walking) and the others still see it where it stands. A herd at graze is most of a hunting
     // ground's agents, and that move looks up the ground's height under every one of them.
-    void standAside() {
-        places.clear();
-        for (int i = 0; i < crowd->getAgentCount(); ++i)
-            if (const dtCrowdAgent* g = crowd->getAgent(i); g->active)
-                places.emplace_back(g->npos[0], g->npos[2]);
-        std::sort(places.begin(), places.end(), [](const vec2& l, const vec2& r) { return l.x < r.x; });
+    // Only the resting agents of the update for `owed` seconds take part; `places` is listed first.
+    void standAside(float owed) {
         for (Resting& r : resting) {
+            if (r.a->owed_ != owed) continue;
             const float range = r.ag->params.collisionQueryRange;
             r.skipped = r.a->settled_ && r.a->settledRange_ == range && alone(r.ag->npos, range);
             if (r.skipped) {
@@ -675,8 +676,9 @@ struct NavWorld::Impl {
 
     // After the update: the agents that sat it out walk again; the others that stood still are
     // settled when the update changed nothing of theirs.
-    void standBack() {
+    void standBack(float owed) {
         for (Resting& r : resting) {
+            if (r.a->owed_ != owed) continue;
             dtCrowdAgent& ag = *r.ag;
             if (r.skipped) {
                 ag.state = DT_CROWDAGENT_STATE_WALKING;
@@ -689,6 +691,15 @@ struct NavWorld::Impl {
                             same(ag.npos, r.npos) && same(ag.corridor.getPos(), r.npos);
             r.a->settledRange_ = ag.params.collisionQueryRange;
         }
+    }
+
+    // Where every agent of the crowd is, for alone().
+    void listPlaces() {
+        places.clear();
+        for (int i = 0; i < crowd->getAgentCount(); ++i)
+            if (const dtCrowdAgent* g = crowd->getAgent(i); g->active)
+                places.emplace_back(g->npos[0], g->npos[2]);
+        std::sort(places.begin(), places.end(), [](const vec2& l, const vec2& r) { return l.x < r.x; });
     }
 
     // No other agent of the crowd within `range` of `at` across (a little wider than the crowd's
@@ -982,6 +993,7 @@ void NavWorld::attach(NavAgent& a) {
     if (a.crowdIndex_ < 0) return;
     a.transform().setPosition(at);
     a.placedAt_ = at;
+    a.owed_ = 0;
     a.destinationChanged_ = a.hasDestination_;
 }
 
@@ -999,8 +1011,17 @@ void NavWorld::lateFrame(float seconds) {
     Impl& w = *impl_;
     std::erase_if(w.agents, [](const Ref<NavAgent>& r) { return !r || !r->isActiveAndEnabled(); });
     if (!w.crowd) return;
+    w.owed.clear();
+    int inCrowd = 0, due = 0;  // agents in the crowd, and those of them that move this frame
     for (auto& r : w.agents) {
         NavAgent& a = *r;
+        if (a.held) {
+            if (a.crowdIndex_ >= 0) {
+                a.owed_ += seconds;
+                ++inCrowd;
+            }
+            continue;
+        }
         Transform& t = a.transform();
         if (a.crowdIndex_ >= 0 && glm::length(t.position() - a.placedAt_) > 0.01f)
             detach(a);  // moved by hand
@@ -1009,6 +1030,11 @@ void NavWorld::lateFrame(float seconds) {
             attach(a);
             if (a.crowdIndex_ < 0) continue;
         }
+        a.owed_ += seconds;
+        ++inCrowd;
+        due += a.owed_ > 0;
+        if (a.owed_ > 0 && std::find(w.owed.begin(), w.owed.end(), a.owed_) == w.owed.end())
+            w.owed.push_back(a.owed_);
         dtCrowdAgent* ag = w.crowd->getEditableAgent(a.crowdIndex_);
         if (a.parked_ && (!a.isStopped || a.destinationChanged_)) {
             // Moving again: the way to the destination is asked for anew.
@@ -1067,15 +1093,31 @@ void NavWorld::lateFrame(float seconds) {
         else
             a.settled_ = false;
     }
-    if (seconds > 0) {
-        w.standAside();
-        w.crowd->update(seconds, nullptr);
-        w.standBack();
+    // One update for each length of time owed: every frame's agents together, and those that sat
+    // out the frames before with the time of them all. The others sit each update out where they
+    // stand, still seen by it.
+    if (!w.owed.empty()) w.listPlaces();
+    for (const float owed : w.owed) {
+        w.aside.clear();
+        if (w.owed.size() > 1 || due < inCrowd)
+            for (auto& r : w.agents)
+                if (r->crowdIndex_ >= 0 && (r->held || r->owed_ != owed))
+                    if (dtCrowdAgent* g = w.crowd->getEditableAgent(r->crowdIndex_);
+                        g->state != DT_CROWDAGENT_STATE_INVALID) {
+                        w.aside.emplace_back(g, g->state);
+                        g->state = DT_CROWDAGENT_STATE_INVALID;
+                    }
+        w.standAside(owed);
+        w.crowd->update(owed, nullptr);
+        w.standBack(owed);
+        for (auto& [g, state] : w.aside) g->state = state;
     }
     w.resting.clear();
     for (auto& r : w.agents) {
         NavAgent& a = *r;
-        if (a.crowdIndex_ < 0) continue;
+        if (a.crowdIndex_ < 0 || a.held) continue;
+        const float moved = a.owed_;
+        a.owed_ = 0;
         const dtCrowdAgent* ag = w.crowd->getAgent(a.crowdIndex_);
         if (!a.parked_) {
             a.hasPath_ = ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0;
@@ -1090,11 +1132,11 @@ void NavWorld::lateFrame(float seconds) {
             a.placedAt_ = at;
         }
         const vec3 flat(a.velocity_.x, 0, a.velocity_.z);
-        if (glm::length(flat) > 0.1f && seconds > 0) {
+        if (glm::length(flat) > 0.1f && moved > 0) {
             const float yaw = glm::degrees(std::atan2(flat.x, flat.z));
             const vec3 e = t.eulerAngles();
             float diff = std::remainder(yaw - e.y, 360.0f);
-            const float maxTurn = a.angularSpeed * seconds;
+            const float maxTurn = a.angularSpeed * moved;
             diff = std::clamp(diff, -maxTurn, maxTurn);
             t.setEulerAngles(vec3(e.x, e.y + diff, e.z));
         }

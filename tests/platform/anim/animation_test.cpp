@@ -84,16 +84,16 @@ TEST_F(AnimationTest, StateSpeedScalesPlaybackAndTimeScaleStretchesIt) {
     EXPECT_NEAR(r.bolt->localPosition().x, 0.9f + 0.25f / 60, 1e-4);
 }
 
-// Sampled every other frame, a player leaves the pose alone in between and then catches up with
-// the game time of both frames: on the frames it samples, the pose is the every-frame pose.
-TEST_F(AnimationTest, SamplingEveryOtherFrameHoldsThePoseBetweenAndKeepsTheTime) {
+// Held every other frame, a player leaves the pose alone in between and then catches up with the
+// game time of both frames: on the frames it samples, the pose is the every-frame pose.
+TEST_F(AnimationTest, HeldEveryOtherFrameItKeepsThePoseBetweenAndKeepsTheTime) {
     Rig every = rig("Every", {slide("Slide", "loop", 0, 1)});
     Rig half = rig("Half", {slide("Slide", "loop", 0, 1)});
-    half.anim->sampleEvery = 2;
     every.anim->play("Slide");
     half.anim->play("Slide");
     int held = 0, caughtUp = 0;
     for (int i = 0; i < 40; ++i) {
+        half.anim->held = i % 2 == 0;
         const float before = half.bolt->localPosition().x;
         frames(1);
         const float now = half.bolt->localPosition().x;

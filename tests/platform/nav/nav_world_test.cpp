@@ -111,6 +111,32 @@ TEST_F(NavScene, AStoppedAgentRestsKeepsItsWayAndGoesOnWhenResumed) {
     EXPECT_TRUE(a.hasPath());
 }
 
+// An agent held on three frames of four stands where it is while held, and each frame it moves it
+// catches up with the time it sat out: it keeps up with one that moves every frame.
+TEST_F(NavScene, AHeldAgentStandsStillThenCatchesUpWithTheTimeItSatOut) {
+    NavAgent& every = agent({-14, 0, -15});
+    NavAgent& held = agent({14, 0, -15});
+    load();
+    every.setDestination({-14, 0, 15});
+    held.setDestination({14, 0, 15});
+    engine.frame(1.0f / 60.0f);
+    const float start = every.transform().position().z;
+    ASSERT_FLOAT_EQ(held.transform().position().z, start);
+    for (int i = 1; i <= 120; ++i) {
+        held.held = i % 4 != 0;
+        const vec3 before = held.transform().position();
+        engine.frame(1.0f / 60.0f);
+        if (held.held) {
+            EXPECT_EQ(held.transform().position(), before) << "frame " << i;
+        } else if (i > 60) {  // under way: four frames' walk at once
+            EXPECT_GT(held.transform().position().z, before.z + 0.15f) << "frame " << i;
+        }
+    }
+    const float walked = every.transform().position().z - start;
+    EXPECT_GT(walked, 4.0f);
+    EXPECT_NEAR(held.transform().position().z - start, walked, 0.05f * walked);
+}
+
 // A fence across the whole floor, switched on after the scene loaded (as a level switches on its
 // scenery): only once the navmesh round it is rebuilt does it stop an agent walking through it.
 TEST_F(NavScene, SceneryShownAfterLoadingBlocksTheWayOnceItsGroundIsRebuilt) {
