@@ -935,18 +935,19 @@ class GlRenderDevice final : public RenderDevice {
         glBindTexture(target, g->name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const size_t face = size_t(t.width) * t.height * 4;
+        const std::vector<uint8_t>& pixels = t.pixels();
         if (t.format == Texture::Format::WhiteAlpha) {
-            std::vector<uint8_t> px(t.rgba.size() * 4, 255);
-            for (size_t i = 0; i < t.rgba.size(); ++i) px[i * 4 + 3] = t.rgba[i];
+            std::vector<uint8_t> px(pixels.size() * 4, 255);
+            for (size_t i = 0; i < pixels.size(); ++i) px[i * 4 + 3] = pixels[i];
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          px.data());
         } else if (target == GL_TEXTURE_2D) {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         t.rgba.data());
+                         pixels.data());
         } else {
             for (int f = 0; f < 6; ++f)
                 glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA,
-                             GL_UNSIGNED_BYTE, t.rgba.data() + face * f);
+                             GL_UNSIGNED_BYTE, pixels.data() + face * f);
         }
         const bool mips = t.filter == Texture::Filter::Mipmapped;
         if (mips) glGenerateMipmap(target);
