@@ -139,6 +139,59 @@ TEST_F(WindowShapes, HuntsRifleLiesClearOfTheTouchControlsInEveryShape) {
         }
 }
 
+// Every menu screen lies whole on screen in every shape, and upright it is laid out across at least
+// three quarters of the width (a layout scaled to keep the whole 1280-wide reference on a phone held
+// upright came out at half size).
+TEST_F(WindowShapes, MenuScreensLieWholeOnScreenAndUseAnUprightWindowsWidth) {
+    struct Screen {
+        std::vector<Json> open;  // from the main menu
+        const char* first;       // the leftmost part of the screen's layout...
+        const char* last;        // ...and the rightmost (the same for a card)
+    };
+    const Json back = {{"cmd", "load"}, {"scene", "MainMenu"}};
+    auto tap = [](const char* path) { return Json{{"cmd", "tap"}, {"path", path}}; };
+    const Screen screens[] = {
+        {{}, "Canvas/MainMenuPanel/Range", "Canvas/MainMenuPanel/BestShots"},
+        {{tap("Canvas/MainMenuPanel/Settings")}, "Canvas/SettingsPanel/Card", "Canvas/SettingsPanel/Card"},
+        {{tap("Canvas/SettingsPanel/Card/Controls")},
+         "Canvas/ControlsPanel/Card",
+         "Canvas/ControlsPanel/Card"},
+        {{back, tap("Canvas/MainMenuPanel/BestShots")},
+         "Canvas/BestShotsPanel/Card",
+         "Canvas/BestShotsPanel/Card"},
+        {{back, tap("Canvas/MainMenuPanel/Play")},
+         "Canvas/LevelSelection/Modes/ForestCard",
+         "Canvas/LevelSelection/Modes/DesertCard"},
+        {{tap("Canvas/LevelSelection/Modes/ForestCard"),
+          {{"cmd", "step"}, {"seconds", 5.2}},
+          tap("HouseInterstitial/Card/Close")},
+         "Canvas/LevelSelection/ForestLevels/Grid",
+         "Canvas/LevelSelection/ForestLevels/Grid"}};
+    for (const char* size : kSizes) {
+        const std::filesystem::path data = dir_ / (std::string("menu_") + size);
+        std::filesystem::create_directories(data);
+        ChildProcess game({WS_EXE, "--headless", "--mute", "--drive", "--seed", "3", "--data-dir",
+                           data.string(), "--size", size});
+        ask(game, back);
+        for (const Screen& s : screens) {
+            for (const Json& r : s.open) ask(game, r);
+            ask(game, {{"cmd", "step"}, {"frames", 3}});
+            const Rect screen = where(game, "Canvas"), a = where(game, s.first), b = where(game, s.last);
+            for (const Rect& r : {a, b}) {
+                EXPECT_GE(r[0], 0) << size << ": " << s.first;
+                EXPECT_GE(r[1], 0) << size << ": " << s.first;
+                EXPECT_LE(r[0] + r[2], screen[2] + 0.5) << size << ": " << s.last;
+                EXPECT_LE(r[1] + r[3], screen[3] + 0.5) << size << ": " << s.last;
+            }
+            if (screen[3] > screen[2]) {
+                EXPECT_GE(b[0] + b[2] - a[0], 0.75 * screen[2])
+                    << size << ": " << s.first << " is small upright";
+            }
+        }
+        quit(game, size);
+    }
+}
+
 // A first hunt's hints point at their controls in every shape: each arrow lies within its own
 // width of its control's rect (upright, the controls stand up the side and the hints go with them).
 TEST_F(WindowShapes, TutorialArrowsLieByTheirControlsInEveryShape) {

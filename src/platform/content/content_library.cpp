@@ -338,9 +338,10 @@ namespace {
 
 std::vector<char> textureBytes(const Texture& t) {
     // A fresh texture's revision is 0 and it has no GPU copy: neither is kept; its loader marks it
-    // draw-only, and generators make RGBA.
-    [[maybe_unused]] const auto& [kind, filter, wrap, format, width, height, rgba, drawOnly, revision, gpu] =
-        t;
+    // draw-only, and generators make RGBA at once.
+    [[maybe_unused]] const auto& [kind, filter, wrap, format, width, height, rgba, fill, drawOnly, revision,
+                                  gpu] = t;
+    WS_ASSERT(!fill, "generators make their pixels at once; only drawn-only sprites wait");
     std::vector<char> out;
     for (const int32_t v : {int32_t(kind), int32_t(filter), int32_t(wrap), int32_t(width), int32_t(height)})
         putValue(out, v);

@@ -64,6 +64,9 @@ class TypeInfo {
     bool isComponent = false;
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract and non-component types
     void* (*fromComponent)(Component*) = nullptr;        // Component* -> most-derived object
+    // Whether the class (or a base below Component) has its own onFrame, onLateFrame and
+    // onPhysicsStep: the scene calls each hook only on components whose class has it.
+    bool hasFrame = true, hasLateFrame = true, hasPhysicsStep = true;
     std::vector<FieldInfo> fields;
     std::vector<FieldInfo> staticFields;
     std::vector<OpInfo> ops;
@@ -226,6 +229,11 @@ TypeInfo& Registry::add(const std::string& name) {
     if constexpr (std::is_base_of_v<Component, T>) {
         p->isComponent = true;
         p->fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
+        // `&T::hook` names Component's own hook unless a class from Component to T declares one.
+        using Hook = void (Component::*)();
+        p->hasFrame = !std::is_same_v<decltype(&T::onFrame), Hook>;
+        p->hasLateFrame = !std::is_same_v<decltype(&T::onLateFrame), Hook>;
+        p->hasPhysicsStep = !std::is_same_v<decltype(&T::onPhysicsStep), Hook>;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             p->create = [] { return std::unique_ptr<Component>(new T()); };
     }

@@ -20,6 +20,9 @@ Scene::~Scene() {
     }
     pendingBegin_.clear();
     components_.clear();
+    frameHooks_.clear();
+    lateFrameHooks_.clear();
+    physicsStepHooks_.clear();
     typed_.clear();
     roots_.clear();
     objects_.clear();
@@ -143,6 +146,9 @@ const std::vector<std::pair<Component*, void*>>& Scene::typed(std::type_index ty
 
 void Scene::registerComponent(Component& c) {
     components_.push_back(&c);
+    if (c.type().hasFrame) frameHooks_.push_back(&c);
+    if (c.type().hasLateFrame) lateFrameHooks_.push_back(&c);
+    if (c.type().hasPhysicsStep) physicsStepHooks_.push_back(&c);
     for (auto& [type, list] : typed_)
         if (void* t = list.cast(&c)) list.items.emplace_back(&c, t);
     SceneObject& o = c.object();
@@ -211,23 +217,23 @@ void Scene::runBegins() {
 }
 
 void Scene::runPhysicsStep(float seconds) {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0; i < physicsStepHooks_.size(); ++i) {
+        Component* c = physicsStepHooks_[i];
         if (c && c->live_ && c->begun_) c->onPhysicsStep();
     }
     for (auto& s : systemOrder_) s->physicsStep(seconds);
 }
 
 void Scene::runFrame() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0; i < frameHooks_.size(); ++i) {
+        Component* c = frameHooks_[i];
         if (c && c->live_ && c->begun_) c->onFrame();
     }
 }
 
 void Scene::runLateFrame(float seconds) {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0; i < lateFrameHooks_.size(); ++i) {
+        Component* c = lateFrameHooks_[i];
         if (c && c->live_ && c->begun_) c->onLateFrame();
     }
     for (auto& s : systemOrder_) s->lateFrame(seconds);
@@ -344,8 +350,10 @@ void Scene::runRemovalHooks(Component& c) {
 
 // Its slot in the frame's component list is freed (compacted at the end of the frame).
 void Scene::forgetComponent(Component& c) {
-    auto it = std::find(components_.begin(), components_.end(), &c);
-    if (it != components_.end()) *it = nullptr;
+    for (std::vector<Component*>* list : {&components_, &frameHooks_, &lateFrameHooks_, &physicsStepHooks_}) {
+        auto it = std::find(list->begin(), list->end(), &c);
+        if (it != list->end()) *it = nullptr;
+    }
     for (auto& [type, list] : typed_)
         std::erase_if(list.items, [&c](const auto& item) { return item.first == &c; });
     std::erase(pendingBegin_, &c);
@@ -408,7 +416,9 @@ void Scene::runEndOfFrame() {
         }
     }
     if (compactComponents_) {
-        std::erase(components_, nullptr);
+        for (std::vector<Component*>* list :
+             {&components_, &frameHooks_, &lateFrameHooks_, &physicsStepHooks_})
+            std::erase(*list, nullptr);
         compactComponents_ = false;
     }
     std::erase_if(sequences_,

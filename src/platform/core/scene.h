@@ -163,6 +163,8 @@ class Scene {
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;  // script order; removed entries are null until compacted
+    // The components whose class has that hook (TypeInfo::hasFrame...), in the same order.
+    std::vector<Component*> frameHooks_, lateFrameHooks_, physicsStepHooks_;
     std::vector<Component*> pendingBegin_;
     std::vector<DelayedCall> calls_;
     std::vector<std::unique_ptr<RunningSequence>> sequences_;

@@ -121,4 +121,39 @@ void scalePicture(const uint8_t* src, int sw, int sh, uint8_t* dst, int dw, int 
     }
 }
 
+void layOver(uint8_t* picture, const uint8_t* layer, int w, int h) {
+    const size_t rowBytes = size_t(std::max(w, 0)) * 4;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* l = layer + size_t(h - 1 - y) * rowBytes;
+        uint8_t* p = picture + size_t(y) * rowBytes;
+        size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+        // Two pixels in 16-bit lanes: layer + picture x (255 - alpha) / 255, rounded.
+        auto blend = [&](__m128i l16, __m128i p16) {
+            const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(l16, _MM_SHUFFLE(3, 3, 3, 3)),
+                                                      _MM_SHUFFLE(3, 3, 3, 3));
+            const __m128i x = _mm_add_epi16(_mm_mullo_epi16(p16, _mm_sub_epi16(full, alpha)), half);
+            return _mm_add_epi16(l16, _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8));
+        };
+        for (; i + 16 <= rowBytes; i += 16) {
+            const __m128i lv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(l + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(lv, zero)) == 0xffff) continue;  // none of the layer here
+            auto* at = reinterpret_cast<__m128i*>(p + i);
+            const __m128i pv = _mm_loadu_si128(at);
+            const __m128i lo = blend(_mm_unpacklo_epi8(lv, zero), _mm_unpacklo_epi8(pv, zero));
+            const __m128i hi = blend(_mm_unpackhi_epi8(lv, zero), _mm_unpackhi_epi8(pv, zero));
+            _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; i < rowBytes; i += 4) {
+            const unsigned keep = 255u - l[i + 3];
+            for (size_t c = 0; c < 4; ++c) {
+                const unsigned x = p[i + c] * keep + 128;
+                p[i + c] = uint8_t(std::min(255u, l[i + c] + ((x + (x >> 8)) >> 8)));
+            }
+        }
+    }
+}
+
 }  // namespace ws

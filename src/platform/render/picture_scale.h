@@ -17,4 +17,11 @@ namespace ws {
 // them (pixel centres at half steps), with 8-bit weights: within one step of the GPU's result.
 void scalePicture(const uint8_t* src, int sw, int sh, uint8_t* dst, int dw, int dh);
 
+// Lays `layer` (w x h BGRA8, alpha-premultiplied, the bottom row first) over `picture` (w x h BGRA8,
+// the top row first): each pixel becomes layer + picture x (1 - the layer's alpha), alpha too. A
+// layer drawn with the overlay's blending onto a clear target is the overlay's draws in one
+// picture, so this gives what drawing them onto the picture one by one would (within a step of
+// 8-bit rounding).
+void layOver(uint8_t* picture, const uint8_t* layer, int w, int h);
+
 }  // namespace ws

@@ -86,9 +86,10 @@ class RenderDevice {
     virtual void beginFrame(int width, int height) = 0;
     // Between the two calls the cameras draw to a picture of `scale` x the frame's size, with
     // `msaa` samples a pixel (0: one), which endScene scales up onto the default target. Viewports
-    // stay in the frame's pixels. Scale 1 without samples draws straight to the target.
+    // stay in the frame's pixels. Scale 1 without samples draws straight to the target. endScene
+    // then draws `overlay` (screen-space triangles over the whole target; none when null) on top.
     virtual void beginScene(float scale, int msaa) = 0;
-    virtual void endScene() = 0;
+    virtual void endScene(const DrawList2D* overlay) = 0;
     // Between the two calls meshes are drawn into the sun's shadow map of `resolution` texels a
     // side, seen through `lightViewProj`; the map then shades lit draws whose view has `shadows`.
     virtual void beginShadows(const mat4& lightViewProj, int resolution) = 0;
@@ -105,8 +106,6 @@ class RenderDevice {
     virtual void drawParticles(const std::vector<ParticleVertex>& quads, const Texture* texture,
                                bool additive) = 0;
     virtual void drawTrail(const std::vector<TrailVertex>& strip, bool additive) = 0;
-    // Screen-space triangles on top of everything, over the whole target.
-    virtual void drawOverlay(const DrawList2D& list) = 0;
 
     // Image effects of one camera: between the two calls, draws go to an offscreen picture of the
     // viewport (starting from what the target already shows when keepContents), which the passes

@@ -249,7 +249,8 @@ class GlRenderDevice final : public RenderDevice {
         glDeleteTextures(3, textures);
         freeShadows();
         freeScene();
-        freeLarge();
+        freeCpuTarget(largeTarget_);
+        freeCpuTarget(layer_);
         for (DynamicBuffer* d : {&particles_, &trail_, &overlay_}) {
             glDeleteVertexArrays(1, &d->vao);
             glDeleteBuffers(1, &d->vbo);
@@ -291,8 +292,12 @@ class GlRenderDevice final : public RenderDevice {
         setViewport(0, 0, frameW_, frameH_);
     }
 
-    void endScene() override {
-        if (!sceneFbo_) return;
+    void endScene(const DrawList2D* overlay) override {
+        if (overlay) drawCalls_ += static_cast<int>(overlay->commands.size());
+        if (!sceneFbo_) {
+            if (overlay) drawOverlay(*overlay, 0);
+            return;
+        }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
         const bool scaled = sceneW_ != frameW_ || sceneH_ != frameH_;
         if (scene_.samples > 0 && scaled) {
@@ -302,8 +307,9 @@ class GlRenderDevice final : public RenderDevice {
                               GL_NEAREST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.resolveFbo);
         }
+        bool overlayDrawn = false;
         if (scaled && scaleOnCpu_) {
-            scaleToWindowOnCpu();
+            overlayDrawn = scaleToWindowOnCpu(overlay);
         } else {
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT,
@@ -313,6 +319,7 @@ class GlRenderDevice final : public RenderDevice {
         sceneFbo_ = 0;
         sceneScale_ = 1;
         setViewport(0, 0, frameW_, frameH_);
+        if (overlay && !overlayDrawn) drawOverlay(*overlay, 0);
     }
 
     void beginShadows(const mat4& lightViewProj, int resolution) override {
@@ -529,12 +536,13 @@ class GlRenderDevice final : public RenderDevice {
         ++drawCalls_;
     }
 
-    void drawOverlay(const DrawList2D& list) override {
+    // The overlay's triangles onto `target`, a framebuffer of the frame's size.
+    void drawOverlay(const DrawList2D& list, GLuint target) {
         if (list.commands.empty()) return;
         Program& p = use(ShaderProgram::Ui);
         lastMaterial_ = nullptr;
         glUniform2f(p.loc[uScreenSize], float(frameW_), float(frameH_));
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, frameW_, frameH_);
         setBlend(BlendMode::Alpha);
         setDepthWrite(false);
@@ -557,7 +565,6 @@ class GlRenderDevice final : public RenderDevice {
             glUniform1f(p.loc[uAlphaOnly], c.alphaOnlyTexture ? 1.0f : 0.0f);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(uintptr_t(c.firstIndex) * sizeof(uint32_t)));
-            ++drawCalls_;
         }
         glDisable(GL_SCISSOR_TEST);
         glEnable(GL_DEPTH_TEST);
@@ -752,41 +759,103 @@ class GlRenderDevice final : public RenderDevice {
         shadowSize_ = 0;
     }
 
-    // The bound read framebuffer's scene picture, enlarged on the CPU (see picture_scale.h) into a
-    // window-sized BGRA texture whose rows go up top first. That is the order the window keeps them
-    // in, so the blit that turns it over onto the window is a plain copy.
-    void scaleToWindowOnCpu() {
+    // A window-sized BGRA picture for the CPU's side of the software path, and its framebuffer.
+    struct CpuTarget {
+        GLuint texture = 0, fbo = 0;
+        int width = 0, height = 0;
+    };
+    void ensureCpuTarget(CpuTarget& t) {
+        if (t.fbo && t.width == frameW_ && t.height == frameH_) return;
+        freeCpuTarget(t);
+        t.width = frameW_;
+        t.height = frameH_;
+        glGenTextures(1, &t.texture);
+        glActiveTexture(GL_TEXTURE0 + 2);  // the upload unit, outside the bound-texture cache
+        glBindTexture(GL_TEXTURE_2D, t.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    }
+    static void freeCpuTarget(CpuTarget& t) {
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        if (t.texture) glDeleteTextures(1, &t.texture);
+        t = {};
+    }
+
+    // The bound read framebuffer's scene picture, enlarged on the CPU (see picture_scale.h) and sent
+    // up with its rows top first. That is the order the window keeps them in, so the blit that
+    // turns it over onto the window is a plain copy. The HUD mostly stays the same from one frame
+    // to the next: then its overlay is drawn once into a layer, read back, and laid over each
+    // enlarged picture on the CPU, instead of being shaded again over the window (llvmpipe takes
+    // about 3.5 ms for it). Returns whether the overlay is in the picture.
+    bool scaleToWindowOnCpu(const DrawList2D* overlay) {
         small_.resize(size_t(sceneW_) * sceneH_ * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, sceneW_, sceneH_, GL_RGBA, GL_UNSIGNED_BYTE, small_.data());
         large_.resize(size_t(frameW_) * frameH_ * 4);
         scalePicture(small_.data(), sceneW_, sceneH_, large_.data(), frameW_, frameH_);
-        glActiveTexture(GL_TEXTURE0 + 2);  // the upload unit, outside the bound-texture cache
-        if (!largeFbo_ || largeW_ != frameW_ || largeH_ != frameH_) {
-            freeLarge();
-            largeW_ = frameW_;
-            largeH_ = frameH_;
-            glGenTextures(1, &largeTexture_);
-            glBindTexture(GL_TEXTURE_2D, largeTexture_);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, frameW_, frameH_, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glGenFramebuffers(1, &largeFbo_);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, largeFbo_);
-            glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, largeTexture_,
-                                   0);
+        const bool steady = overlay && !overlay->commands.empty() && sameAsLastOverlay(*overlay);
+        if (steady) {
+            if (!layerCurrent_) drawLayer(*overlay);
+            layOver(large_.data(), layerPixels_.data(), frameW_, frameH_);
         }
-        glBindTexture(GL_TEXTURE_2D, largeTexture_);
+        layerCurrent_ = steady;
+        keepOverlay(overlay);
+        ensureCpuTarget(largeTarget_);
+        glActiveTexture(GL_TEXTURE0 + 2);
+        glBindTexture(GL_TEXTURE_2D, largeTarget_.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frameW_, frameH_, GL_BGRA, GL_UNSIGNED_BYTE, large_.data());
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, largeFbo_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, largeTarget_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, frameH_, frameW_, 0, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        return steady;
     }
-    void freeLarge() {
-        if (largeFbo_) glDeleteFramebuffers(1, &largeFbo_);
-        if (largeTexture_) glDeleteTextures(1, &largeTexture_);
-        largeFbo_ = largeTexture_ = 0;
+    // The overlay alone over a clear layer, which blending leaves alpha-premultiplied, read back.
+    void drawLayer(const DrawList2D& overlay) {
+        ensureCpuTarget(layer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, layer_.fbo);
+        glViewport(0, 0, frameW_, frameH_);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawOverlay(overlay, layer_.fbo);
+        layerPixels_.resize(size_t(frameW_) * frameH_ * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, layer_.fbo);
+        glReadPixels(0, 0, frameW_, frameH_, GL_BGRA, GL_UNSIGNED_BYTE, layerPixels_.data());
+    }
+    // Whether `overlay` draws what the last frame's did: the same triangles, textures at the same
+    // revisions, on a window of the same size.
+    bool sameAsLastOverlay(const DrawList2D& overlay) const {
+        const DrawList2D& last = lastOverlay_;
+        if (lastW_ != frameW_ || lastH_ != frameH_ || last.commands.size() != overlay.commands.size() ||
+            last.vertices.size() != overlay.vertices.size() || last.indices != overlay.indices ||
+            std::memcmp(last.vertices.data(), overlay.vertices.data(),
+                        last.vertices.size() * sizeof(Vertex2D)))
+            return false;
+        for (size_t i = 0; i < overlay.commands.size(); ++i) {
+            const DrawCommand2D &a = last.commands[i], &b = overlay.commands[i];
+            if (a.texture != b.texture || a.firstIndex != b.firstIndex || a.indexCount != b.indexCount ||
+                a.alphaOnlyTexture != b.alphaOnlyTexture || a.clipX != b.clipX || a.clipY != b.clipY ||
+                a.clipW != b.clipW || a.clipH != b.clipH ||
+                lastRevisions_[i] != (b.texture ? b.texture->revision : 0))
+                return false;
+        }
+        return true;
+    }
+    void keepOverlay(const DrawList2D* overlay) {
+        lastW_ = frameW_;
+        lastH_ = frameH_;
+        lastOverlay_.clear();
+        lastRevisions_.clear();
+        if (!overlay) return;
+        lastOverlay_.vertices = overlay->vertices;
+        lastOverlay_.indices = overlay->indices;
+        lastOverlay_.commands = overlay->commands;
+        for (const DrawCommand2D& c : overlay->commands)
+            lastRevisions_.push_back(c.texture ? c.texture->revision : 0);
     }
 
     struct SceneTarget {
@@ -862,18 +931,19 @@ class GlRenderDevice final : public RenderDevice {
         glBindTexture(target, g->name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const size_t face = size_t(t.width) * t.height * 4;
+        const std::vector<uint8_t>& pixels = t.pixels();
         if (t.format == Texture::Format::WhiteAlpha) {
-            std::vector<uint8_t> px(t.rgba.size() * 4, 255);
-            for (size_t i = 0; i < t.rgba.size(); ++i) px[i * 4 + 3] = t.rgba[i];
+            std::vector<uint8_t> px(pixels.size() * 4, 255);
+            for (size_t i = 0; i < pixels.size(); ++i) px[i * 4 + 3] = pixels[i];
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          px.data());
         } else if (target == GL_TEXTURE_2D) {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         t.rgba.data());
+                         pixels.data());
         } else {
             for (int f = 0; f < 6; ++f)
                 glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA,
-                             GL_UNSIGNED_BYTE, t.rgba.data() + face * f);
+                             GL_UNSIGNED_BYTE, pixels.data() + face * f);
         }
         const bool mips = t.filter == Texture::Filter::Mipmapped;
         if (mips) glGenerateMipmap(target);
@@ -1076,8 +1146,12 @@ class GlRenderDevice final : public RenderDevice {
     bool software_ = false;
     bool scaleOnCpu_ = false;
     std::vector<uint8_t> small_, large_;  // the scene picture read back, and enlarged
-    GLuint largeTexture_ = 0, largeFbo_ = 0;
-    int largeW_ = 0, largeH_ = 0;
+    CpuTarget largeTarget_, layer_;
+    std::vector<uint8_t> layerPixels_;  // the steady overlay, read back
+    bool layerCurrent_ = false;         // layerPixels_ hold lastOverlay_
+    DrawList2D lastOverlay_;
+    std::vector<uint64_t> lastRevisions_;
+    int lastW_ = 0, lastH_ = 0;
     DynamicBuffer particles_, trail_, overlay_;
     size_t particleQuads_ = 0;
     std::array<GLuint, 2> boundTextures_{};

@@ -23,8 +23,9 @@ class NullRenderDevice final : public RenderDevice {
         sceneW_ = std::max(1, int(frameW_ * scale + 0.5f));
         sceneH_ = std::max(1, int(frameH_ * scale + 0.5f));
     }
-    void endScene() override {
+    void endScene(const DrawList2D* overlay) override {
         if (sceneW_ != frameW_ || sceneH_ != frameH_) ++drawCalls_;
+        if (overlay) drawCalls_ += static_cast<int>(overlay->commands.size());
     }
     void beginShadows(const mat4&, int) override {}
     void endShadows() override {}
@@ -42,7 +43,6 @@ class NullRenderDevice final : public RenderDevice {
     void drawTrail(const std::vector<TrailVertex>& s, bool) override {
         if (s.size() >= 4) ++drawCalls_;
     }
-    void drawOverlay(const DrawList2D& l) override { drawCalls_ += static_cast<int>(l.commands.size()); }
     void beginEffects(bool) override {}
     void endEffects(const std::vector<EffectPass>& passes) override {
         drawCalls_ += static_cast<int>(passes.size());

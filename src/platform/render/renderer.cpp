@@ -235,8 +235,7 @@ void Renderer::render(RenderDevice& device, int width, int height) {
     sceneW_ = device.sceneWidth();
     sceneH_ = device.sceneHeight();
     for (Camera* cam : order) drawCamera(device, *cam, base);
-    device.endScene();
-    if (overlay_) device.drawOverlay(*overlay_);
+    device.endScene(overlay_);
     drawCalls_ = device.drawCalls();
     triangles_ = device.triangles();
     reportLeftView();

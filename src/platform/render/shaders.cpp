@@ -259,22 +259,33 @@ void main() {
 }
 )";
 
-// A triangle that covers the screen; shared by the sky and the image effects.
+// A triangle that covers the screen, for the image effects.
 const char* kFullScreenVertex = R"(
 out highp vec2 vUv;
 void main() {
     highp vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
-    // At the far plane, so the sky only fills what geometry left empty.
     gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+// The sky's triangle carries each corner's ray out of the camera: a ray to the far plane runs
+// straight across the screen, so the pixels read theirs without a matrix of their own.
+const char* kSkyVertex = R"(
+uniform highp mat4 uInvViewProj;
+uniform highp vec3 uCameraPos;
+out highp vec3 vRay;
+void main() {
+    highp vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    highp vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = far.xyz / far.w - uCameraPos;
+    gl_Position = vec4(p, 1.0, 1.0);  // at the far plane, so the sky only fills what geometry left empty
 }
 )";
 
 // The sky: the material's gradient or cube map, then haze toward the horizon in the fog colour
 // and, when a sun lights the scene, its disc and glow.
 const char* kSkyFragment = R"(
-uniform highp mat4 uInvViewProj;
-uniform highp vec3 uCameraPos;
 uniform mediump vec4 uColour;    // zenith, or the tint of the cube map
 uniform mediump vec4 uHorizon;
 uniform mediump vec4 uGround;
@@ -285,11 +296,10 @@ uniform mediump vec3 uLightColour;
 uniform mediump vec4 uSun;        // x: a sun is shown, y: disc size (cosine of its radius)
 uniform mediump vec3 uFogColour;
 uniform highp float uFogDensity;
-in highp vec2 vUv;
+in highp vec3 vRay;
 layout(location = 0) out mediump vec4 oColour;
 void main() {
-    highp vec4 far = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-    highp vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    highp vec3 dir = normalize(vRay);
     mediump vec3 gradient = dir.y >= 0.0 ? mix(uHorizon.rgb, uColour.rgb, sqrt(dir.y))
                                          : mix(uHorizon.rgb, uGround.rgb, sqrt(-dir.y));
     mediump vec3 cube = texture(uCube, dir).rgb * uColour.rgb;
@@ -299,9 +309,12 @@ void main() {
         c = mix(c, uFogColour, haze);
     }
     if (uSun.x > 0.5) {
-        highp float toward = dot(dir, -uLightDir);
+        highp float toward = max(dot(dir, -uLightDir), 0.0);
+        // The glow's powers by squaring: toward^24 and toward^400.
+        highp float t2 = toward * toward, t4 = t2 * t2, t8 = t4 * t4, t16 = t8 * t8;
+        highp float t128 = t16 * t16 * t16 * t16 * t16 * t16 * t16 * t16;
         mediump vec3 sun = min(uLightColour, vec3(1.0));
-        c += sun * (pow(max(toward, 0.0), 24.0) * 0.28 + pow(max(toward, 0.0), 400.0) * 0.35);
+        c += sun * (t16 * t8 * 0.28 + t128 * t128 * t128 * t16 * 0.35);
         mediump float disc = smoothstep(uSun.y - 0.00004, uSun.y + 0.00004, toward);
         c = mix(c, vec3(1.0, 0.98, 0.9) * max(sun, vec3(0.9)), disc);
     }
@@ -450,7 +463,7 @@ const ShaderSource kSources[] = {
     {"shadow_cutout", "#define CUTOUT 1\n", kLitVertex, kShadowFragment},
     {"shadow_skinned", "#define SKINNED 1\n#define CUTOUT 1\n", kLitVertex, kShadowFragment},
     {"unlit", "", kLitVertex, kUnlitFragment},
-    {"sky", "", kFullScreenVertex, kSkyFragment},
+    {"sky", "", kSkyVertex, kSkyFragment},
     {"lens", "", kLitVertex, kLensFragment},
     {"particles", "", kParticleVertex, kParticleFragment},
     {"trail", "", kTrailVertex, kTrailFragment},

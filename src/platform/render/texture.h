@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,8 +26,20 @@ class Texture {
     Format format = Format::Rgba;
     int width = 0, height = 0;
     // width * height pixels of `format`, row 0 at the top; for a cube, six faces one after the
-    // other. Empty once a device that keeps the only copy has drawn a `drawOnly` texture.
+    // other. Empty once a device that keeps the only copy has drawn a `drawOnly` texture, and
+    // while `fill` waits.
     mutable std::vector<uint8_t> rgba;
+    // Makes `rgba` the first time they are read through pixels(): a drawn-only texture that costs
+    // something to make, which a run that never draws then never makes.
+    mutable std::function<void(std::vector<uint8_t>&)> fill;
+    const std::vector<uint8_t>& pixels() const {
+        if (fill) {
+            const auto make = std::move(fill);
+            fill = nullptr;
+            make(rgba);
+        }
+        return rgba;
+    }
     // Its pixels never change and nothing but the device reads them (see createGlRenderDevice).
     bool drawOnly = false;
     // Bumped when the pixels change after upload (a font atlas that grows, say).

@@ -1,9 +1,12 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
 namespace ws {
@@ -27,7 +30,14 @@ float Canvas::scaleFactor() const {
     const float logH = std::log2(screen.y / referenceResolution.y);
     const float m = glm::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     const float scale = std::exp2(logW + (logH - logW) * m);
-    return fitWidth ? std::min(scale, screen.x / referenceResolution.x) : scale;
+    return fitWidth ? std::min(scale, screen.x / fittedWidth()) : scale;
+}
+
+float Canvas::fittedWidth() const {
+    float widest = 0;
+    for (const Ref<LayoutWidth>& w : widths_)
+        if (w) widest = std::max(widest, w->width);
+    return widest > 0 ? widest : referenceResolution.x;
 }
 
 vec2 Canvas::size() const {
@@ -50,6 +60,18 @@ void Canvas::onActivate() {
 
 void Canvas::onDeactivate() {
     if (UiSystem* ui = scene().system<UiSystem>()) ui->removeCanvas(*this);
+}
+
+void LayoutWidth::reflect(TypeBuilder<LayoutWidth>& t) {
+    t.field("width", &LayoutWidth::width);
+}
+
+void LayoutWidth::onActivate() {
+    if (Canvas* c = canvasOf(object())) c->widths_.push_back(this);
+}
+
+void LayoutWidth::onDeactivate() {
+    if (Canvas* c = canvasOf(object())) std::erase(c->widths_, Ref<LayoutWidth>(this));
 }
 
 }  // namespace ws

@@ -27,6 +27,7 @@ void registerUiTypes(Registry& r) {
     r.add<ActiveSwitch>("ActiveSwitch");
     r.add<CoveringPanel>("CoveringPanel");
     r.add<Canvas>("Canvas");
+    r.add<LayoutWidth>("LayoutWidth");
     r.add<ShrinkToFit>("ShrinkToFit");
     r.add<StayClear>("StayClear");
     r.add<RectTransform>("RectTransform");

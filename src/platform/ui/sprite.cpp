@@ -61,33 +61,42 @@ vec2 rotate(vec2 p, float degrees) {
     return {c * p.x - s * p.y, s * p.x + c * p.y};
 }
 
-std::shared_ptr<Texture> blankTexture(int w, int h) {
+// A shape's texture: white, its alpha made when first drawn (Texture::fill), so a run that never
+// draws never rasterises the interface's shapes.
+std::shared_ptr<Texture> shapeTexture(int w, int h) {
     auto t = std::make_shared<Texture>();
     t->width = w;
     t->height = h;
     t->filter = Texture::Filter::Linear;
     t->wrap = Texture::Wrap::Clamp;
     t->format = Texture::Format::WhiteAlpha;
-    t->rgba.assign(static_cast<size_t>(w) * h, 255);
-    t->drawOnly = true;  // filled before anyone draws it
+    t->drawOnly = true;  // nothing but the device reads its pixels
     return t;
 }
 
-void setAlpha(Texture& t, int x, int y, float coverage) {
-    t.rgba[static_cast<size_t>(y) * t.width + x] =
-        static_cast<uint8_t>(std::lround(glm::clamp(coverage, 0.0f, 1.0f) * 255.0f));
+std::shared_ptr<Texture> blankTexture(int w, int h) {
+    auto t = shapeTexture(w, h);
+    t->rgba.assign(static_cast<size_t>(w) * h, 255);
+    return t;
+}
+
+uint8_t alpha(float coverage) {
+    return static_cast<uint8_t>(std::lround(glm::clamp(coverage, 0.0f, 1.0f) * 255.0f));
 }
 
 // Antialiasing: a pixel's coverage from its centre's distance to the edge, in pixels.
-std::shared_ptr<Texture> rasterise(int size, const Shape& shape) {
-    auto t = blankTexture(size, size);
-    const float half = static_cast<float>(size) * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const vec2 p((static_cast<float>(x) + 0.5f) / half - 1,
-                         1 - (static_cast<float>(y) + 0.5f) / half);
-            setAlpha(*t, x, y, 0.5f - shape(p) * half);
-        }
+std::shared_ptr<Texture> rasterise(int size, Shape shape) {
+    auto t = shapeTexture(size, size);
+    t->fill = [size, shape = std::move(shape)](std::vector<uint8_t>& px) {
+        px.resize(static_cast<size_t>(size) * size);
+        const float half = static_cast<float>(size) * 0.5f;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const vec2 p((static_cast<float>(x) + 0.5f) / half - 1,
+                             1 - (static_cast<float>(y) + 0.5f) / half);
+                px[static_cast<size_t>(y) * size + x] = alpha(0.5f - shape(p) * half);
+            }
+    };
     return t;
 }
 
@@ -187,16 +196,19 @@ std::shared_ptr<Sprite> roundedPanel(float radius, float outline, float fill) {
     const float r = radius * kPixelsPerUnit, b = outline * kPixelsPerUnit;
     const int slice = static_cast<int>(std::ceil(std::max(r, b))) + 2;
     const int size = slice * 2 + 2;
-    auto t = blankTexture(size, size);
-    const vec2 half(static_cast<float>(size) * 0.5f);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-            const float d = box(p, half, half - 0.5f, r);
-            const float inside = glm::clamp(0.5f - d, 0.0f, 1.0f);
-            const float onOutline = b > 0 ? glm::clamp(d + b + 0.5f, 0.0f, 1.0f) : 1.0f;
-            setAlpha(*t, x, y, inside * (fill + (1 - fill) * onOutline));
-        }
+    auto t = shapeTexture(size, size);
+    t->fill = [size, r, b, fill](std::vector<uint8_t>& px) {
+        px.resize(static_cast<size_t>(size) * size);
+        const vec2 half(static_cast<float>(size) * 0.5f);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                const float d = box(p, half, half - 0.5f, r);
+                const float inside = glm::clamp(0.5f - d, 0.0f, 1.0f);
+                const float onOutline = b > 0 ? glm::clamp(d + b + 0.5f, 0.0f, 1.0f) : 1.0f;
+                px[static_cast<size_t>(y) * size + x] = alpha(inside * (fill + (1 - fill) * onOutline));
+            }
+    };
     auto s = std::make_shared<Sprite>();
     s->texture = t;
     s->border = vec4(static_cast<float>(slice));

@@ -86,6 +86,28 @@ TEST_F(Lifecycle, SceneUnloadRemovesEverything) {
         << "a component that was never created is not removed either";
 }
 
+// A class that inherits its frame hook still gets every frame; one with none of its own is left
+// out of the frame's calls.
+class InheritsFrames : public Probe {};
+class NoHooks : public Component {};
+
+TEST_F(Lifecycle, InheritedFrameHooksRunAndMissingOnesAreSkipped) {
+    if (!Registry::global().find("InheritsFrames")) {
+        Registry::global().add<InheritsFrames>("InheritsFrames");
+        Registry::global().add<NoHooks>("NoHooks");
+    }
+    EXPECT_TRUE(Registry::global().of<InheritsFrames>().hasFrame);
+    EXPECT_FALSE(Registry::global().of<NoHooks>().hasFrame);
+    EXPECT_FALSE(Registry::global().of<Probe>().hasLateFrame);
+    TestScene t(kTwoLevels);
+    InheritsFrames& late = t.object("A").addComponent<InheritsFrames>();
+    t.object("A").addComponent<NoHooks>();
+    t.step();
+    t.step();
+    EXPECT_EQ(late.frames, 2);
+    EXPECT_EQ(t.get<Probe>("A").frames, 2);
+}
+
 // The scene keeps its lookups by type up to date: a lookup made before components come and go
 // answers afterwards exactly as a fresh walk over the scene would, in script order.
 TEST_F(Lifecycle, LookupsByTypeFollowComponentsThatComeAndGo) {

@@ -4,11 +4,13 @@
 #include <functional>
 
 #include "platform/render/camera.h"
+#include "platform/render/draw_list_2d.h"
 #include "platform/render/image_effects.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "platform/render/texture.h"
 #include "render_fixture.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -86,6 +88,76 @@ TEST(Render, SmallerPictureFillsTheWindowAlikeOnBothContexts) {
         worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
     }
     EXPECT_LE(worst, 1);
+}
+
+// The HUD over a smaller picture: drawn over the window on the first frame, then laid over it from
+// a layer drawn once while it stays the same (on the desktop context of a software renderer), and
+// drawn afresh when it changes: a quad moved, a texture's pixels changed. The window looks the
+// same either way.
+TEST(Render, SteadyOverlayLooksTheSameAsOneDrawnAfresh) {
+    RenderedScene s(sceneWith(""));
+    QualityLevel q;
+    q.renderScale = 0.7f;
+    q.shadows = false;
+    s.renderer().setQuality(q);
+    Texture red;
+    red.width = red.height = 1;
+    red.filter = Texture::Filter::Nearest;
+    red.wrap = Texture::Wrap::Clamp;
+    red.rgba = {255, 0, 0, 255};
+    DrawList2D list;
+    // A half-clear white band over the left half, and a red square partly over it.
+    auto build = [&](float squareX) {
+        list.clear();
+        auto quad = [&](float x0, float y0, float x1, float y1, vec4 colour, const Texture* t) {
+            const auto base = uint32_t(list.vertices.size());
+            list.commands.push_back({t, uint32_t(list.indices.size()), 6});
+            list.vertices.insert(list.vertices.end(), {{{x0, y0}, {0, 0}, colour},
+                                                       {{x1, y0}, {1, 0}, colour},
+                                                       {{x1, y1}, {1, 1}, colour},
+                                                       {{x0, y1}, {0, 1}, colour}});
+            list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        };
+        quad(0, 20, 80, 70, {1, 1, 1, 0.5f}, nullptr);
+        quad(squareX, 30, squareX + 30, 60, {1, 1, 1, 0.8f}, &red);
+    };
+    build(60);
+    s.renderer().setOverlay(&list);
+    auto window = [&] {
+        std::vector<Rgb> w;
+        for (int y = 0; y < RenderedScene::kHeight; ++y)
+            for (int x = 0; x < RenderedScene::kWidth; ++x) w.push_back(s.at(x, y));
+        return w;
+    };
+    auto worst = [](const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
+        int d = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            d = std::max(
+                {d, std::abs(a[i].r - b[i].r), std::abs(a[i].g - b[i].g), std::abs(a[i].b - b[i].b)});
+        return d;
+    };
+    s.draw();
+    const std::vector<Rgb> fresh = window();
+    EXPECT_TRUE(near(s.at(40, 25), {153, 179, 230}, 2)) << "the band over the sky";
+    EXPECT_TRUE(near(s.at(75, 45), {235, 36, 46}, 2)) << "the square over the band";
+    EXPECT_TRUE(near(s.at(120, 45), kSky, 1));
+    for (int frame = 0; frame < 2; ++frame) {
+        s.draw();
+        EXPECT_LE(worst(window(), fresh), 2) << "frame " << frame;
+    }
+
+    build(110);  // the square moves right, out of the band
+    s.draw();
+    EXPECT_TRUE(near(s.at(75, 45), {153, 179, 230}, 2)) << "the band where the square was";
+    EXPECT_TRUE(near(s.at(120, 45), {214, 20, 41}, 2)) << "the square over the sky";
+    const std::vector<Rgb> moved = window();
+    s.draw();
+    EXPECT_LE(worst(window(), moved), 2);
+
+    red.rgba = {0, 0, 255, 255};
+    ++red.revision;
+    s.draw();
+    EXPECT_TRUE(near(s.at(120, 45), {10, 20, 245}, 2)) << "the square turned blue";
 }
 
 TEST(Render, SkyGradientRunsFromHorizonToZenith) {

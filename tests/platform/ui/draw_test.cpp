@@ -180,8 +180,9 @@ TEST(Sprites, EveryShapeIsAntialiasedAndUnknownOnesAreRefused) {
                              "lock", "star", "arrow", "coin"}) {
         ReadContext ctx("hud.scene.json", "/sprite");
         auto s = makeSprite(Json(name), ctx);
+        EXPECT_TRUE(s->texture->rgba.empty()) << name << ": drawn-only pixels are made when first read";
         int opaque = 0, clear = 0, partial = 0;
-        for (const uint8_t a : s->texture->rgba) {
+        for (const uint8_t a : s->texture->pixels()) {
             (a == 255 ? opaque : a == 0 ? clear : partial)++;
         }
         EXPECT_GT(opaque, 200) << name;
