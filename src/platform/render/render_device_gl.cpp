@@ -140,6 +140,10 @@ struct Program {
 // The sun's shadow map stays bound here; units 0 and 1 are the materials', 2 is for uploads.
 constexpr int kShadowUnit = 3;
 
+// Desktop GL's BGRA pixel order (GL_BGRA), which the software path's window keeps. GLES 3.0 has it
+// only by extension, as GL_BGRA_EXT of the same value, and never takes that path.
+constexpr GLenum kBgra = 0x80E1;
+
 GLuint compile(GLenum stage, const std::string& text, const char* name) {
     GLuint s = glCreateShader(stage);
     const char* src = text.c_str();
@@ -772,7 +776,7 @@ class GlRenderDevice final : public RenderDevice {
         glGenTextures(1, &t.texture);
         glActiveTexture(GL_TEXTURE0 + 2);  // the upload unit, outside the bound-texture cache
         glBindTexture(GL_TEXTURE_2D, t.texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, kBgra, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glGenFramebuffers(1, &t.fbo);
@@ -808,7 +812,7 @@ class GlRenderDevice final : public RenderDevice {
         glActiveTexture(GL_TEXTURE0 + 2);
         glBindTexture(GL_TEXTURE_2D, largeTarget_.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frameW_, frameH_, GL_BGRA, GL_UNSIGNED_BYTE, large_.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frameW_, frameH_, kBgra, GL_UNSIGNED_BYTE, large_.data());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, largeTarget_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, frameH_, frameW_, 0, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -824,7 +828,7 @@ class GlRenderDevice final : public RenderDevice {
         drawOverlay(overlay, layer_.fbo);
         layerPixels_.resize(size_t(frameW_) * frameH_ * 4);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, layer_.fbo);
-        glReadPixels(0, 0, frameW_, frameH_, GL_BGRA, GL_UNSIGNED_BYTE, layerPixels_.data());
+        glReadPixels(0, 0, frameW_, frameH_, kBgra, GL_UNSIGNED_BYTE, layerPixels_.data());
     }
     // Whether `overlay` draws what the last frame's did: the same triangles, textures at the same
     // revisions, on a window of the same size.
