@@ -2,11 +2,12 @@
 // the hunt runs: every controller, the physics steps, the animals, the HUD.
 //
 //   Gameplay/Headless      the game's CPU work per frame, drawing nothing
-//   Gameplay/Offscreen     the same frame drawn at 1280 x 720 by Mesa (llvmpipe here), to the end
 //   Gameplay/Animals/N     the headless frame with N lions on the ground: the level's five and
 //                          more copies of them, spread over the ground, near and far, seen and not
 //   Gameplay/Herd          level 2's deer made a herd of 100 grazing, walking and fleeing over the
 //                          real navmesh, and 10 charging lions running at and attacking the hunter
+//   Gameplay/Offscreen     the frame of Gameplay/Headless drawn at 1280 x 720 by Mesa (llvmpipe
+//                          here), to the end
 //   Draw/Null/<level>      one drawn frame at each quality level on the null device: the renderer's
 //                          own CPU share (culling, batching, shadow fitting, sorting, submission)
 //   Draw/Software/<level>  the same frame drawn to the end by llvmpipe with two threads; its CPU
@@ -119,6 +120,49 @@ void Headless(benchmark::State& state) {
 }
 BENCHMARK(Headless)->Name("Gameplay/Headless")->Unit(benchmark::kMillisecond);
 
+void Animals(benchmark::State& state) {
+    const int animals = static_cast<int>(state.range(0));
+    Level level(false, animals);
+    for (auto _ : state) level.engine.frame(kFrame);
+    // The frame's time shared out over its animals (seconds per animal).
+    state.counters["per_animal"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * animals,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(Animals)
+    ->Name("Gameplay/Animals")
+    ->Arg(5)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
+
+void Herd(benchmark::State& state) {
+    Level level(false, 100, false, 2);
+    // Ten charging lions in a ring 30 to 40 m about the hunter, who does not die of them.
+    SceneObject& hunter = *level.engine.scene().findWithTag("Player");
+    hunter.getComponent<DamageCharacter>()->currentHealth = 1e9f;
+    const auto lion = loadTemplate("game/lion_aggressive");
+    Random r(99);
+    for (int placed = 0; placed < 10;) {
+        const float a = r.range(0.0f, 6.2831853f), d = r.range(30.0f, 40.0f);
+        const vec3 at = hunter.transform().position() + vec3(std::cos(a) * d, 0, std::sin(a) * d);
+        auto hit = Physics::raycast(at + vec3(0, 500, 0), vec3(0, -1, 0), 1000.0f);
+        if (!hit) continue;
+        instantiate(*lion, hit->point, quat(1, 0, 0, 0));
+        ++placed;
+    }
+    // Under way: the herd spread out, the lions on their way in.
+    for (int i = 0; i < 60; ++i) level.engine.frame(kFrame);
+    for (auto _ : state) level.engine.frame(kFrame);
+}
+BENCHMARK(Herd)->Name("Gameplay/Herd")->Iterations(1200)->Unit(benchmark::kMillisecond);
+
+// The drawn benchmarks come last. A drawn level leaves a heap of some 110 MB with 60 MB of it free
+// in holes (a headless one: 60 MB, 7 free); a headless level made after it lays its objects out
+// over those holes and runs the same frames, instruction for instruction, a tenth slower.
+// Registered after the headless benchmarks, the drawn ones run after them too.
 void Offscreen(benchmark::State& state) {
     Level level(true);
     for (auto _ : state) {
@@ -173,45 +217,6 @@ BENCHMARK(DrawSoftware)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(20);
-
-void Animals(benchmark::State& state) {
-    const int animals = static_cast<int>(state.range(0));
-    Level level(false, animals);
-    for (auto _ : state) level.engine.frame(kFrame);
-    // The frame's time shared out over its animals (seconds per animal).
-    state.counters["per_animal"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * animals,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(Animals)
-    ->Name("Gameplay/Animals")
-    ->Arg(5)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(1000)
-    ->Iterations(600)
-    ->Unit(benchmark::kMillisecond);
-
-void Herd(benchmark::State& state) {
-    Level level(false, 100, false, 2);
-    // Ten charging lions in a ring 30 to 40 m about the hunter, who does not die of them.
-    SceneObject& hunter = *level.engine.scene().findWithTag("Player");
-    hunter.getComponent<DamageCharacter>()->currentHealth = 1e9f;
-    const auto lion = loadTemplate("game/lion_aggressive");
-    Random r(99);
-    for (int placed = 0; placed < 10;) {
-        const float a = r.range(0.0f, 6.2831853f), d = r.range(30.0f, 40.0f);
-        const vec3 at = hunter.transform().position() + vec3(std::cos(a) * d, 0, std::sin(a) * d);
-        auto hit = Physics::raycast(at + vec3(0, 500, 0), vec3(0, -1, 0), 1000.0f);
-        if (!hit) continue;
-        instantiate(*lion, hit->point, quat(1, 0, 0, 0));
-        ++placed;
-    }
-    // Under way: the herd spread out, the lions on their way in.
-    for (int i = 0; i < 60; ++i) level.engine.frame(kFrame);
-    for (auto _ : state) level.engine.frame(kFrame);
-}
-BENCHMARK(Herd)->Name("Gameplay/Herd")->Iterations(1200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ws

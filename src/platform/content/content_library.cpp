@@ -188,6 +188,43 @@ std::vector<MeshData> meshesFrom(const std::vector<char>& in) {
     return levels;
 }
 
+// A ground's or a site's pieces, each with its coarser levels.
+void putPieces(std::vector<char>& out, const std::vector<GroundMesh>& pieces) {
+    putValue(out, uint64_t(pieces.size()));
+    for (const GroundMesh& m : pieces) {
+        const auto& [group, name, mesh, lods, lodDistances] = m;
+        putValue(out, int32_t(group));
+        put(out, std::vector<char>(name.begin(), name.end()));
+        putMesh(out, mesh->data);
+        putValue(out, uint64_t(lods.size()));
+        for (const auto& l : lods) putMesh(out, l->data);
+        put(out, lodDistances);
+    }
+}
+
+bool takePieces(const std::vector<char>& in, size_t& at, std::vector<GroundMesh>& pieces) {
+    uint64_t count = 0;
+    bool ok = takeValue(in, at, count) && count <= in.size();
+    for (uint64_t i = 0; ok && i < count; ++i) {
+        int32_t group = 0;
+        std::vector<char> name;
+        MeshData d;
+        uint64_t levels = 0;
+        ok = takeValue(in, at, group) && group >= 0 && group < kGroundGroupCount && take(in, at, name) &&
+             takeMesh(in, at, d) && takeValue(in, at, levels) && levels <= 8;
+        if (!ok) break;
+        GroundMesh& piece =
+            pieces.emplace_back(GroundGroup(group), std::string(name.begin(), name.end()), std::move(d));
+        for (uint64_t l = 0; ok && l < levels; ++l) {
+            MeshData coarse;
+            ok = takeMesh(in, at, coarse) && coarse.normals.size() == coarse.positions.size();
+            if (ok) piece.lods.push_back(std::make_shared<Mesh>(std::move(coarse), true));
+        }
+        ok = ok && take(in, at, piece.lodDistances) && piece.lodDistances.size() == piece.lods.size();
+    }
+    return ok;
+}
+
 std::vector<char> groundBytes(const Ground& g) {
     const auto& [size, samples, heights, walkRadius, waterLevel, water, meshes, colliders, trees, brush,
                  grass, stones, buildings, hides, spawnPoints] = g;
@@ -198,16 +235,7 @@ std::vector<char> groundBytes(const Ground& g) {
     putValue(out, waterLevel);
     put(out, heights);
     putMesh(out, water);
-    putValue(out, uint64_t(meshes.size()));
-    for (const GroundMesh& m : meshes) {
-        const auto& [group, name, mesh, lods, lodDistances] = m;
-        putValue(out, int32_t(group));
-        put(out, std::vector<char>(name.begin(), name.end()));
-        putMesh(out, mesh->data);
-        putValue(out, uint64_t(lods.size()));
-        for (const auto& l : lods) putMesh(out, l->data);
-        put(out, lodDistances);
-    }
+    putPieces(out, meshes);
     put(out, colliders);
     for (const auto* list : {&trees, &brush, &grass, &stones, &buildings}) put(out, *list);
     put(out, hides);
@@ -219,34 +247,35 @@ std::optional<Ground> groundFrom(const std::vector<char>& in) {
     Ground g;
     size_t at = 0;
     int32_t samples = 0;
-    uint64_t meshes = 0;
     bool ok = takeValue(in, at, g.size) && takeValue(in, at, samples) && takeValue(in, at, g.walkRadius) &&
               takeValue(in, at, g.waterLevel) && take(in, at, g.heights) && takeMesh(in, at, g.water) &&
-              takeValue(in, at, meshes) && samples > 1 &&
-              g.heights.size() == size_t(samples) * size_t(samples) && meshes <= in.size();
+              samples > 1 && g.heights.size() == size_t(samples) * size_t(samples) &&
+              takePieces(in, at, g.meshes);
     g.samples = samples;
-    for (uint64_t i = 0; ok && i < meshes; ++i) {
-        int32_t group = 0;
-        std::vector<char> name;
-        MeshData d;
-        uint64_t levels = 0;
-        ok = takeValue(in, at, group) && group >= 0 && group < kGroundGroupCount && take(in, at, name) &&
-             takeMesh(in, at, d) && takeValue(in, at, levels) && levels <= 8;
-        if (!ok) break;
-        GroundMesh& piece =
-            g.meshes.emplace_back(GroundGroup(group), std::string(name.begin(), name.end()), std::move(d));
-        for (uint64_t l = 0; ok && l < levels; ++l) {
-            MeshData coarse;
-            ok = takeMesh(in, at, coarse) && coarse.normals.size() == coarse.positions.size();
-            if (ok) piece.lods.push_back(std::make_shared<Mesh>(std::move(coarse), true));
-        }
-        ok = ok && take(in, at, piece.lodDistances) && piece.lodDistances.size() == piece.lods.size();
-    }
     ok = ok && take(in, at, g.colliders);
     for (auto* list : {&g.trees, &g.brush, &g.grass, &g.stones, &g.buildings}) ok = ok && take(in, at, *list);
     ok = ok && take(in, at, g.hides) && take(in, at, g.spawnPoints) && at == in.size();
     if (!ok) return std::nullopt;
     return g;
+}
+
+std::vector<char> siteBytes(const Site& s) {
+    const auto& [startPoints, spawnPoints, meshes, colliders] = s;
+    std::vector<char> out;
+    put(out, startPoints);
+    put(out, spawnPoints);
+    putPieces(out, meshes);
+    put(out, colliders);
+    return out;
+}
+
+std::optional<Site> siteFrom(const std::vector<char>& in) {
+    Site s;
+    size_t at = 0;
+    const bool ok = take(in, at, s.startPoints) && !s.startPoints.empty() && take(in, at, s.spawnPoints) &&
+                    takePieces(in, at, s.meshes) && take(in, at, s.colliders) && at == in.size();
+    if (!ok) return std::nullopt;
+    return s;
 }
 
 }  // namespace
@@ -309,7 +338,16 @@ std::shared_ptr<const Site> cachedSite(const std::string& name) {
     return cached(caches().sites, name, [&] {
         return fromFile("sites/" + name + ".json", [&](const Params& p) {
             const SiteParams params = readSiteParams(p);
-            return std::make_shared<const Site>(generateSite(params, *cachedGround(params.ground, 1), 1));
+            // Made on the ground's file with seed 1: both files are its inputs.
+            const Kept disk("site", {{"site", p.json()}, {"ground", ContentFile(params.ground).json}});
+            if (const auto bytes = disk.read()) {
+                if (auto kept = siteFrom(*bytes)) return std::make_shared<const Site>(std::move(*kept));
+                disk.refuse("a site");
+            }
+            auto site =
+                std::make_shared<const Site>(generateSite(params, *cachedGround(params.ground, 1), 1));
+            disk.write(siteBytes(*site));
+            return site;
         });
     });
 }

@@ -49,9 +49,9 @@ AudioClip toAudioClip(const SoundData& s, std::string name);
 // Drops the cached models (tests that edit content files).
 void clearContentCache();
 
-// Where the animals' meshes are kept between runs, keyed by their parameter file, seed and the
-// generators' code, so that a later start reads them instead of making them again; empty (the
-// default) keeps none.
+// Where generated content (animals' meshes, grounds, sites, textures, sounds) is kept between
+// runs, keyed by its parameter files, seed and the generators' code, so that a later start reads them instead
+// of making them again; empty (the default) keeps none.
 void setContentCacheDir(const std::string& dir);
 
 }  // namespace ws

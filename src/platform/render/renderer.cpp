@@ -185,15 +185,17 @@ const float kTanHalfReference = 0.57735f;  // tan(30 degrees)
 
 }  // namespace
 
-const Mesh* Renderer::meshFor(const RenderComponent& r, const Bounds& wb, const vec3& eye, float tanHalf) {
+const Mesh* Renderer::meshFor(const RenderComponent& r, const Bounds& wb, const vec3& eye,
+                              float tanHalf) const {
+    const float scale = std::clamp(quality_.renderScale, 0.1f, 1.0f);
     if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&r)) {
         const float d = std::max(glm::distance(wb.centre(), eye), 0.01f);
-        return skinned->meshFor(glm::length(wb.size()) / (2.0f * d * tanHalf));
+        return skinned->meshFor(glm::length(wb.size()) * scale / (2.0f * d * tanHalf));
     }
     const auto& m = static_cast<const MeshRenderer&>(r);
     if (m.lods.empty()) return m.mesh.get();
     const float nearest = glm::length(glm::max(glm::max(wb.min - eye, eye - wb.max), vec3(0)));
-    return m.meshAt(nearest * std::min(1.0f, tanHalf / kTanHalfReference));
+    return m.meshAt(nearest * std::min(1.0f, tanHalf / kTanHalfReference) / scale);
 }
 
 int Renderer::drawnIndices(const Mesh* mesh, const Material* mat) const {

@@ -80,8 +80,9 @@ class Renderer : public SceneSystem {
     void drawShadows(RenderDevice& device, const Camera& cam, ViewParams& v);
     int drawnIndices(const Mesh* mesh, const Material* mat) const;
     // The level of detail of `r` (world bounds `wb`) seen from `eye` through a view of that half
-    // angle's tangent.
-    static const Mesh* meshFor(const RenderComponent& r, const Bounds& wb, const vec3& eye, float tanHalf);
+    // angle's tangent, on a picture drawn at the quality level's render scale: a smaller picture
+    // takes each coarser level as much nearer as its pixels are larger.
+    const Mesh* meshFor(const RenderComponent& r, const Bounds& wb, const vec3& eye, float tanHalf) const;
     void reportLeftView();
 
     RenderSettings settings_;

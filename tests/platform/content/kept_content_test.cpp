@@ -1,4 +1,4 @@
-// Generated content kept on disk between runs: a later start reads the very animal meshes,
+// Generated content kept on disk between runs: a later start reads the very animal meshes, sites,
 // grounds, textures and sounds the first one made, a damaged file is ignored with a warning and made again,
 // and other parameters keep their own.
 #include <gtest/gtest.h>
@@ -61,11 +61,25 @@ std::string fingerprint(const Ground& g) {
     return out;
 }
 
-// One kind of kept content: `make` is what a fresh process does to get it.
+std::string fingerprint(const Site& s) {
+    std::string out;
+    add(out, s.startPoints);
+    add(out, s.spawnPoints);
+    for (const GroundMesh& m : s.meshes) {
+        out += std::to_string(int(m.group)) + m.name;
+        add(out, m.mesh->data);
+    }
+    add(out, s.colliders);
+    return out;
+}
+
+// One kind of kept content: `make` is what a fresh process does to get it. A site is made on its
+// ground, which a first start keeps too.
 struct Kind {
     const char* name;
     const char* extension;
     std::function<std::string()> make;
+    size_t files = 1;
 };
 
 std::string texture(const Json& desc) {
@@ -90,6 +104,7 @@ const std::vector<Kind>& kinds() {
     static const std::vector<Kind> k = {
         {"an animal's meshes", ".meshes", [] { return fingerprint(*cachedAnimal("fox", 1)); }},
         {"a ground", ".ground", [] { return fingerprint(*cachedGround("ground/ground.json", 1)); }},
+        {"a site", ".site", [] { return fingerprint(*cachedSite("camp")); }, 2},
         {"a texture", ".texture",
          [] {
              return texture({{"gen", "grass"}, {"size", 64}, {"seed", 3}});
@@ -140,6 +155,15 @@ class KeptContent : public test::ContentScene {
             for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path());
         return out;
     }
+    // The file a first start of `k` kept for it.
+    fs::path keptFor(const Kind& k) const {
+        const std::vector<fs::path> all = files();
+        EXPECT_EQ(all.size(), k.files);
+        for (const fs::path& f : all)
+            if (f.extension() == k.extension) return f;
+        ADD_FAILURE() << "no " << k.extension << " file";
+        return {};
+    }
 
     fs::path dir_;
 };
@@ -155,9 +179,7 @@ TEST_F(KeptContent, ALaterStartReadsWhatTheFirstMade) {
         SCOPED_TRACE(k.name);
         fs::remove_all(dir_);
         const std::string made = start(k);
-        ASSERT_EQ(files().size(), 1u);
-        const fs::path kept = files()[0];
-        EXPECT_EQ(kept.extension(), k.extension);
+        const fs::path kept = keptFor(k);
         const ino_t written = inode(kept);
         test::LogCapture log;
         EXPECT_EQ(start(k), made);
@@ -171,8 +193,7 @@ TEST_F(KeptContent, ADamagedFileIsIgnoredWithAWarningAndMadeAgain) {
         SCOPED_TRACE(k.name);
         fs::remove_all(dir_);
         const std::string made = start(k);
-        ASSERT_EQ(files().size(), 1u);
-        const fs::path kept = files()[0];
+        const fs::path kept = keptFor(k);
         const auto size = fs::file_size(kept);
         struct Damage {
             const char* what;

@@ -244,7 +244,7 @@ TEST(Batching, StaticSceneryDrawsInAFewCalls) {
 // where a narrow view (the scope) shows it as large as a near one.
 TEST(LevelsOfDetail, FarPiecesDrawCoarseUnlessTheViewMagnifiesThem) {
     AssetLibrary::global().put("material", "lod", std::make_shared<Material>());
-    auto drawn = [](float fov, float metres) {
+    auto drawn = [](float fov, float metres, float renderScale = 1.0f) {
         RenderedScene s(R"({"objects": [
             {"name": "Camera", "components": [{"type": "Camera", "fieldOfView": )" +
                             std::to_string(fov) + R"(, "farClip": 2000}]},
@@ -253,6 +253,9 @@ TEST(LevelsOfDetail, FarPiecesDrawCoarseUnlessTheViewMagnifiesThem) {
                 "mesh": {"gen": "sphere"}, "lods": [{"gen": "box"}], "lodDistances": [100],
                 "materials": ["material:lod"]}]}]})",
                         false);
+        QualityLevel q;
+        q.renderScale = renderScale;
+        s.renderer().setQuality(q);
         s.scene->step();
         return s.renderer().triangles();
     };
@@ -260,13 +263,16 @@ TEST(LevelsOfDetail, FarPiecesDrawCoarseUnlessTheViewMagnifiesThem) {
     EXPECT_EQ(coarse, 12);
     EXPECT_GT(full, coarse);
     struct Case {
-        float fov, metres;
+        float fov, metres, renderScale;
         bool inFull;
     };
-    // tan(2.5 deg) / tan(30 deg) is 0.076: 500 m through 5 degrees is 38 m at 60.
-    for (const Case& c : {Case{60, 98, true}, Case{60, 103, false}, Case{5, 200, true}, Case{5, 500, true},
-                          Case{20, 500, false}})
-        EXPECT_EQ(drawn(c.fov, c.metres), c.inFull ? full : coarse) << c.fov << " deg, " << c.metres << " m";
+    // tan(2.5 deg) / tan(30 deg) is 0.076: 500 m through 5 degrees is 38 m at 60. A picture drawn
+    // at 0.7 of the window's size changes level at 70 m.
+    for (const Case& c :
+         {Case{60, 98, 1, true}, Case{60, 103, 1, false}, Case{5, 200, 1, true}, Case{5, 500, 1, true},
+          Case{20, 500, 1, false}, Case{60, 68, 0.7f, true}, Case{60, 72, 0.7f, false}})
+        EXPECT_EQ(drawn(c.fov, c.metres, c.renderScale), c.inFull ? full : coarse)
+            << c.fov << " deg, " << c.metres << " m, render scale " << c.renderScale;
 }
 
 struct LeaveViewCounter : Component {
