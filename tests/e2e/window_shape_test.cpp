@@ -192,6 +192,52 @@ TEST_F(WindowShapes, MenuScreensLieWholeOnScreenAndUseAnUprightWindowsWidth) {
     }
 }
 
+// The gameplay screen's panels lie whole on screen in every shape: the objective with the first
+// hint over it, the pause panel and the failure panel.
+TEST_F(WindowShapes, GameplayPanelsLieWholeOnScreenInEveryShape) {
+    auto ui = [](const char* op) {
+        return Json{
+            {"cmd", "call"}, {"path", "GameController"}, {"component", "GamePlay_UI_Handler_B"}, {"op", op}};
+    };
+    const std::vector<std::pair<std::vector<Json>, std::vector<const char*>>> steps = {
+        {{},
+         {"Canvas/ObjectivePanel/Card", "Canvas/Tutorial/Hint0/Card", "Canvas/Tutorial/Hint0/Left",
+          "Canvas/Tutorial/Hint0/Right"}},
+        {{{{"cmd", "tap"}, {"path", "Canvas/ObjectivePanel/Card/OK"}}, ui("OnTapPause")},
+         {"Canvas/PausePanel/Card"}},
+        {{ui("OnTapResume"),
+          {{"cmd", "set"},
+           {"path", "GameManager"},
+           {"component", "TimerF"},
+           {"field", "time"},
+           {"value", 0.5}},
+          {{"cmd", "step"}, {"seconds", 1}}},
+         {"Canvas/FailedPanel/Card"}}};
+    for (const char* size : kSizes) {
+        const std::filesystem::path data = dir_ / (std::string("panels_") + size);
+        std::filesystem::create_directories(data);
+        ChildProcess game({WS_EXE, "--headless", "--mute", "--drive", "--seed", "3", "--data-dir",
+                           data.string(), "--size", size});
+        for (const Json& r :
+             {Json{{"cmd", "static"}, {"class", "GlobalScripts"}, {"field", "CurrLevelIndex"}, {"value", 0}},
+              Json{{"cmd", "static"}, {"class", "Game_Controller_GZ1"}, {"field", "Forest"}, {"value", true}},
+              Json{{"cmd", "load"}, {"scene", "Game_Play_B"}}})
+            ask(game, r);
+        for (const auto& [open, parts] : steps) {
+            for (const Json& r : open) ask(game, r);
+            ask(game, {{"cmd", "step"}, {"frames", 3}});
+            const Rect screen = where(game, "Canvas");
+            for (const char* part : parts) {
+                const Rect r = where(game, part);
+                EXPECT_TRUE(r[0] >= 0 && r[1] >= 0 && r[0] + r[2] <= screen[2] + 0.5 &&
+                            r[1] + r[3] <= screen[3] + 0.5)
+                    << size << ": " << part << " runs off the screen";
+            }
+        }
+        quit(game, size);
+    }
+}
+
 // A first hunt's hints point at their controls in every shape: each arrow lies within its own
 // width of its control's rect (upright, the controls stand up the side and the hints go with them).
 TEST_F(WindowShapes, TutorialArrowsLieByTheirControlsInEveryShape) {

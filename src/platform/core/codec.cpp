@@ -96,6 +96,12 @@ double readNumber(const Json& j, ReadContext& c) {
     return finiteNumber(j, c);
 }
 
+bool plainNumber(const Json& j, double& out) {
+    if (!j.is_number()) return false;
+    out = j.get<double>();
+    return std::abs(out) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 void setJsonNumber(double v, Json& out) {
     out = v;
 }

@@ -125,6 +125,8 @@ void setJsonNumber(long long v, Json& out);
 void setJsonNumber(unsigned long long v, Json& out);
 // Any number that fits a float; anything else fails at `c`.
 double readNumber(const Json& j, ReadContext& c);
+// readNumber's value when it would accept `j`, without a context: false when it would fail.
+bool plainNumber(const Json& j, double& out);
 void setJsonNumber(double v, Json& out);
 // A list's length; anything but a list fails at `c`.
 size_t readListSize(const Json& j, ReadContext& c);
@@ -227,8 +229,17 @@ struct Codec<std::vector<T>> {
         const size_t n = readListSize(j, c);
         std::vector<T> out(n);
         for (size_t i = 0; i < n; ++i) {
+            const Json& item = listItem(j, i);
+            if constexpr (std::is_floating_point_v<T>) {
+                // Long lists of numbers (a height field) name their place only for a bad item.
+                double d = 0;
+                if (plainNumber(item, d)) {
+                    out[i] = static_cast<T>(d);
+                    continue;
+                }
+            }
             ReadContext::Scope s(c, i);
-            Codec<T>::read(listItem(j, i), out[i], c);
+            Codec<T>::read(item, out[i], c);
         }
         v = std::move(out);
     }

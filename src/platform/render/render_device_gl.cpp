@@ -540,8 +540,9 @@ class GlRenderDevice final : public RenderDevice {
         ++drawCalls_;
     }
 
-    // The overlay's triangles onto `target`, a framebuffer of the frame's size.
-    void drawOverlay(const DrawList2D& list, GLuint target) {
+    // The overlay's triangles onto `target`, a framebuffer of the frame's size; only within `bound`
+    // (GL pixels: x, y from the bottom, width, height) when given.
+    void drawOverlay(const DrawList2D& list, GLuint target, const glm::ivec4* bound = nullptr) {
         if (list.commands.empty()) return;
         Program& p = use(ShaderProgram::Ui);
         lastMaterial_ = nullptr;
@@ -559,9 +560,19 @@ class GlRenderDevice final : public RenderDevice {
                         list.indices.size() * sizeof(uint32_t));
         for (const DrawCommand2D& c : list.commands) {
             if (c.indexCount == 0) continue;
-            if (c.clipW > 0) {
+            if (c.clipW > 0 || bound) {
+                glm::ivec4 r = c.clipW > 0
+                                   ? glm::ivec4(c.clipX, frameH_ - c.clipY - c.clipH, c.clipW, c.clipH)
+                                   : glm::ivec4(0, 0, frameW_, frameH_);
+                if (bound) {
+                    const int x0 = std::max(r.x, bound->x), y0 = std::max(r.y, bound->y);
+                    const int x1 = std::min(r.x + r.z, bound->x + bound->z),
+                              y1 = std::min(r.y + r.w, bound->y + bound->w);
+                    if (x1 <= x0 || y1 <= y0) continue;
+                    r = {x0, y0, x1 - x0, y1 - y0};
+                }
                 glEnable(GL_SCISSOR_TEST);
-                glScissor(c.clipX, frameH_ - c.clipY - c.clipH, c.clipW, c.clipH);
+                glScissor(r.x, r.y, r.z, r.w);
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
@@ -791,22 +802,32 @@ class GlRenderDevice final : public RenderDevice {
 
     // The bound read framebuffer's scene picture, enlarged on the CPU (see picture_scale.h) and sent
     // up with its rows top first. That is the order the window keeps them in, so the blit that
-    // turns it over onto the window is a plain copy. The HUD mostly stays the same from one frame
-    // to the next: then its overlay is drawn once into a layer, read back, and laid over each
-    // enlarged picture on the CPU, instead of being shaded again over the window (llvmpipe takes
-    // about 3.5 ms for it). Returns whether the overlay is in the picture.
+    // turns it over onto the window is a plain copy. The HUD's overlay is drawn into a layer, read
+    // back, and laid over each enlarged picture on the CPU, instead of being shaded again over the
+    // window (llvmpipe takes about 3.5 ms for it): in full once, then only where it changed (a
+    // clock's digits, a filling bar). An overlay made of other commands than the last frame's is
+    // drawn over the window as usual. Returns whether the overlay is in the picture.
     bool scaleToWindowOnCpu(const DrawList2D* overlay) {
         small_.resize(size_t(sceneW_) * sceneH_ * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, sceneW_, sceneH_, GL_RGBA, GL_UNSIGNED_BYTE, small_.data());
         large_.resize(size_t(frameW_) * frameH_ * 4);
         scalePicture(small_.data(), sceneW_, sceneH_, large_.data(), frameW_, frameH_);
-        const bool steady = overlay && !overlay->commands.empty() && sameAsLastOverlay(*overlay);
-        if (steady) {
-            if (!layerCurrent_) drawLayer(*overlay);
-            layOver(large_.data(), layerPixels_.data(), frameW_, frameH_);
+        bool laid = false;
+        if (overlay && !overlay->commands.empty()) {
+            const glm::ivec4 whole(0, 0, frameW_, frameH_);
+            glm::ivec4 dirty = whole;
+            const OverlayChange change = overlayChange(*overlay, dirty);
+            if (change != OverlayChange::Whole) {
+                if (!layerCurrent_)
+                    drawLayer(*overlay, whole);
+                else if (change == OverlayChange::Region)
+                    drawLayer(*overlay, dirty);
+                layOver(large_.data(), layerPixels_.data(), frameW_, frameH_);
+                laid = true;
+            }
         }
-        layerCurrent_ = steady;
+        layerCurrent_ = laid;
         keepOverlay(overlay);
         ensureCpuTarget(largeTarget_);
         glActiveTexture(GL_TEXTURE0 + 2);
@@ -816,38 +837,66 @@ class GlRenderDevice final : public RenderDevice {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, largeTarget_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, frameH_, frameW_, 0, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        return steady;
+        return laid;
     }
-    // The overlay alone over a clear layer, which blending leaves alpha-premultiplied, read back.
-    void drawLayer(const DrawList2D& overlay) {
+    // The overlay alone over a clear layer, which blending leaves alpha-premultiplied, read back:
+    // within `rect` (GL pixels: x, y from the bottom, width, height); the rest stays as it was.
+    void drawLayer(const DrawList2D& overlay, const glm::ivec4& rect) {
         ensureCpuTarget(layer_);
         glBindFramebuffer(GL_FRAMEBUFFER, layer_.fbo);
         glViewport(0, 0, frameW_, frameH_);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(rect.x, rect.y, rect.z, rect.w);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
-        drawOverlay(overlay, layer_.fbo);
+        glDisable(GL_SCISSOR_TEST);
+        drawOverlay(overlay, layer_.fbo, &rect);
         layerPixels_.resize(size_t(frameW_) * frameH_ * 4);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, layer_.fbo);
-        glReadPixels(0, 0, frameW_, frameH_, kBgra, GL_UNSIGNED_BYTE, layerPixels_.data());
+        glPixelStorei(GL_PACK_ROW_LENGTH, frameW_);
+        glReadPixels(rect.x, rect.y, rect.z, rect.w, kBgra, GL_UNSIGNED_BYTE,
+                     layerPixels_.data() + (size_t(rect.y) * frameW_ + size_t(rect.x)) * 4);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     }
-    // Whether `overlay` draws what the last frame's did: the same triangles, textures at the same
-    // revisions, on a window of the same size.
-    bool sameAsLastOverlay(const DrawList2D& overlay) const {
+    // How `overlay` differs from the last frame's: not at all; only in where some commands' triangles
+    // are or in their textures' pixels, all within `dirty` (GL pixels, as drawLayer takes them); or
+    // in what it is made of (other commands, another window size).
+    enum class OverlayChange { None, Region, Whole };
+    OverlayChange overlayChange(const DrawList2D& overlay, glm::ivec4& dirty) const {
         const DrawList2D& last = lastOverlay_;
         if (lastW_ != frameW_ || lastH_ != frameH_ || last.commands.size() != overlay.commands.size() ||
-            last.vertices.size() != overlay.vertices.size() || last.indices != overlay.indices ||
-            std::memcmp(last.vertices.data(), overlay.vertices.data(),
-                        last.vertices.size() * sizeof(Vertex2D)))
-            return false;
+            last.vertices.size() != overlay.vertices.size() || last.indices != overlay.indices)
+            return OverlayChange::Whole;
+        vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
         for (size_t i = 0; i < overlay.commands.size(); ++i) {
             const DrawCommand2D &a = last.commands[i], &b = overlay.commands[i];
             if (a.texture != b.texture || a.firstIndex != b.firstIndex || a.indexCount != b.indexCount ||
                 a.alphaOnlyTexture != b.alphaOnlyTexture || a.clipX != b.clipX || a.clipY != b.clipY ||
-                a.clipW != b.clipW || a.clipH != b.clipH ||
-                lastRevisions_[i] != (b.texture ? b.texture->revision : 0))
-                return false;
+                a.clipW != b.clipW || a.clipH != b.clipH)
+                return OverlayChange::Whole;
+            const uint32_t end = b.firstIndex + b.indexCount;
+            bool changed = lastRevisions_[i] != (b.texture ? b.texture->revision : 0);
+            for (uint32_t k = b.firstIndex; !changed && k < end; ++k) {
+                const uint32_t v = overlay.indices[k];
+                changed = std::memcmp(&last.vertices[v], &overlay.vertices[v], sizeof(Vertex2D)) != 0;
+            }
+            if (!changed) continue;
+            // Where the command's triangles were and are now.
+            for (uint32_t k = b.firstIndex; k < end; ++k) {
+                const uint32_t v = overlay.indices[k];
+                lo = glm::min(lo, glm::min(last.vertices[v].position, overlay.vertices[v].position));
+                hi = glm::max(hi, glm::max(last.vertices[v].position, overlay.vertices[v].position));
+            }
         }
-        return true;
+        if (lo.x > hi.x) return OverlayChange::None;
+        // A pixel more on each side for the triangles' edges.
+        const int x0 = std::clamp(int(std::floor(lo.x)) - 1, 0, frameW_);
+        const int x1 = std::clamp(int(std::ceil(hi.x)) + 1, 0, frameW_);
+        const int top = std::clamp(int(std::floor(lo.y)) - 1, 0, frameH_);
+        const int bottom = std::clamp(int(std::ceil(hi.y)) + 1, 0, frameH_);
+        if (x1 <= x0 || bottom <= top) return OverlayChange::None;
+        dirty = {x0, frameH_ - bottom, x1 - x0, bottom - top};
+        return OverlayChange::Region;
     }
     void keepOverlay(const DrawList2D* overlay) {
         lastW_ = frameW_;

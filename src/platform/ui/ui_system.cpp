@@ -1,10 +1,13 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/font.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_painter.h"
 
@@ -55,14 +58,22 @@ void UiSystem::buildDrawList(DrawList2D& list, int screenWidth, int screenHeight
     // A screenshot may be drawn at another size than the window's.
     drawSize_ = vec2(std::max(screenWidth, 1), std::max(screenHeight, 1));
     drawing_ = true;
-    list.clear();
-    UiPainter painter(list);
-    forEachGraphic([&](Graphic& g, const UiPlacement& pl, const Canvas& c) {
-        const float s = c.scaleFactor();
-        const UiRect r = pl.canvas();
-        const UiRect pixels{c.canvasToPixel({r.min.x, r.max().y}), r.size * s};
-        g.paint(painter, pixels, s * pl.scale.y);
-    });
+    // Texts take their glyphs' places in the font atlas as they are painted; one painted later may
+    // grow the atlas (or start it over), which moves every place taken before it. Then the frame is
+    // painted again, until a pass leaves the atlas as it found it (a start-over refills it once more).
+    auto atlases = [] { return std::pair{Font::regular().atlas().height, Font::bold().atlas().height}; };
+    for (int pass = 0; pass < 3; ++pass) {
+        const auto before = atlases();
+        list.clear();
+        UiPainter painter(list);
+        forEachGraphic([&](Graphic& g, const UiPlacement& pl, const Canvas& c) {
+            const float s = c.scaleFactor();
+            const UiRect r = pl.canvas();
+            const UiRect pixels{c.canvasToPixel({r.min.x, r.max().y}), r.size * s};
+            g.paint(painter, pixels, s * pl.scale.y);
+        });
+        if (atlases() == before) break;
+    }
     drawing_ = false;
 }
 

@@ -50,6 +50,7 @@ class Probe : public Component {
             .field("tint", &Probe::tint)
             .field("target", &Probe::target)
             .field("partner", &Probe::partner)
+            .field("pings", &Probe::pings)
             .op("Ping", &Probe::Ping)
             .op("Bump", &Probe::Bump)
             .sequence("Tick", &Probe::Tick);

@@ -90,10 +90,10 @@ TEST(Render, SmallerPictureFillsTheWindowAlikeOnBothContexts) {
     EXPECT_LE(worst, 1);
 }
 
-// The HUD over a smaller picture: drawn over the window on the first frame, then laid over it from
-// a layer drawn once while it stays the same (on the desktop context of a software renderer), and
-// drawn afresh when it changes: a quad moved, a texture's pixels changed. The window looks the
-// same either way.
+// The HUD over a smaller picture: drawn over the window on the first frame, then (on the desktop
+// context of a software renderer) laid over it from a layer drawn once, which is drawn again where
+// a quad moved or a texture's pixels changed; a HUD made of other quads is drawn over the window
+// again. The window looks the same either way.
 TEST(Render, SteadyOverlayLooksTheSameAsOneDrawnAfresh) {
     RenderedScene s(sceneWith(""));
     QualityLevel q;
@@ -107,7 +107,7 @@ TEST(Render, SteadyOverlayLooksTheSameAsOneDrawnAfresh) {
     red.rgba = {255, 0, 0, 255};
     DrawList2D list;
     // A half-clear white band over the left half, and a red square partly over it.
-    auto build = [&](float squareX) {
+    auto build = [&](float squareX, bool third = false) {
         list.clear();
         auto quad = [&](float x0, float y0, float x1, float y1, vec4 colour, const Texture* t) {
             const auto base = uint32_t(list.vertices.size());
@@ -120,6 +120,7 @@ TEST(Render, SteadyOverlayLooksTheSameAsOneDrawnAfresh) {
         };
         quad(0, 20, 80, 70, {1, 1, 1, 0.5f}, nullptr);
         quad(squareX, 30, squareX + 30, 60, {1, 1, 1, 0.8f}, &red);
+        if (third) quad(140, 0, 160, 20, {0, 0, 0, 1}, nullptr);
     };
     build(60);
     s.renderer().setOverlay(&list);
@@ -158,6 +159,15 @@ TEST(Render, SteadyOverlayLooksTheSameAsOneDrawnAfresh) {
     ++red.revision;
     s.draw();
     EXPECT_TRUE(near(s.at(120, 45), {10, 20, 245}, 2)) << "the square turned blue";
+    EXPECT_TRUE(near(s.at(75, 45), {153, 179, 230}, 2));
+
+    build(110, true);  // and a black corner
+    for (int frame = 0; frame < 2; ++frame) {
+        s.draw();
+        EXPECT_TRUE(near(s.at(150, 10), {0, 0, 0}, 1)) << "frame " << frame;
+        EXPECT_TRUE(near(s.at(120, 45), {10, 20, 245}, 2)) << "frame " << frame;
+        EXPECT_TRUE(near(s.at(40, 25), {153, 179, 230}, 2)) << "frame " << frame;
+    }
 }
 
 TEST(Render, SkyGradientRunsFromHorizonToZenith) {

@@ -175,6 +175,28 @@ TEST_F(UiTest, TextWrapsAtWordsAndBestFitShrinks) {
     EXPECT_LE(bottom, r.max().y);
 }
 
+// A text painted after another can grow the font atlas, which moves the glyphs the first one took:
+// the frame's list comes out as a frame painted with every glyph already in (the first text drawn
+// with its glyphs, not with whatever the grown atlas holds at their old places).
+TEST_F(UiTest, ATextPaintedBeforeTheFontAtlasGrowsKeepsItsGlyphs) {
+    auto text = [&](const char* name, vec2 at, const char* words, int size) {
+        auto& t = widget(name, vec2(0.5f), at, vec2(1200, 200)).addComponent<Text>();
+        t.text = words;
+        t.fontSize = float(size);
+    };
+    text("Small", vec2(0, 250), "Hunted", 21);
+    // Fifty-two glyphs at a size nothing else draws: more than a fresh atlas's rows can hold.
+    text("Large", vec2(0, 0), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 163);
+    DrawList2D first, again;
+    ui().buildDrawList(first, 1280, 720);
+    ui().buildDrawList(again, 1280, 720);
+    ASSERT_EQ(first.vertices.size(), again.vertices.size());
+    for (size_t i = 0; i < first.vertices.size(); ++i) {
+        EXPECT_EQ(first.vertices[i].uv, again.vertices[i].uv) << "vertex " << i;
+        EXPECT_EQ(first.vertices[i].position, again.vertices[i].position) << "vertex " << i;
+    }
+}
+
 TEST(Sprites, EveryShapeIsAntialiasedAndUnknownOnesAreRefused) {
     for (const char* name : {"circle", "ring", "pause", "play", "home", "restart", "crosshair", "gear",
                              "lock", "star", "arrow", "coin"}) {
