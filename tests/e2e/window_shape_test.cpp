@@ -193,7 +193,7 @@ TEST_F(WindowShapes, MenuScreensLieWholeOnScreenAndUseAnUprightWindowsWidth) {
 }
 
 // The gameplay screen's panels lie whole on screen in every shape: the objective with the first
-// hint over it, the pause panel and the failure panel.
+// hint over it (which covers none of the top bar), the pause panel and the failure panel.
 TEST_F(WindowShapes, GameplayPanelsLieWholeOnScreenInEveryShape) {
     auto ui = [](const char* op) {
         return Json{
@@ -201,8 +201,8 @@ TEST_F(WindowShapes, GameplayPanelsLieWholeOnScreenInEveryShape) {
     };
     const std::vector<std::pair<std::vector<Json>, std::vector<const char*>>> steps = {
         {{},
-         {"Canvas/ObjectivePanel/Card", "Canvas/Tutorial/Hint0/Card", "Canvas/Tutorial/Hint0/Left",
-          "Canvas/Tutorial/Hint0/Right"}},
+         {"Canvas/ObjectivePanel/Card", "Canvas/Tutorial/Hint0/Card", "Canvas/Tutorial/Hint0/Card/Left",
+          "Canvas/Tutorial/Hint0/Card/Right"}},
         {{{{"cmd", "tap"}, {"path", "Canvas/ObjectivePanel/Card/OK"}}, ui("OnTapPause")},
          {"Canvas/PausePanel/Card"}},
         {{ui("OnTapResume"),
@@ -224,6 +224,7 @@ TEST_F(WindowShapes, GameplayPanelsLieWholeOnScreenInEveryShape) {
               Json{{"cmd", "load"}, {"scene", "Game_Play_B"}}})
             ask(game, r);
         for (const auto& [open, parts] : steps) {
+            const bool first = &parts == &steps.front().second;
             for (const Json& r : open) ask(game, r);
             ask(game, {{"cmd", "step"}, {"frames", 3}});
             const Rect screen = where(game, "Canvas");
@@ -232,6 +233,12 @@ TEST_F(WindowShapes, GameplayPanelsLieWholeOnScreenInEveryShape) {
                 EXPECT_TRUE(r[0] >= 0 && r[1] >= 0 && r[0] + r[2] <= screen[2] + 0.5 &&
                             r[1] + r[3] <= screen[3] + 0.5)
                     << size << ": " << part << " runs off the screen";
+            }
+            if (first) {
+                for (const char* top :
+                     {"Canvas/TimerPanel", "Canvas/HealthBar", "Canvas/KillPanel", "Canvas/PauseButton"})
+                    EXPECT_FALSE(overlaps(where(game, "Canvas/Tutorial/Hint0/Card"), where(game, top)))
+                        << size << ": the first hint covers " << top;
             }
         }
         quit(game, size);

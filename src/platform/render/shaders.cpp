@@ -177,12 +177,11 @@ void main() {
 #endif
 #ifdef VERTEX_LIGHT
     mediump vec3 c = snowOn(base.rgb, vUp) * mix(vShade, vSunlit, sunShadow(vShadowPos));
-    // The emission adds in nearly linear terms (squares), then the shoulder in sRGB terms: its
-    // knee is set so that the curve keeps within a step or two of the linear one.
+    // The emission adds in nearly linear terms (squares), then a shoulder in sRGB terms: a parabola
+    // from the knee at 0.75 that meets white at 1.25 and keeps within a few steps of the linear one.
     c = sqrt(c * c + uEmission * uEmission);
-    const mediump float knee = 0.82;
-    mediump vec3 over = max(c - knee, 0.0);
-    c = min(c, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+    mediump vec3 over = clamp(c - 0.75, 0.0, 0.5);
+    c = min(c, vec3(0.75)) + over - over * over;
     oColour = vec4(mix(uFogColour, c, vFog), base.a);
 #else
     mediump vec3 n = normalize(vNormal);
