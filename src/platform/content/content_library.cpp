@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <type_traits>
 
 #include "generator_hash.h"
@@ -91,7 +92,7 @@ class Kept {
         h.text(inputs.dump());
         key_ = h.h;
     }
-    std::optional<std::vector<char>> read() const { return disk_.read(key_); }
+    std::optional<KeptBytes> read() const { return disk_.read(key_); }
     void write(const std::vector<char>& bytes) const { disk_.write(key_, bytes); }
     // For a file whose bytes passed their check but do not make what they should.
     void refuse(const char* what) const {
@@ -114,7 +115,7 @@ void putValue(std::vector<char>& out, const T& v) {
 }
 
 template <class T>
-bool takeValue(const std::vector<char>& in, size_t& at, T& v) {
+bool takeValue(std::span<const char> in, size_t& at, T& v) {
     if (in.size() - at < sizeof v) return false;
     std::memcpy(&v, in.data() + at, sizeof v);
     at += sizeof v;
@@ -132,7 +133,7 @@ void put(std::vector<char>& out, const std::vector<T>& v) {
 }
 
 template <class T>
-bool take(const std::vector<char>& in, size_t& at, std::vector<T>& v) {
+bool take(std::span<const char> in, size_t& at, std::vector<T>& v) {
     uint64_t n = 0;
     if (in.size() - at < sizeof n) return false;
     std::memcpy(&n, in.data() + at, sizeof n);
@@ -158,7 +159,7 @@ void putMesh(std::vector<char>& out, const MeshData& d) {
 }
 
 // One mesh from `in`; false unless its streams are whole and its triangles index its vertices.
-bool takeMesh(const std::vector<char>& in, size_t& at, MeshData& d) {
+bool takeMesh(std::span<const char> in, size_t& at, MeshData& d) {
     const bool read = take(in, at, d.positions) && take(in, at, d.normals) && take(in, at, d.uvs) &&
                       take(in, at, d.colours) && take(in, at, d.boneIndices) && take(in, at, d.boneWeights) &&
                       take(in, at, d.indices);
@@ -179,7 +180,7 @@ std::vector<char> meshesBytes(const AnimalModel& a) {
 }
 
 // The meshes in `in`, or none when they do not make kAnimalLevels whole meshes.
-std::vector<MeshData> meshesFrom(const std::vector<char>& in) {
+std::vector<MeshData> meshesFrom(std::span<const char> in) {
     std::vector<MeshData> levels(kAnimalLevels);
     size_t at = 0;
     for (MeshData& d : levels)
@@ -202,7 +203,7 @@ void putPieces(std::vector<char>& out, const std::vector<GroundMesh>& pieces) {
     }
 }
 
-bool takePieces(const std::vector<char>& in, size_t& at, std::vector<GroundMesh>& pieces) {
+bool takePieces(std::span<const char> in, size_t& at, std::vector<GroundMesh>& pieces) {
     uint64_t count = 0;
     bool ok = takeValue(in, at, count) && count <= in.size();
     for (uint64_t i = 0; ok && i < count; ++i) {
@@ -243,7 +244,7 @@ std::vector<char> groundBytes(const Ground& g) {
     return out;
 }
 
-std::optional<Ground> groundFrom(const std::vector<char>& in) {
+std::optional<Ground> groundFrom(std::span<const char> in) {
     Ground g;
     size_t at = 0;
     int32_t samples = 0;
@@ -269,7 +270,7 @@ std::vector<char> siteBytes(const Site& s) {
     return out;
 }
 
-std::optional<Site> siteFrom(const std::vector<char>& in) {
+std::optional<Site> siteFrom(std::span<const char> in) {
     Site s;
     size_t at = 0;
     const bool ok = take(in, at, s.startPoints) && !s.startPoints.empty() && take(in, at, s.spawnPoints) &&
@@ -387,7 +388,7 @@ std::vector<char> textureBytes(const Texture& t) {
     return out;
 }
 
-std::optional<Texture> textureFrom(const std::vector<char>& in) {
+std::optional<Texture> textureFrom(std::span<const char> in) {
     int32_t kind = 0, filter = 0, wrap = 0, w = 0, h = 0;
     Texture t;
     size_t at = 0;

@@ -53,7 +53,7 @@ std::string FileCache::path(uint64_t key) const {
     return (std::filesystem::path(dir_) / (name + kind_)).string();
 }
 
-std::optional<std::vector<char>> FileCache::read(uint64_t key) const {
+std::optional<KeptBytes> FileCache::read(uint64_t key) const {
     if (!enabled()) return std::nullopt;
     const std::string file = path(key);
     std::ifstream in(file, std::ios::binary | std::ios::ate);
@@ -61,7 +61,7 @@ std::optional<std::vector<char>> FileCache::read(uint64_t key) const {
     const auto length = static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0));
     in.seekg(0);
     Header head{};
-    std::vector<char> bytes;
+    KeptBytes bytes;
     bool ok = length >= sizeof head && in.read(reinterpret_cast<char*>(&head), sizeof head) &&
               std::memcmp(head.magic, kMagic, sizeof kMagic) == 0 && head.key == key &&
               head.size == length - sizeof head;

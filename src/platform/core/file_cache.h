@@ -7,12 +7,34 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace ws {
+
+// Allocates without clearing: a kept file is read straight into its buffer, tens of megabytes that
+// need no zeroing first.
+template <class T>
+struct UnclearedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnclearedAllocator<U>;
+    };
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using KeptBytes = std::vector<char, UnclearedAllocator<char>>;
 
 // A 64-bit hash of bytes, eight at a time. It tells inputs and files apart; it is no defence
 // against someone who writes a file to collide with it.
@@ -51,7 +73,7 @@ class FileCache {
     FileCache(std::string dir, std::string kind) : dir_(std::move(dir)), kind_(std::move(kind)) {}
     bool enabled() const { return !dir_.empty(); }
     // The bytes kept under `key`, or nothing when there are none or the file is damaged.
-    std::optional<std::vector<char>> read(uint64_t key) const;
+    std::optional<KeptBytes> read(uint64_t key) const;
     // Keeps `bytes` under `key`; a folder that cannot be written is warned about, not fatal.
     void write(uint64_t key, const std::vector<char>& bytes) const;
     std::string path(uint64_t key) const;
