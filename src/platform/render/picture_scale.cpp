@@ -90,8 +90,9 @@ void scaleRow(const uint8_t* row, int width, const Across& across, uint8_t* out)
 
 }  // namespace
 
-void scalePicture(const uint8_t* src, int sw, int sh, uint8_t* dst, int dw, int dh) {
-    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+void scalePicture(const uint8_t* src, int sw, int sh, uint8_t* dst, int dw, int dh, int top, int rows) {
+    if (rows < 0) rows = dh - top;
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || top < 0 || rows <= 0 || top + rows > dh) return;
     const Across across(sw, dw);
     const std::vector<Tap> down = taps(sh, dh);
     const size_t rowBytes = size_t(dw) * 4;
@@ -107,11 +108,11 @@ void scalePicture(const uint8_t* src, int sw, int sh, uint8_t* dst, int dw, int 
         held[k] = r;
         return scaled[k].data();
     };
-    for (int y = 0; y < dh; ++y) {
+    for (int y = dh - top - rows; y < dh - top; ++y) {
         const Tap t = down[size_t(y)];
         const uint8_t* a = rowOf(t.first);
         const uint8_t* b = rowOf(std::min(t.first + 1, sh - 1));
-        uint8_t* out = dst + size_t(dh - 1 - y) * rowBytes;  // top row first
+        uint8_t* out = dst + size_t(dh - 1 - y - top) * rowBytes;  // top row first
         if (t.weight == 0 || a == b) {
             std::memcpy(out, a, rowBytes);
             continue;

@@ -15,7 +15,10 @@ namespace ws {
 // gives them), into `dst`, `dw` x `dh` BGRA8 pixels with the top row first. Each pixel is the
 // bilinear mix of its four nearest source pixels, as a GL_LINEAR filter with clamped edges takes
 // them (pixel centres at half steps), with 8-bit weights: within one step of the GPU's result.
-void scalePicture(const uint8_t* src, int sw, int sh, uint8_t* dst, int dw, int dh);
+// Only the output rows from `top` (counted from the top) for `rows` rows are made, into `dst` of
+// that many rows, so a large picture can go out a band at a time; `rows` < 0 means all of them.
+void scalePicture(const uint8_t* src, int sw, int sh, uint8_t* dst, int dw, int dh, int top = 0,
+                  int rows = -1);
 
 // Lays `layer` (w x h BGRA8, alpha-premultiplied, the bottom row first) over `picture` (w x h BGRA8,
 // the top row first): each pixel becomes layer + picture x (1 - the layer's alpha), alpha too. A

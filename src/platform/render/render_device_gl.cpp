@@ -649,12 +649,14 @@ class GlRenderDevice final : public RenderDevice {
     bool readPixels(int width, int height, std::vector<uint8_t>& rgba) override {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         rgba.resize(size_t(width) * height * 4);
-        std::vector<uint8_t> rows(rgba.size());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        // GL gives the bottom row first: turned over in place, a row at a time.
         const size_t stride = size_t(width) * 4;
-        for (int y = 0; y < height; ++y)
-            std::memcpy(&rgba[size_t(y) * stride], &rows[size_t(height - 1 - y) * stride], stride);
+        for (int y = 0; y < height / 2; ++y)
+            std::swap_ranges(rgba.begin() + ptrdiff_t(size_t(y) * stride),
+                             rgba.begin() + ptrdiff_t(size_t(y + 1) * stride),
+                             rgba.begin() + ptrdiff_t(size_t(height - 1 - y) * stride));
         return glGetError() == GL_NO_ERROR;
     }
 
@@ -802,17 +804,17 @@ class GlRenderDevice final : public RenderDevice {
 
     // The bound read framebuffer's scene picture, enlarged on the CPU (see picture_scale.h) and sent
     // up with its rows top first. That is the order the window keeps them in, so the blit that
-    // turns it over onto the window is a plain copy. The HUD's overlay is drawn into a layer, read
-    // back, and laid over each enlarged picture on the CPU, instead of being shaded again over the
-    // window (llvmpipe takes about 3.5 ms for it): in full once, then only where it changed (a
-    // clock's digits, a filling bar). An overlay made of other commands than the last frame's is
-    // drawn over the window as usual. Returns whether the overlay is in the picture.
+    // turns it over onto the window is a plain copy. The HUD's overlay is drawn into a layer and
+    // laid over the enlarged picture on the CPU, instead of being shaded again over the window
+    // (llvmpipe takes about 3.5 ms for it): in full once, then only where it changed (a clock's
+    // digits, a filling bar). An overlay made of other commands than the last frame's is drawn over
+    // the window as usual. The picture goes up a band of rows at a time, each band's share of the
+    // layer read back beside it, so no window-sized copy is held on the CPU. Returns whether the
+    // overlay is in the picture.
     bool scaleToWindowOnCpu(const DrawList2D* overlay) {
         small_.resize(size_t(sceneW_) * sceneH_ * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, sceneW_, sceneH_, GL_RGBA, GL_UNSIGNED_BYTE, small_.data());
-        large_.resize(size_t(frameW_) * frameH_ * 4);
-        scalePicture(small_.data(), sceneW_, sceneH_, large_.data(), frameW_, frameH_);
         bool laid = false;
         if (overlay && !overlay->commands.empty()) {
             const glm::ivec4 whole(0, 0, frameW_, frameH_);
@@ -823,24 +825,38 @@ class GlRenderDevice final : public RenderDevice {
                     drawLayer(*overlay, whole);
                 else if (change == OverlayChange::Region)
                     drawLayer(*overlay, dirty);
-                layOver(large_.data(), layerPixels_.data(), frameW_, frameH_);
                 laid = true;
             }
         }
         layerCurrent_ = laid;
         keepOverlay(overlay);
         ensureCpuTarget(largeTarget_);
+        const size_t bandBytes = size_t(frameW_) * kBandRows * 4;
+        band_.resize(bandBytes);
+        if (laid) {
+            layerBand_.resize(bandBytes);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, layer_.fbo);
+        }
         glActiveTexture(GL_TEXTURE0 + 2);
         glBindTexture(GL_TEXTURE_2D, largeTarget_.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frameW_, frameH_, kBgra, GL_UNSIGNED_BYTE, large_.data());
+        for (int top = 0; top < frameH_; top += kBandRows) {
+            const int rows = std::min(kBandRows, frameH_ - top);
+            scalePicture(small_.data(), sceneW_, sceneH_, band_.data(), frameW_, frameH_, top, rows);
+            if (laid) {  // the layer's rows come bottom first, as GL keeps them
+                glReadPixels(0, frameH_ - top - rows, frameW_, rows, kBgra, GL_UNSIGNED_BYTE,
+                             layerBand_.data());
+                layOver(band_.data(), layerBand_.data(), frameW_, rows);
+            }
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, frameW_, rows, kBgra, GL_UNSIGNED_BYTE, band_.data());
+        }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, largeTarget_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, frameH_, frameW_, 0, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         return laid;
     }
-    // The overlay alone over a clear layer, which blending leaves alpha-premultiplied, read back:
-    // within `rect` (GL pixels: x, y from the bottom, width, height); the rest stays as it was.
+    // The overlay alone over a clear layer, which blending leaves alpha-premultiplied: within `rect`
+    // (GL pixels: x, y from the bottom, width, height); the rest stays as it was.
     void drawLayer(const DrawList2D& overlay, const glm::ivec4& rect) {
         ensureCpuTarget(layer_);
         glBindFramebuffer(GL_FRAMEBUFFER, layer_.fbo);
@@ -851,12 +867,6 @@ class GlRenderDevice final : public RenderDevice {
         glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
         drawOverlay(overlay, layer_.fbo, &rect);
-        layerPixels_.resize(size_t(frameW_) * frameH_ * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, layer_.fbo);
-        glPixelStorei(GL_PACK_ROW_LENGTH, frameW_);
-        glReadPixels(rect.x, rect.y, rect.z, rect.w, kBgra, GL_UNSIGNED_BYTE,
-                     layerPixels_.data() + (size_t(rect.y) * frameW_ + size_t(rect.x)) * 4);
-        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     }
     // How `overlay` differs from the last frame's: not at all; only in where some commands' triangles
     // are or in their textures' pixels, all within `dirty` (GL pixels, as drawLayer takes them); or
@@ -1198,10 +1208,11 @@ class GlRenderDevice final : public RenderDevice {
     GLint maxSamples_ = 0;
     bool software_ = false;
     bool scaleOnCpu_ = false;
-    std::vector<uint8_t> small_, large_;  // the scene picture read back, and enlarged
+    static constexpr int kBandRows = 64;
+    std::vector<uint8_t> small_;             // the scene picture read back
+    std::vector<uint8_t> band_, layerBand_;  // a band of the enlarged picture, and of the layer
     CpuTarget largeTarget_, layer_;
-    std::vector<uint8_t> layerPixels_;  // the steady overlay, read back
-    bool layerCurrent_ = false;         // layerPixels_ hold lastOverlay_
+    bool layerCurrent_ = false;  // layer_ holds lastOverlay_
     DrawList2D lastOverlay_;
     std::vector<uint64_t> lastRevisions_;
     int lastW_ = 0, lastH_ = 0;
