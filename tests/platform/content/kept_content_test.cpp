@@ -45,15 +45,19 @@ std::string fingerprint(const AnimalModel& a) {
     return out + std::to_string(a.length);
 }
 
+void addPieces(std::string& out, const std::vector<GroundMesh>& meshes) {
+    for (const GroundMesh& m : meshes) {
+        out += std::to_string(int(m.group)) + m.name;
+        add(out, m.mesh->data);
+    }
+}
+
 std::string fingerprint(const Ground& g) {
     std::string out = std::to_string(g.size) + std::to_string(g.samples) + std::to_string(g.walkRadius) +
                       std::to_string(g.waterLevel);
     add(out, g.heights);
     add(out, g.water);
-    for (const GroundMesh& m : g.meshes) {
-        out += std::to_string(int(m.group)) + m.name;
-        add(out, m.mesh->data);
-    }
+    addPieces(out, g.meshes);
     add(out, g.colliders);
     for (const auto* list : {&g.trees, &g.brush, &g.grass, &g.stones, &g.buildings}) add(out, *list);
     add(out, g.hides);
@@ -65,10 +69,7 @@ std::string fingerprint(const Site& s) {
     std::string out;
     add(out, s.startPoints);
     add(out, s.spawnPoints);
-    for (const GroundMesh& m : s.meshes) {
-        out += std::to_string(int(m.group)) + m.name;
-        add(out, m.mesh->data);
-    }
+    addPieces(out, s.meshes);
     add(out, s.colliders);
     return out;
 }
